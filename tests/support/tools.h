@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Runs a shell command with `input` on its standard input and gives what it printed. Throws, and so fails the test,
+// when the command is missing or ends with an error.
+std::string RunTool(const std::string& command, std::string_view input = {});
+
+// The same for a script run by Debian's Python, which has the packaged modules.
+std::string RunPython(std::string_view script, std::string_view input = {});
+
+// The text as one shell word.
+std::string ShellQuote(std::string_view text);
