@@ -1,0 +1,84 @@
+#pragma once
+
+#include "raster/colour.h"
+
+#include <cstdint>
+
+class cClipControl;
+
+// What all drawing writes through: the caller's pixels, with bounds, clip and opacity. It owns neither the pixels nor
+// the clip control, and lives on one thread's stack for a drawing call. The base class draws nothing.
+class cRasterDrawTarget
+{
+public:
+    virtual ~cRasterDrawTarget() = default;
+
+    virtual bool HasClip() const { return false; }
+    // The coverage is in the low 8 bits.
+    virtual uint32_t ClipCoverage(int /*x*/, int /*y*/) const { return kNoClipCoverage; }
+
+    // The bounds are inclusive.
+    virtual int GetLeft() const { return 0; }
+    virtual int GetTop() const { return 0; }
+    virtual int GetRight() const { return width - 1; }
+    virtual int GetBottom() const { return height - 1; }
+
+    // False for what lies wholly outside the target. The colour's own alpha is ignored: drawn pixels become opaque.
+    virtual bool BlendPixelGrey(int /*x*/, int /*y*/, uint8_t /*grey*/, float /*alpha*/) { return false; }
+    virtual bool BlendPixel32(int /*x*/, int /*y*/, uint32_t /*colour*/, float /*alpha*/) { return false; }
+    virtual bool BlendPixel64(int /*x*/, int /*y*/, uint64_t /*colour*/, float /*alpha*/) { return false; }
+    virtual bool FillSpanGrey(int /*x*/, int /*y*/, int /*length*/, uint8_t /*grey*/) { return false; }
+    virtual bool FillSpan32(int /*x*/, int /*y*/, int /*length*/, uint32_t /*colour*/) { return false; }
+    virtual bool FillSpan64(int /*x*/, int /*y*/, int /*length*/, uint64_t /*colour*/) { return false; }
+
+    // The same, chosen by the colour's type.
+    bool BlendPixel(int x, int y, uint8_t grey, float alpha) { return BlendPixelGrey(x, y, grey, alpha); }
+    bool BlendPixel(int x, int y, uint32_t colour, float alpha) { return BlendPixel32(x, y, colour, alpha); }
+    bool BlendPixel(int x, int y, uint64_t colour, float alpha) { return BlendPixel64(x, y, colour, alpha); }
+    bool FillSpan(int x, int y, int length, uint8_t grey) { return FillSpanGrey(x, y, length, grey); }
+    bool FillSpan(int x, int y, int length, uint32_t colour) { return FillSpan32(x, y, length, colour); }
+    bool FillSpan(int x, int y, int length, uint64_t colour) { return FillSpan64(x, y, length, colour); }
+
+    // Multiplies every coverage.
+    float opacity = 1.0f;
+
+protected:
+    static constexpr uint32_t kNoClipCoverage = 0xFFFFFFFF;
+
+    int width = 0;
+    int height = 0;
+};
+
+// A target over pixels of one form; colours of the other forms are converted.
+template <typename Pixel>
+class _rastertarget : public cRasterDrawTarget
+{
+public:
+    // Null pixels or a size below 1 give a target of 0 x 0.
+    _rastertarget(Pixel* pixels, int width, int height, const cClipControl* clipControl = nullptr);
+
+    bool HasClip() const final;
+    uint32_t ClipCoverage(int x, int y) const final;
+
+    bool BlendPixelGrey(int x, int y, uint8_t grey, float alpha) override;
+    bool BlendPixel32(int x, int y, uint32_t colour, float alpha) override;
+    bool BlendPixel64(int x, int y, uint64_t colour, float alpha) override;
+    bool FillSpanGrey(int x, int y, int length, uint8_t grey) override;
+    bool FillSpan32(int x, int y, int length, uint32_t colour) override;
+    bool FillSpan64(int x, int y, int length, uint64_t colour) override;
+
+private:
+    bool Blend(int x, int y, Pixel colour, float alpha);
+    bool Fill(int x, int y, int length, Pixel colour);
+
+    Pixel* m_pixels = nullptr;
+    const cClipControl* m_clipControl;
+};
+
+extern template class _rastertarget<uint8_t>;
+extern template class _rastertarget<uint32_t>;
+extern template class _rastertarget<uint64_t>;
+
+using cRasterDrawTarget8 = _rastertarget<uint8_t>;
+using cRasterDrawTarget32 = _rastertarget<uint32_t>;
+using cRasterDrawTarget64 = _rastertarget<uint64_t>;
