@@ -126,10 +126,7 @@ public:
 
     // These two only look, and never fail the reader. `Peek` gives -1 past the end.
     int Peek(size_t ahead = 0) const { return ahead < Remaining() ? m_bytes[m_position + ahead] : -1; }
-    bool StartsWith(std::string_view signature) const
-    {
-        return cByteReader(*this).Text(signature.size()) == signature;
-    }
+    bool StartsWith(std::string_view signature) const { return cByteReader(*this).Text(signature.size()) == signature; }
 
     // A reader of the next bytes, which this one passes. With too few, both fail.
     cByteReader Take(uint64_t count)

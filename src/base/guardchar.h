@@ -24,11 +24,7 @@ public:
     constexpr _guardchar() = default;
     _guardchar(const T* source) { Assign(source); }
     _guardchar(const T* source, int64_t count) { AssignN(source, count); }
-    explicit _guardchar(std::string_view source)
-        requires kNarrow
-    {
-        Assign(source);
-    }
+    explicit _guardchar(std::string_view source) requires kNarrow { Assign(source); }
     _guardchar(const _guardchar& other) { Assign(other.text); }
     _guardchar(_guardchar&& other) noexcept : text(std::exchange(other.text, nullptr)) {}
     ~_guardchar() { delete[] text; }
@@ -44,8 +40,7 @@ public:
         Assign(source);
         return *this;
     }
-    _guardchar& operator=(std::string_view source)
-        requires kNarrow
+    _guardchar& operator=(std::string_view source) requires kNarrow
     {
         Assign(source);
         return *this;
@@ -57,11 +52,7 @@ public:
     bool IsEmpty() const { return !*Text(); }
     int64_t Length() const { return LengthOf(text); }
     std::span<const T> Span() const { return {Text(), static_cast<size_t>(Length())}; }
-    std::string_view View() const
-        requires kNarrow
-    {
-        return Text();
-    }
+    std::string_view View() const requires kNarrow { return Text(); }
 
     // By content: both forms of the empty string are equal.
     bool operator==(const _guardchar& other) const { return std::ranges::equal(Span(), other.Span()); }
@@ -78,23 +69,17 @@ public:
     void Assign(const T* source) { AssignN(source, -1); }
     // Copies at most `count` elements, and none after a terminator, into a block with room for `count`.
     void AssignN(const T* source, int64_t count);
-    void Assign(std::string_view source)
-        requires kNarrow
+    void Assign(std::string_view source) requires kNarrow
     {
         AssignN(source.empty() ? "" : source.data(), static_cast<int64_t>(source.size()));
     }
 
     // The conversions always leave a block, also for a null source.
-    void AssignFromWide(const unsigned short* source, int64_t length, int codePage)
-        requires kNarrow;
-    void AssignUtf8FromWide(const unsigned short* source, int64_t length = -1)
-        requires kNarrow;
-    void AssignUtf8FromCodePage(const char* source, int64_t length, int codePage)
-        requires kNarrow;
-    void AssignFromCodePage(const char* source, int64_t length, int codePage)
-        requires kWide;
-    void AssignFromUtf8(const char* source, int64_t length = -1)
-        requires kWide;
+    void AssignFromWide(const unsigned short* source, int64_t length, int codePage) requires kNarrow;
+    void AssignUtf8FromWide(const unsigned short* source, int64_t length = -1) requires kNarrow;
+    void AssignUtf8FromCodePage(const char* source, int64_t length, int codePage) requires kNarrow;
+    void AssignFromCodePage(const char* source, int64_t length, int codePage) requires kWide;
+    void AssignFromUtf8(const char* source, int64_t length = -1) requires kWide;
 
     // The lower-case copy. A null source gives an empty block in UTF-8 and null in UTF-16.
     void AssignLower(const _guardchar& source);

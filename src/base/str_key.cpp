@@ -28,8 +28,7 @@ cStrKey::cStrKey(std::string_view text)
         word = LoadInteger<uint32_t>(&word, std::endian::big);
 }
 
-cStrKey::cStrKey(const char* text, int64_t length) : cStrKey(ViewOf(text, length))
-{}
+cStrKey::cStrKey(const char* text, int64_t length) : cStrKey(ViewOf(text, length)) {}
 
 cStrKey& cStrKey::AssignUnlessEmpty(cStrKey key)
 {
