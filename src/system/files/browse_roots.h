@@ -1,0 +1,7 @@
+#pragma once
+
+#include "system/files/dir_listing.h"
+
+// Fills the listing with the places that the file dialogs start from: the home folder, the root, and the volumes
+// mounted below /media. Each has its path as name, a label and the type Root. Always true.
+bool ListBrowseRoots(cDirListing& listing);

@@ -1,0 +1,24 @@
+#pragma once
+
+// Paths as texts: nothing here touches the file system. Only '/' separates.
+
+#include "base/guardchar.h"
+
+// The folder, a '/' unless the folder is empty or ends with one, and the name.
+_guardchar<char> JoinPath(const char* folder, const char* name);
+
+// The text before the last '/'; false when there is none.
+bool GetParentPath(const char* path, _guardchar<char>& parent);
+
+// Makes a text usable as one name: drops leading blanks and control characters, turns '/' into '=' and other control
+// characters into spaces, and cuts it to the buffer. Gives the length written.
+int64_t MakeSafeNameComponent(const char* text, char* buffer, int64_t size);
+
+// Whether the names below a path differ by letter case. On Linux they always do.
+inline bool IsValidPath(const char* /*path*/)
+{
+    return true;
+}
+
+// Brings a path into the platform's form, which on Linux it has already.
+inline void NormalizePath(char* /*path*/) {}

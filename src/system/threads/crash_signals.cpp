@@ -1,0 +1,52 @@
+#include "system/threads/crash_signals.h"
+
+#include "system/threads/trace.h"
+
+#include <initializer_list>
+#include <ucontext.h>
+
+namespace {
+
+const void* FaultingInstruction(const void* context)
+{
+#ifdef __x86_64__
+    constexpr int kInstructionPointer = REG_RIP;
+#else
+    constexpr int kInstructionPointer = REG_EIP;
+#endif
+    const mcontext_t& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
+    return reinterpret_cast<const void*>(machine.gregs[kInstructionPointer]);
+}
+
+} // namespace
+
+void InstallCrashHandlers()
+{
+    struct sigaction action = {};
+    action.sa_sigaction = CrashSignalHandler;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (const int number : {SIGSEGV, SIGFPE, SIGBUS})
+        sigaction(number, &action, nullptr);
+    for (const int number : {SIGPIPE, SIGHUP})
+        signal(number, SIG_IGN);
+}
+
+void CrashSignalHandler(int signalNumber, siginfo_t* information, void* context)
+{
+    TraceReport(kTraceCategorySystem, kTraceKindError, FaultingInstruction(context), kTraceLevelFault,
+                reinterpret_cast<uintptr_t>(information), signalNumber);
+
+    // Only a return from the handler would unblock the signal, and the next fault must get here too.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    throw signalNumber;
+}
+
+int ReportFault(uint64_t value, uint64_t code)
+{
+    TraceReport(kTraceCategorySystem, kTraceKindError, nullptr, kTraceLevelFault, value, code);
+    return 0;
+}
