@@ -14,8 +14,8 @@ bool SplitCommandLine(const char* commandLine, _guardchar<char>& copy, _typebuf<
                       bool addTerminator);
 
 // The results of RunProgram and RunCommand other than the program's own exit code.
-constexpr int kRunFailed = -1;        // no words, no process, or its end is unknown
-constexpr int kRunSignalBase = 128;   // plus the signal that ended it
+constexpr int kRunFailed = -1;      // no words, no process, or its end is unknown
+constexpr int kRunSignalBase = 128; // plus the signal that ended it
 constexpr int kRunNotExecutable = 255;
 
 // Runs the first argument, which is looked up in PATH unless it holds a '/', and gives its exit code. Without `wait`,

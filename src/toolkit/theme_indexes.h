@@ -1,0 +1,137 @@
+// What the indexes of a theme's metrics, colours and images mean. Nothing reads those that have no name.
+#pragma once
+
+inline constexpr int kThemeMetricCount = 25;
+inline constexpr int kThemeColourCount = 76;
+inline constexpr int kThemeImageCount = 160;
+
+inline constexpr int kMetricTitleHeight = 0;
+inline constexpr int kMetricFrameWidth = 1;
+inline constexpr int kMetricBottomMargin = 2;
+// The tool bar of the file and folder dialogs.
+inline constexpr int kMetricToolBarTop = 3;
+inline constexpr int kMetricToolBarMargin = 4;
+inline constexpr int kMetricToolBarHeight = 5;
+// The buttons at the bottom of a dialog.
+inline constexpr int kMetricButtonRowHeight = 7;
+inline constexpr int kMetricButtonRowGapBelow = 8;
+inline constexpr int kMetricButtonRowGapRight = 9;
+inline constexpr int kMetricScrollThickness = 19;
+inline constexpr int kMetricScrollCapsOnlyLength = 20;
+inline constexpr int kMetricScrollButtonsOnlyLength = 21;
+inline constexpr int kMetricScrollMinThumb = 22;
+inline constexpr int kMetricHeaderHeight = 23;
+inline constexpr int kMetricSectionHeaderHeight = 24;
+
+inline constexpr int kColourPanel = 0;
+inline constexpr int kColourFormTitle = 1;
+inline constexpr int kColourFormBottom = 2;
+inline constexpr int kColourFormSide = 3;
+inline constexpr int kColourText = 4;
+inline constexpr int kColourDisabledText = 5;
+inline constexpr int kColourLink = 7;
+inline constexpr int kColourCueText = 8;
+inline constexpr int kColourSelectedText = 9;
+inline constexpr int kColourEditSelectedText = 10;
+inline constexpr int kColourHint = 11;
+inline constexpr int kColourHintFrame = 12;
+inline constexpr int kColourHintText = 13;
+inline constexpr int kColourBackground = 14;
+inline constexpr int kColourHover = 15;
+inline constexpr int kColourSelection = 16;
+inline constexpr int kColourEditSelection = 17;
+inline constexpr int kColourInactiveSelection = 18;
+inline constexpr int kColourStaticFrame = 20;
+inline constexpr int kColourControlFrame = 21;
+inline constexpr int kColourHoverFrame = 22;
+inline constexpr int kColourSelectionFrame = 25;
+inline constexpr int kColourInactiveSelectionFrame = 26;
+inline constexpr int kColourEdit = 27;
+inline constexpr int kColourEditHover = 28;
+inline constexpr int kColourEditFocused = 29;
+inline constexpr int kColourEditDisabled = 30;
+inline constexpr int kColourEditSpare = 31;
+inline constexpr int kColourEditFrame = 32;
+inline constexpr int kColourEditHoverFrame = 33;
+inline constexpr int kColourEditFocusedFrame = 34;
+inline constexpr int kColourEditDisabledFrame = 35;
+inline constexpr int kColourEditSpareFrame = 36;
+inline constexpr int kColourDividerOuter = 42;
+inline constexpr int kColourDividerMiddle = 43;
+inline constexpr int kColourPropertyAreaFrame = 44;
+inline constexpr int kColourPropertyArea = 45;
+inline constexpr int kColourSheetHeaderFrame = 46;
+inline constexpr int kColourSheetHeader = 47;
+inline constexpr int kColourSheet = 48;
+inline constexpr int kColourSheetLabelText = 49;
+inline constexpr int kColourSheetValueText = 50;
+inline constexpr int kColourSheetValue = 51;
+inline constexpr int kColourButtonInnerFrame = 52;
+// A button's top and left lines; the next index has its bottom and right ones.
+inline constexpr int kColourButtonFrame = 53;
+inline constexpr int kColourButtonFocusedFrame = 55;
+inline constexpr int kColourButtonHoverFrame = 57;
+inline constexpr int kColourButtonDisabledFrame = 59;
+inline constexpr int kColourMessageTitle = 61;
+
+inline constexpr int kImageTitleLeft = 0;
+inline constexpr int kImageTitleMiddle = 1;
+inline constexpr int kImageTitleRight = 2;
+inline constexpr int kImageFrameLeft = 3;
+inline constexpr int kImageFrameRight = 4;
+inline constexpr int kImageBottomLeft = 5;
+inline constexpr int kImageBottomMiddle = 6;
+inline constexpr int kImageBottomRight = 7;
+// Normal, then focused, hovered, pressed and disabled.
+inline constexpr int kImageButtonFace = 23;
+inline constexpr int kImageDropDown = 28;
+inline constexpr int kImageChangeValue = 29;
+inline constexpr int kImageCheckOff = 30;
+inline constexpr int kImageCheckOn = 31;
+inline constexpr int kImageCheckOffFocused = 32;
+inline constexpr int kImageCheckOnFocused = 33;
+inline constexpr int kImageCheckOffDisabled = 34;
+inline constexpr int kImageCheckOnDisabled = 35;
+inline constexpr int kImageComputer = 42;
+inline constexpr int kImageFileSystem = 43;
+inline constexpr int kImageDrive = 44;
+inline constexpr int kImageFolder = 48;
+inline constexpr int kImageFile = 60;
+inline constexpr int kImageOtherObject = 63;
+inline constexpr int kImageSectionCollapsed = 66;
+inline constexpr int kImageSectionExpanded = 67;
+inline constexpr int kImageTreePlus = 68;
+inline constexpr int kImageTreeMinus = 69;
+inline constexpr int kImageTreeLine = 70;
+inline constexpr int kImageTreeLastLine = 71;
+inline constexpr int kImageOverflow = 72;
+inline constexpr int kImageInformation = 73;
+inline constexpr int kImageQuestion = 74;
+inline constexpr int kImageWarning = 75;
+inline constexpr int kImageError = 76;
+inline constexpr int kImageAccept = 77;
+inline constexpr int kImageCancel = 78;
+inline constexpr int kImageOpen = 80;
+inline constexpr int kImageSave = 81;
+inline constexpr int kImageHome = 82;
+inline constexpr int kImagePlaces = 83;
+inline constexpr int kImageNewFolder = 84;
+inline constexpr int kImageScrollCorner = 86;
+// The horizontal scroll bar. All but the cap and the separator are followed by their hovered and pressed forms.
+inline constexpr int kImageScrollTrackCap = 87;
+inline constexpr int kImageScrollTrack = 88;
+inline constexpr int kImageScrollThumbMiddle = 91;
+inline constexpr int kImageScrollThumbStart = 94;
+inline constexpr int kImageScrollThumbEnd = 97;
+inline constexpr int kImageScrollBack = 100;
+inline constexpr int kImageScrollForward = 103;
+inline constexpr int kImageScrollButtonExtension = 106;
+inline constexpr int kImageScrollSeparator = 109;
+inline constexpr int kImageScrollCompactStart = 110;
+inline constexpr int kImageScrollCompactEnd = 113;
+// Added to those for the vertical bar.
+inline constexpr int kImageScrollVerticalOffset = 29;
+inline constexpr int kImagePathArrow = 145;
+inline constexpr int kImagePathArrowHover = 146;
+inline constexpr int kImagePause = 157;
+inline constexpr int kImageResume = 158;
