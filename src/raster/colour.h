@@ -28,7 +28,7 @@ template <typename Colour>
 inline constexpr int kChannelBits = 8 * sizeof(Colour) / kChannelCount<Colour>;
 
 template <typename Colour>
-inline constexpr int kChannelMax = (1 << kChannelBits<Colour>)-1;
+inline constexpr int kChannelMax = kChannelBits<Colour> == 8 ? 0xFF : 0xFFFF;
 
 template <typename Colour>
 constexpr int ChannelOf(Colour colour, int channel)
@@ -41,6 +41,17 @@ template <typename Colour>
 constexpr Colour InChannel(int value, int channel)
 {
     return static_cast<Colour>(static_cast<Colour>(value) << (channel * kChannelBits<Colour>));
+}
+
+// The colour whose channels are valueOf(channel), truncated.
+template <typename Colour, typename ValueOf>
+[[gnu::always_inline]] constexpr Colour FromChannels(ValueOf&& valueOf)
+{
+    Colour colour = 0;
+#pragma GCC unroll 4
+    for (int channel = 0; channel < kChannelCount<Colour>; ++channel)
+        colour |= InChannel<Colour>(static_cast<int>(valueOf(channel)), channel);
+    return colour;
 }
 
 template <typename Colour>
@@ -74,3 +85,9 @@ bool WithColourOfKind(uint64_t colour, int kind, Draw&& draw)
         return false;
     }
 }
+
+// Instantiates a function template, in the file that defines it, for the three forms.
+#define INSTANTIATE_COLOUR_FORMS(function)                                                                             \
+    template decltype(function<uint8_t>) function<uint8_t>;                                                            \
+    template decltype(function<uint32_t>) function<uint32_t>;                                                          \
+    template decltype(function<uint64_t>) function<uint64_t>

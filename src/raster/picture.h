@@ -27,8 +27,8 @@ public:
 
     unsigned int* GetPixels() { return m_pixels.data; }
     const unsigned int* GetPixels() const { return m_pixels.data; }
-    std::span<unsigned int> Pixels() { return {m_pixels.data, static_cast<size_t>(m_pixels.count)}; }
-    std::span<const unsigned int> Pixels() const { return {m_pixels.data, static_cast<size_t>(m_pixels.count)}; }
+    std::span<unsigned int> Pixels() { return m_pixels.Span(); }
+    std::span<const unsigned int> Pixels() const { return m_pixels.Span(); }
     unsigned int* Row(int y) { return m_pixels.data + static_cast<size_t>(y) * m_width; }
     const unsigned int* Row(int y) const { return m_pixels.data + static_cast<size_t>(y) * m_width; }
     int GetWidth() const { return m_width; }

@@ -26,3 +26,11 @@ bool AllocatePixels(sPixelBuffer<Pixel>& buffer, int64_t width, int64_t height)
     buffer.Resize(PixelCount<Pixel>(width, height));
     return buffer.count > 0;
 }
+
+// Turns an image upside down in place.
+template <typename Pixel>
+void ReverseRows(Pixel* pixels, size_t width, size_t height)
+{
+    for (size_t y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels + y * width, pixels + (y + 1) * width, pixels + (height - 1 - y) * width);
+}

@@ -1,5 +1,6 @@
 // Draws a path's outline. Strokes of up to about two pixels are rows of dots without joins or caps; wider ones are
-// filled polygons. A malformed record, or a width or coordinate that is not finite or reaches 2^24, gives false.
+// filled polygons. False for a malformed record, a coordinate that is not finite or reaches 2^24, and a width that is
+// not finite or above 65536.
 #pragma once
 
 #include "raster/draw_target.h"

@@ -11,3 +11,10 @@ inline constexpr int kJoinRound = 1;
 inline constexpr int kJoinBevel = 2;
 
 inline constexpr float kDefaultMiterLimit = 10.0f;
+
+struct sStrokeStyle {
+    float width;
+    int capStyle;
+    int joinStyle;
+    float miterLimit;
+};
