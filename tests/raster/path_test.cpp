@@ -133,15 +133,16 @@ TEST(Fill, AsksTheColourSource)
 
 TEST(Stroke, FollowsOnlyUsableDashPatterns)
 {
+    const char* solid = "################";
     const std::pair<sDashPattern, const char*> cases[] = {
         {{{4, 2}}, "#####.#####.####"},
         {{{4, 2}, 0, 1}, "####.#####.#####"},
         {{{2, 1}, 1, 0.5, 2}, ".#####.#####.###"},
-        {{{4, 2}, 2}, "#####.#####.####"},
-        {{{4, 2}, -1}, "#####.#####.####"},
-        {{{0, 0}}, "####.#####.#####"},
-        {{{1e-30, 1e-30}}, "#####.#####.####"},
-        {{{4, NAN}}, "####.#####.#####"},
+        {{{4, 2}, 2}, solid},
+        {{{4, 2}, -1}, solid},
+        {{{0, 0}}, solid},
+        {{{1e-30, 1e-30}}, solid},
+        {{{4, NAN}}, solid},
     };
     // A hard dash includes the pixel at its end. The far start is a whole number of periods away.
     for (const float start : {0.0f, -6e6f})
