@@ -30,6 +30,10 @@ cStrKey::cStrKey(std::string_view text)
 
 cStrKey::cStrKey(const char* text, int64_t length) : cStrKey(ViewOf(text, length)) {}
 
+// Terminators within the length are no part of the key.
+cStrKey::cStrKey(const unsigned short* text, int64_t length) : cStrKey(Utf8FromWide(text, length).View())
+{}
+
 cStrKey& cStrKey::AssignUnlessEmpty(cStrKey key)
 {
     if (!key.IsEmpty())
