@@ -16,8 +16,7 @@ void Lower(_guardchar<unsigned short>& string)
 } // namespace
 
 template <typename T>
-void _guardchar<T>::AssignFromWide(const unsigned short* source, int64_t length, int codePage)
-    requires kNarrow
+void _guardchar<T>::AssignFromWide(const unsigned short* source, int64_t length, int codePage) requires kNarrow
 {
     length = TextLength(source, length);
     const int64_t count = CountCodePageBytes(source, length, codePage);
@@ -27,15 +26,13 @@ void _guardchar<T>::AssignFromWide(const unsigned short* source, int64_t length,
 }
 
 template <typename T>
-void _guardchar<T>::AssignUtf8FromWide(const unsigned short* source, int64_t length)
-    requires kNarrow
+void _guardchar<T>::AssignUtf8FromWide(const unsigned short* source, int64_t length) requires kNarrow
 {
     AssignFromWide(source, length, kCodePageUtf8);
 }
 
 template <typename T>
-void _guardchar<T>::AssignUtf8FromCodePage(const char* source, int64_t length, int codePage)
-    requires kNarrow
+void _guardchar<T>::AssignUtf8FromCodePage(const char* source, int64_t length, int codePage) requires kNarrow
 {
     _guardchar<unsigned short> wide;
     wide.AssignFromCodePage(source, length, codePage);
@@ -43,8 +40,7 @@ void _guardchar<T>::AssignUtf8FromCodePage(const char* source, int64_t length, i
 }
 
 template <typename T>
-void _guardchar<T>::AssignFromCodePage(const char* source, int64_t length, int codePage)
-    requires kWide
+void _guardchar<T>::AssignFromCodePage(const char* source, int64_t length, int codePage) requires kWide
 {
     length = TextLength(source, length);
     const int64_t count = CountWideUnits(source, length, codePage);
@@ -54,8 +50,7 @@ void _guardchar<T>::AssignFromCodePage(const char* source, int64_t length, int c
 }
 
 template <typename T>
-void _guardchar<T>::AssignFromUtf8(const char* source, int64_t length)
-    requires kWide
+void _guardchar<T>::AssignFromUtf8(const char* source, int64_t length) requires kWide
 {
     AssignFromCodePage(source, length, kCodePageUtf8);
 }

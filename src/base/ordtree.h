@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 // A value that owns an object.
@@ -129,25 +130,18 @@ public:
     template <typename... Args>
     Node* Emplace(const Key& key, Args&&... args)
     {
-        if (Node* const present = FindNode(key))
-            return present;
-        // A value's constructor may use this tree, so its place is looked for only afterwards.
-        return Insert(std::make_unique<Node>(key, std::forward<Args>(args)...));
+        const sPlace place = Locate(key);
+        if (!place.IsFree())
+            return place.Occupant();
+        auto node = std::make_unique<Node>(key, std::forward<Args>(args)...);
+        // A constructor with code of its own may have changed this tree.
+        constexpr bool kPlaceHolds = std::is_trivially_constructible_v<Value, Args...>;
+        return kPlaceHolds ? Attach(place, std::move(node)) : Insert(std::move(node));
     }
     Node* Insert(std::unique_ptr<Node> node)
     {
-        sPlace place = Descend(node->key);
-        if (!place.slot) {
-            m_root = ordtree::Rebuild(m_root);
-            place = Descend(node->key);
-        }
-        if (!place.slot)
-            return nullptr;
-        if (*place.slot)
-            return AsNode(*place.slot);
-        ordtree::Link(m_root, place.parent, *place.slot, node.get());
-        ++m_count;
-        return node.release();
+        const sPlace place = Locate(node->key);
+        return place.IsFree() ? Attach(place, std::move(node)) : place.Occupant();
     }
 
     // The cost grows with the entry's subtree. A walk may go on from a node that it took before the erase.
@@ -178,6 +172,9 @@ private:
     struct sPlace {
         sTreeLinks* parent;
         sTreeLinks** slot;
+
+        bool IsFree() const { return slot && !*slot; }
+        Node* Occupant() const { return slot ? AsNode(*slot) : nullptr; }
     };
 
     static Node* AsNode(sTreeLinks* links) { return static_cast<Node*>(links); }
@@ -203,6 +200,21 @@ private:
             place = {node, order < 0 ? &node->left : &node->right};
         }
         return place;
+    }
+
+    sPlace Locate(const Key& key)
+    {
+        if (const sPlace place = Descend(key); place.slot)
+            return place;
+        m_root = ordtree::Rebuild(m_root);
+        return Descend(key);
+    }
+
+    Node* Attach(sPlace place, std::unique_ptr<Node> node)
+    {
+        ordtree::Link(m_root, place.parent, *place.slot, node.get());
+        ++m_count;
+        return node.release();
     }
 
     // The entries on both sides of a cut at `key`.

@@ -1,5 +1,6 @@
 #include "base/str_key.h"
 
+#include "base/buffer_text.h"
 #include "base/byte_order.h"
 
 #include <cstring>
@@ -30,9 +31,15 @@ cStrKey::cStrKey(std::string_view text)
 
 cStrKey::cStrKey(const char* text, int64_t length) : cStrKey(ViewOf(text, length)) {}
 
-// Terminators within the length are no part of the key.
-cStrKey::cStrKey(const unsigned short* text, int64_t length) : cStrKey(Utf8FromWide(text, length).View())
-{}
+cStrKey::cStrKey(const unsigned short* text, int64_t length)
+{
+    _typebuf<char> bytes;
+    AssignWideAsUtf8(text, length, bytes);
+    *this = std::string_view(bytes.data, bytes.Size());
+    // The length may have included the terminator.
+    if (!IsEmpty() && m_words[m_words.count - 1] == 0)
+        m_words.ResizeKeeping(m_words.count - 1);
+}
 
 cStrKey& cStrKey::AssignUnlessEmpty(cStrKey key)
 {
