@@ -1,0 +1,37 @@
+#pragma once
+
+// Settings files on disk. Processes take turns through a record lock on a file's first four bytes.
+
+#include "system/settings/config_node.h"
+
+#include <optional>
+
+// Differs whenever a file was written or replaced. The default equals no file's.
+struct sFileStamp {
+    uint64_t device = 0, inode = 0;
+    int64_t size = -1, seconds = 0, nanoseconds = 0;
+
+    bool operator==(const sFileStamp&) const = default;
+};
+
+enum class eLoadResult { Loaded, Damaged, Unreadable };
+
+struct sLoadedSettings {
+    eLoadResult result = eLoadResult::Unreadable;
+    sFileStamp stamp;
+    sConfigNode root; // of a damaged file, what stands before the damage
+};
+
+// Nothing unless the path names a regular file.
+std::optional<sFileStamp> StampOfFile(const char* path);
+
+// False for the names of the temporary files and the damaged ones that saves leave in the folder.
+bool IsSettingsFileName(std::string_view name);
+
+// Fails when anything exists at the path.
+bool CreateSettingsFile(const char* path);
+// Needs no right to write.
+sLoadedSettings LoadSettingsFile(const char* path);
+// Replaces an existing, writable file in one step, with its mode and owner; after a crash it holds the old tree or
+// the new one. A damaged file is kept under another name.
+bool SaveSettingsFile(const char* path, const sConfigNode& root);
