@@ -4,6 +4,7 @@
 
 #include "base/text/date_time.h"
 
+#include <array>
 #include <ctime>
 #include <optional>
 
@@ -28,3 +29,5 @@ bool SetFileDateTime(const char* path, int year, int month, int day, int hour, i
 
 sDateTime LocalDateTimeOf(time_t seconds);
 std::optional<time_t> SecondsOfLocalDateTime(int year, int month, int day, int hour, int minute, int second);
+// An access and a modification time, as futimens takes them.
+std::array<timespec, 2> BothFileTimes(time_t seconds);

@@ -37,7 +37,7 @@ public:
     std::unique_ptr<cFileIOTarget> Clone(bool deep) override;
     eTargetKind GetKind() override { return eTargetKind::File; }
 
-    // Takes seconds since 1970 in local time; all of the low 32 bits set means "no time" and gives false.
+    // Takes seconds since 1970 in local time; 0xFFFFFFFF ("no time") and above give false.
     bool SetFileTimeT(uint64_t localSeconds);
     // Waits until what was written is on the disk, and reports the write errors that show only then.
     bool Sync();

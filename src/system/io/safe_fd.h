@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Owns a descriptor. 0 stands for none, so standard input is never closed.
 class cSafeFD
 {
@@ -22,3 +24,9 @@ private:
 // Moves a new descriptor off the numbers 0 to 2, which it gets when the program was started with a standard stream
 // closed. Passes -1 through.
 int AboveStandardStreams(int descriptor);
+
+// Goes on after interrupted and short writes; gives fewer than `count` only on an error.
+size_t WriteFully(int descriptor, const void* bytes, size_t count);
+
+// Neither end is inherited by a program that is executed.
+bool MakePipe(cSafeFD& readEnd, cSafeFD& writeEnd);

@@ -51,7 +51,7 @@ private:
     bool FillBuffer();
     int PeekCharacter();
     void Deliver(_typebuf<char>& line) const;
-    bool WriteBytes(std::span<const unsigned char> bytes);
+    bool WriteBytes(std::string_view bytes);
 
     cFileIO m_file;
     cFileIOTarget* m_source = nullptr;

@@ -13,6 +13,7 @@ public:
 
     // Stands for the wait status when waiting fails.
     static constexpr int kUnknownStatus = -1;
+    static constexpr int kNotExecutableCode = 255;
 
     cChildProcess() = default;
     ~cChildProcess() { Forget(); }
@@ -20,7 +21,7 @@ public:
     cChildProcess& operator=(const cChildProcess&) = delete;
 
     // `input` becomes the child's standard input, and `output` its standard output and error; -1 leaves them ours.
-    // After NotExecutable there is a child too, which ends with exit code 255.
+    // After NotExecutable there is a child too, which ends with kNotExecutableCode.
     eStart Start(std::span<const char* const> arguments, int input = -1, int output = -1);
     bool Exists() const { return m_id != 0; }
     bool Signal(int number) const;

@@ -9,7 +9,7 @@
 const char* SkipBlanks(const char* text);
 
 // White space separates words, and double quotes around a word keep it whole; there are no escapes. The words point
-// into `copy`. With `addTerminator` a null pointer follows them, and is counted. False for a null line.
+// into `copy`. With `addTerminator` a null pointer follows the last, and is counted. False for a null line.
 bool SplitCommandLine(const char* commandLine, _guardchar<char>& copy, _typebuf<const char*>& words,
                       bool addTerminator);
 

@@ -67,6 +67,7 @@ private:
     static void* ThreadEntry(void* job);
     PostRunHook RunToEnd();
     int RunCatchingExceptions();
+    void MarkEnded();
     bool IsOwnThread() const;
     void Cancel();
 
