@@ -1,0 +1,111 @@
+#include "picture/fitted_loading.h"
+
+#include "picture/picture_factory.h"
+#include "system/io/file_io_target.h"
+
+namespace {
+
+constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
+
+// Gives the picture a cleared buffer and makes that the box.
+bool PrepareBox(sPictScaleTarget& box, cPictBase& picture, sPictSize size, uint32_t background)
+{
+    // A new buffer costs no memory until it is written, whatever size a file's header claims.
+    picture.ClearImage();
+    if (!picture.AllocPixels(size.width, size.height))
+        return false;
+    InitScaleTarget(box, &picture);
+    box.background = background;
+    return true;
+}
+
+int DecodeIntoBox(cPictBase& decoder, cFileIOTarget& stream, sPictScaleTarget& box)
+{
+    if (decoder.CanScaleWhileDecoding())
+        decoder.SetScaleTarget(&box);
+    stream.Seek(0);
+    if (!decoder.Load(&stream))
+        return kPictDecodingFailed;
+    // A decoder that could not reduce into the box, as for a very thin picture, has kept the image itself.
+    const bool keptImage = decoder.Pixels() || decoder.DeepPixels();
+    if (decoder.CanScaleWhileDecoding() && !keptImage)
+        return kPictLoaded;
+    return decoder.ResampleInto(&box) ? kPictLoaded : kPictTargetFailed;
+}
+
+int FitPreview(cPictBase& preview, cPictBase& target, sPictSize boxSize, uint32_t background)
+{
+    const sPictSize size{preview.Width(), preview.Height()};
+    if (size.FitsIn(boxSize)) {
+        if (!preview.MakeShallow())
+            return kPictTargetFailed;
+        preview.MoveImageTo(target);
+        return kPictLoaded;
+    }
+    const sPictSize fitted = size.FittedIn(boxSize);
+    if (fitted.IsEmpty())
+        return kPictNothingToLoad;
+    sPictScaleTarget box;
+    return PrepareBox(box, target, fitted, background) && preview.ResampleInto(&box) ? kPictLoaded : kPictTargetFailed;
+}
+
+} // namespace
+
+int DecodeScaled(cPictBase* decoder, const sPictInfo& info, cFileIOTarget* stream, cPictBase& target, int64_t boxWidth,
+                 int64_t boxHeight, bool allowFullDecode, uint32_t background)
+{
+    const sPictSize fitted = sPictSize{info.width, info.height}.FittedIn({boxWidth, boxHeight});
+    if (!decoder || !stream || fitted.IsEmpty())
+        return kPictNothingToLoad;
+    if (info.hasPreview) {
+        cPictDummy preview;
+        sPictSize wanted = fitted;
+        if (decoder->LoadPreview(stream, preview, &wanted.width, &wanted.height))
+            return FitPreview(preview, target, {boxWidth, boxHeight}, background);
+    }
+    if (!allowFullDecode)
+        return kPictNoPreview;
+    sPictScaleTarget box;
+    return PrepareBox(box, target, fitted, background) ? DecodeIntoBox(*decoder, *stream, box) : kPictTargetFailed;
+}
+
+int LoadIntoPicture(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, int64_t boxHeight, bool allowFullDecode)
+{
+    if (!stream || boxWidth == 0 || boxHeight == 0)
+        return kPictNothingToLoad;
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(*stream, &info);
+    if (!decoder)
+        return kPictUnknownFormat;
+    stream->Seek(0);
+    return DecodeScaled(decoder.get(), info, stream, target, boxWidth, boxHeight, allowFullDecode, kTransparentWhite);
+}
+
+int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth, int64_t maxHeight,
+                      uint32_t background)
+{
+    if (!stream)
+        return kPictNothingToLoad;
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(*stream, &info);
+    if (!decoder)
+        return kPictUnknownFormat;
+    decoder->SetLoadThumbnails(false);
+    const sPictSize size{info.width, info.height};
+    if (size.IsEmpty())
+        return kPictNothingToLoad;
+
+    const sPictSize limit{maxWidth ? maxWidth : size.width, maxHeight ? maxHeight : size.height};
+    if (!size.FitsIn(limit)) {
+        sPictScaleTarget box;
+        return PrepareBox(box, target, size.FittedIn(limit), background) ? DecodeIntoBox(*decoder, *stream, box)
+                                                                         : kPictDecodingFailed;
+    }
+    stream->Seek(0);
+    if (!decoder->Load(stream))
+        return kPictDecodingFailed;
+    if (!decoder->MakeShallow())
+        return kPictTargetFailed;
+    decoder->MoveImageTo(target);
+    return kPictLoaded;
+}

@@ -1,0 +1,26 @@
+// Loading a picture so that it fits into a box. Pictures are reduced with their aspect ratio kept, never enlarged.
+#pragma once
+
+#include "picture/picture_base.h"
+
+enum ePictLoadResult {
+    kPictLoaded = 0,
+    kPictNothingToLoad = 1, // no stream, or a box or fitted size with a side of 0
+    kPictTargetFailed = 2,
+    kPictUnknownFormat = 3,
+    kPictDecodingFailed = 4,
+    kPictNoPreview = 5, // and a full decode was not allowed
+};
+
+// `decoder` has not read anything yet, `info` is its probe's, and the stream stands at its start. An embedded preview
+// is preferred to the full image.
+int DecodeScaled(cPictBase* decoder, const sPictInfo& info, cFileIOTarget* stream, cPictBase& target, int64_t boxWidth,
+                 int64_t boxHeight, bool allowFullDecode, uint32_t background);
+
+// The same for a stream of any format, with transparent white margins.
+int LoadIntoPicture(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, int64_t boxHeight,
+                    bool allowFullDecode);
+
+// Always decodes the full image, and gives the 8-bit form. A maximum of 0 is no limit.
+int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth, int64_t maxHeight,
+                      uint32_t background);

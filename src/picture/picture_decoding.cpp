@@ -1,0 +1,169 @@
+// The decoding operations of cPictBase, and the ways in which a decoder delivers its pixels.
+#include "picture/picture_base.h"
+
+#include "picture/checked_allocation.h"
+#include "picture/fitted_loading.h"
+#include "system/io/file_io_target.h"
+
+#include <new>
+
+namespace {
+
+// Runs a decoder's operation; a missing stream and a lack of memory give false, or 0.
+template <typename Operation>
+auto Attempt(cFileIOTarget* stream, Operation&& operation) -> decltype(operation())
+{
+    try {
+        return stream ? operation() : false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool cPictBase::ReadInfo(cFileIOTarget* stream, sPictInfo* info)
+{
+    sPictInfo found;
+    if (!Attempt(stream, [&] { return DecodeInfo(*stream, found); }))
+        return false;
+    if (info)
+        *info = found;
+    return true;
+}
+
+// The target gets what was decoded even after a failure, and is never kept: it may not outlive the call.
+bool cPictBase::FinishLoad(bool loaded)
+{
+    m_output.End();
+    m_scratchRow = {};
+    return loaded;
+}
+
+bool cPictBase::Load(cFileIOTarget* stream)
+{
+    return FinishLoad(Attempt(stream, [&] { return Decode(*stream); }));
+}
+
+int cPictBase::FrameCount(cFileIOTarget* stream)
+{
+    return Attempt(stream, [&] { return CountFrames(*stream); });
+}
+
+bool cPictBase::ReadFrameInfo(cFileIOTarget* stream, int frame, uint32_t* width, uint32_t* height)
+{
+    sPictInfo info;
+    if (!Attempt(stream, [&] { return DecodeFrameInfo(*stream, frame, info); }))
+        return false;
+    if (width)
+        *width = static_cast<uint32_t>(info.width);
+    if (height)
+        *height = static_cast<uint32_t>(info.height);
+    return true;
+}
+
+bool cPictBase::LoadFrame(cFileIOTarget* stream, int frame)
+{
+    return FinishLoad(Attempt(stream, [&] { return DecodeFrame(*stream, frame); }));
+}
+
+bool cPictBase::LoadFrameScaled(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, int64_t boxHeight,
+                                int frame, bool allowFullDecode, uint32_t background)
+{
+    return FinishLoad(Attempt(stream, [&] {
+        return DecodeFrameScaled(*stream, target, {boxWidth, boxHeight}, frame, allowFullDecode, background);
+    }));
+}
+
+bool cPictBase::LoadPreview(cFileIOTarget* stream, cPictBase& target, int64_t* width, int64_t* height)
+{
+    return Attempt(stream, [&] { return DecodePreview(*stream, target, {width ? *width : 0, height ? *height : 0}); });
+}
+
+int cPictBase::CountFrames(cFileIOTarget&)
+{
+    return 1;
+}
+
+bool cPictBase::DecodeFrameInfo(cFileIOTarget& stream, int frame, sPictInfo& info)
+{
+    return frame == 0 && DecodeInfo(stream, info);
+}
+
+bool cPictBase::DecodeFrame(cFileIOTarget& stream, int frame)
+{
+    return frame == 0 && Decode(stream);
+}
+
+bool cPictBase::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPictSize box, int frame,
+                                  bool allowFullDecode, uint32_t background)
+{
+    sPictInfo info;
+    return frame == 0 && stream.Seek(0) && DecodeInfo(stream, info) && stream.Seek(0) &&
+           DecodeScaled(this, info, &stream, target, box.width, box.height, allowFullDecode, background) == kPictLoaded;
+}
+
+bool cPictBase::DecodePreview(cFileIOTarget&, cPictBase&, sPictSize)
+{
+    return false;
+}
+
+bool cPictBase::ScaleTargetReady()
+{
+    if (HasScaleTarget() && ScaleTarget()->IsUsable() && !m_size.IsEmpty())
+        return true;
+    m_output.Detach();
+    return false;
+}
+
+bool cPictBase::PutChannel(int64_t x, int64_t y, uint32_t value, int channel)
+{
+    return m_output.PutChannel(x, y, static_cast<uint8_t>(value), channel);
+}
+
+bool cPictBase::PutDeepChannel(int64_t x, int64_t y, uint32_t value, int channel)
+{
+    return PutChannel(x, y, m_conversion.Channel(static_cast<uint16_t>(value)), channel);
+}
+
+bool cPictBase::BeginImage(int64_t width, int64_t height, bool deep)
+{
+    SetImageSize(width, height, deep);
+    if (BeginScaledOutput())
+        return deep ? AllocateZeroed(m_scratchRow.second, width) : AllocateZeroed(m_scratchRow.first, width);
+    return deep ? AllocDeepPixels(width, height) : AllocPixels(width, height);
+}
+
+void cPictBase::CommitRow(int64_t y)
+{
+    if (!IsScaling())
+        return;
+    if (m_deep)
+        WritePixels(y, m_scratchRow.second.Span());
+    else
+        WritePixels(y, m_scratchRow.first.Span());
+}
+
+template <typename Pixel>
+void cPictBase::WriteSpread(int64_t y, std::span<const Pixel> pixels, int64_t firstX, int step)
+{
+    int64_t x = firstX;
+    for (size_t i = 0; i < pixels.size() && x < Width(); ++i, x += step) {
+        if (!IsScaling())
+            Buffer<Pixel>()[y * Width() + x] = pixels[i];
+        else if constexpr (std::is_same_v<Pixel, uint64_t>)
+            PutDeepPixel(x, y, pixels[i]);
+        else
+            PutPixel(x, y, pixels[i]);
+    }
+}
+
+void cPictBase::WritePixels(int64_t y, std::span<const uint32_t> pixels, int64_t firstX, int step)
+{
+    WriteSpread(y, pixels, firstX, step);
+}
+
+void cPictBase::WritePixels(int64_t y, std::span<const uint64_t> pixels, int64_t firstX, int step)
+{
+    WriteSpread(y, pixels, firstX, step);
+}
