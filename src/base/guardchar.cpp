@@ -2,23 +2,6 @@
 
 #include "base/buffers.h"
 
-#include <cstring>
-
-template <typename T>
-int64_t _guardchar<T>::LengthOf(const T* source)
-{
-    if (!source)
-        return 0;
-    if constexpr (kNarrow) {
-        return static_cast<int64_t>(std::strlen(source));
-    } else {
-        int64_t length = 0;
-        while (source[length])
-            ++length;
-        return length;
-    }
-}
-
 template <typename T>
 T* _guardchar<T>::Allocate(int64_t length)
 {
@@ -31,8 +14,7 @@ void _guardchar<T>::AssignN(const T* source, int64_t count)
 {
     _guardchar copy;
     if (source) {
-        if (count < 0)
-            count = LengthOf(source);
+        count = TextLength(source, count);
         T* const block = copy.Allocate(count);
         for (int64_t i = 0; i < count && source[i]; ++i)
             block[i] = source[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/text/text_functions.h"
+
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
@@ -50,7 +52,7 @@ public:
     const T* Text() const { return text ? text : &kTerminator; }
     bool IsNull() const { return !text; }
     bool IsEmpty() const { return !*Text(); }
-    int64_t Length() const { return LengthOf(text); }
+    int64_t Length() const { return TextLength(text); }
     std::span<const T> Span() const { return {Text(), static_cast<size_t>(Length())}; }
     std::string_view View() const requires kNarrow { return Text(); }
 
@@ -58,7 +60,7 @@ public:
     bool operator==(const _guardchar& other) const { return std::ranges::equal(Span(), other.Span()); }
     bool operator==(const T* other) const
     {
-        return std::ranges::equal(Span(), std::span(other, static_cast<size_t>(LengthOf(other))));
+        return std::ranges::equal(Span(), std::span(other, static_cast<size_t>(TextLength(other))));
     }
 
     void Clear() { Adopt(nullptr); }
@@ -87,7 +89,6 @@ public:
 private:
     static constexpr T kTerminator = 0;
 
-    static int64_t LengthOf(const T* source);
     void Adopt(T* block) { delete[] std::exchange(text, block); }
 };
 
