@@ -64,8 +64,10 @@ public:
     // The content is not kept, and plain values are not initialised. A size of 0 or less empties the buffer.
     void Resize(int64_t size)
     {
-        delete[] std::exchange(data, size > 0 ? new T[CheckedArraySize<T>(size)] : nullptr);
-        count = std::max<int64_t>(size, 0);
+        if (size <= 0)
+            return Free();
+        delete[] std::exchange(data, new T[CheckedArraySize<T>(size)]);
+        count = size;
     }
     void ResizeZeroed(int64_t size)
     {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/ordtree.h"
+#include "fonts/glyph_outline.h"
+#include "system/threads/critical_section.h"
+
+#include <memory>
+
+class cGlyphCache;
+
+// A glyph's coverage: width x height bytes, bottom row first, with a margin of one pixel around the glyph's box.
+struct sGlyphMask {
+    _typebuf<uint8_t> bitmap;
+    int width = 0;
+    int height = 0;
+    // Pixels per em, and the pixel position of the glyph's origin.
+    float scale = 0;
+    float originX = 0;
+    float originY = 0;
+};
+
+struct sGlyphCacheEntry : sGlyphMask {
+    cGlyphCache* owner = nullptr;
+    uint16_t glyph = 0;
+    uint32_t useCount = 0;
+    // 0 until the entry is first filled.
+    uint64_t lastUse = 0;
+};
+
+struct sReleaseGlyphMask {
+    void operator()(sGlyphCacheEntry* entry) const;
+};
+
+// Keeps an entry from being replaced. A thread holds one at a time.
+using GlyphMaskLease = std::unique_ptr<sGlyphCacheEntry, sReleaseGlyphMask>;
+
+// The masks of a face's most recently used glyphs, each rendered once, at 64 pixels on its longer side, for all sizes.
+// Any thread may ask for masks.
+class cGlyphCache
+{
+public:
+    // Drops every mask, so none may be in use. False for a count of 0.
+    bool SetCapacity(int64_t count);
+
+    // Null for a glyph without points or without a finite, positive box. Waits while every entry is in use.
+    GlyphMaskLease GetMask(uint16_t glyph, const sGlyphOutline& outline);
+    void Release(sGlyphCacheEntry* entry);
+
+private:
+    GlyphMaskLease Lease(sGlyphCacheEntry& entry);
+    sGlyphCacheEntry* LeastRecentIdleEntry();
+    void Fill(sGlyphCacheEntry& entry, uint16_t glyph, const sGlyphOutline& outline);
+
+    cCriticalSection m_lock;
+    _classbuf<sGlyphCacheEntry> m_entries;
+    _ordtree<uint16_t, sGlyphCacheEntry*> m_entryOfGlyph;
+    uint64_t m_clock = 0;
+};
