@@ -1,0 +1,137 @@
+#include "support/files.h"
+#include "support/tools.h"
+#include "system/files/dir_listing.h"
+#include "system/files/paths.h"
+#include "system/files/wildcard.h"
+#include "system/io/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fnmatch.h>
+#include <random>
+
+namespace {
+
+struct FileSystem : testing::Test {
+    cTempFolder folder;
+
+    std::string Shell(const std::string& commands)
+    {
+        return RunTool("cd " + ShellQuote(folder.Path()) + " && " + commands);
+    }
+    // Valid until the next call.
+    const char* At(std::string_view name) { return (path = folder / name).c_str(); }
+    std::string path;
+};
+
+} // namespace
+
+TEST(Wildcard, AgreesWithFnmatch)
+{
+    std::mt19937 random(1);
+    const auto make = [&](std::string_view letters, size_t length) {
+        std::string text(length, 0);
+        std::ranges::generate(text, [&] { return letters[random() % letters.size()]; });
+        return text;
+    };
+    for (int round = 0; round < 20'000; ++round) {
+        const std::string text = make("aaA*", random() % 7), pattern = make("aA**?", 1 + random() % 6);
+        ASSERT_EQ(MatchWildcard(text.c_str(), pattern.c_str()), fnmatch(pattern.c_str(), text.c_str(), 0) == 0)
+            << text << " " << pattern;
+    }
+    EXPECT_FALSE(MatchWildcard(std::string(250, 'a').c_str(), "*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(Wildcard, ListsTakeEmptyPatternsAsEverything)
+{
+    for (const char* list : {"*.jpg;*.gif", "*.jpg;;*.png", ";*.png", ""})
+        EXPECT_TRUE(MatchWildcardList("x.gif", list)) << list;
+    for (const char* list : {"*.jpg;*.png", "*.jpg;", "*.GIF"})
+        EXPECT_FALSE(MatchWildcardList("x.gif", list)) << list;
+    EXPECT_FALSE(MatchWildcardList(nullptr, "*"));
+}
+
+TEST(Paths, OnlyTheSlashSeparates)
+{
+    EXPECT_EQ(JoinPath("/x/", "a").View(), "/x/a");
+    EXPECT_EQ(JoinPath("/x\\", "a").View(), "/x\\/a");
+    EXPECT_EQ(JoinPath("", "a").View(), "a");
+    char name[5];
+    EXPECT_EQ(MakeSafeNameComponent(" \1a/\xE9\tc", name, sizeof name), 4);
+    EXPECT_STREQ(name, "a=\xE9 ");
+}
+
+TEST_F(FileSystem, MakesFoldersWithTheirParents)
+{
+    Shell("touch file");
+    EXPECT_TRUE(MakeDirectoryTree(At("a/b//c/")) && MakeDirectory(At("a/b/c")));
+    EXPECT_FALSE(MakeDirectoryTree(At("file/x")) || MakeDirectory(At("file")) || MakeDirectoryTree("missing/x"));
+    EXPECT_TRUE(IsDirectoryEmpty(At("a/b/c")));
+    EXPECT_FALSE(IsDirectoryEmpty(At("a")) || IsDirectoryEmpty(At("missing")));
+    EXPECT_FALSE(RemoveDirectory(At("a")));
+    EXPECT_TRUE(RemoveDirectory(At("a/b/c")) && RemoveDirectory(At("a/b/c")));
+    EXPECT_EQ(GetAccessMask(At("a/b/c")), kAccessMissing);
+    EXPECT_EQ(GetAccessMask(At("file")), kAccessRead | kAccessWrite);
+}
+
+TEST_F(FileSystem, DeleteTreeStaysInsideTheTree)
+{
+    Shell("mkdir -p keep 'tree\\/sub' stuck && touch keep/f 'tree\\f' 'tree\\/f' 'tree\\/sub/.g' stuck/f && "
+          "ln -s ../keep 'tree\\/out' && ln -s nowhere 'tree\\/dangling' && ln -s keep link && mkfifo stuck/fifo");
+    EXPECT_TRUE(DeleteTree(At("tree\\"), false));
+    EXPECT_TRUE(DeleteTree(At("link/"), false));
+    EXPECT_FALSE(DeleteTree(At("stuck"), true));
+    EXPECT_EQ(Shell("find . | LC_ALL=C sort"), ".\n./keep\n./keep/f\n./stuck\n./stuck/fifo\n./tree\\f\n");
+}
+
+TEST_F(FileSystem, ModesAreNeverSetThroughALink)
+{
+    Shell("touch file && ln -s file link");
+    EXPECT_TRUE(SetFileModeDigits(At("file"), 7, 4, 0));
+    EXPECT_FALSE(SetFileModeDigits(At("link"), 7, 7, 7) || MakeSetuidRootExecutable(At("link"), false));
+    EXPECT_FALSE(SetFileModeDigits(At("."), 7, 7, 7));
+    EXPECT_EQ(Shell("stat -c %a file"), "740\n");
+    EXPECT_TRUE(MakeSetuidRootExecutable(At("file"), false));
+    EXPECT_EQ(Shell("stat -c %a file"), "4555\n");
+}
+
+TEST_F(FileSystem, TimesAreLocal)
+{
+    setenv("TZ", "WEST5", 1);
+    tzset();
+    Shell("touch a b c");
+    cFileIO file;
+    EXPECT_TRUE(SetFileDateTime(At("a"), 2040, 2, 29, 12, 30, 15));
+    EXPECT_TRUE(SetFileTimeSeconds(At("b"), 86400, 0, 0));
+    EXPECT_TRUE(file.Open(At("c"), kFileWrite) && file.SetFileTime(2001, 1, 2, 3, 4, 5));
+    EXPECT_FALSE(SetFileTimeSeconds(At("b"), 0, 0, kNoFileTime) || file.SetFileTimeT(kNoFileTime));
+    EXPECT_FALSE(SetFileDateTime(At("missing"), 2001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(Shell("stat -c %.19y a b c"), "2040-02-29 12:30:15\n1970-01-02 00:00:00\n2001-01-02 03:04:05\n");
+    sFileTimes times;
+    ASSERT_TRUE(GetFileTimes(At("a"), times));
+    EXPECT_EQ(times.modified, (sDateTime{2040, 2, 29, 12, 30, 15}));
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(FileSystem, ListingAgreesWithFind)
+{
+    Shell("mkdir sub && echo text > .hidden && truncate -s 5G large && mkfifo fifo && ln -s sub link && ln -s no gone");
+    for (const bool plainOnly : {false, true}) {
+        cDirListing listing;
+        ASSERT_TRUE(listing.Read(folder.Path().c_str(), plainOnly));
+        std::string lines;
+        for (int index = 0; index < listing.GetCount(); ++index) {
+            const sDirListingEntry& entry = *listing.GetEntry(index);
+            _guardchar<char> entryPath;
+            ASSERT_TRUE(listing.GetEntryPath(index, entryPath));
+            EXPECT_EQ(entry.hidden, entry.name == ".hidden");
+            lines += entryPath.Text() + (" " + std::to_string(entry.size)) + "?fdlbcsp"[int(entry.type)] + "\n";
+        }
+        EXPECT_EQ(RunTool("sort", lines), Shell("find -L " + ShellQuote(folder.Path()) + " -mindepth 1 -type f,d" +
+                                                (plainOnly ? "" : ",p") + " -printf '%p %s%y\\n' | sort"));
+        EXPECT_FALSE(listing.Read(At("large"), plainOnly));
+        EXPECT_EQ(listing.GetEntry(0), nullptr);
+        EXPECT_EQ(listing.GetPath(), folder.Path());
+    }
+}
