@@ -32,7 +32,8 @@ void InstallCrashHandlers()
         signal(number, SIG_IGN);
 }
 
-void CrashSignalHandler(int signalNumber, siginfo_t* information, void* context)
+// An i386 signal frame is not always aligned as SSE code needs it: under qemu it is not.
+[[gnu::force_align_arg_pointer]] void CrashSignalHandler(int signalNumber, siginfo_t* information, void* context)
 {
     TraceReport(kTraceCategorySystem, kTraceKindError, FaultingInstruction(context), kTraceLevelFault,
                 reinterpret_cast<uintptr_t>(information), signalNumber);
