@@ -24,6 +24,20 @@ function(pkgdeck_embed library function file)
     target_sources(${library} PRIVATE ${source} ${file})
 endfunction()
 
+# pkgdeck_texts(<library> <function> <folder>): compiles the texts in resources/lang/<folder>/ and defines
+# `std::span<const sLangFileRecord> <function>()`, which gives their language files.
+function(pkgdeck_texts library function folder)
+    set(texts ${PROJECT_SOURCE_DIR}/resources/lang/${folder})
+    set(compiler ${PROJECT_SOURCE_DIR}/tools/compile_texts.py)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/embedded/${function}.cpp)
+    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${texts}/*)
+    add_custom_command(OUTPUT ${source}
+        COMMAND ${PKGDECK_PYTHON} ${compiler} ${texts} ${source}
+        DEPENDS ${compiler} ${inputs}
+    )
+    target_sources(${library} PRIVATE ${source})
+endfunction()
+
 # pkgdeck_tests(<name> [options] USES <libraries> SOURCES <files>): a GoogleTest program. The name is the folder below
 # tests/, with a suffix where a folder has several programs ("system/settings"); the target is test_system_settings.
 #   SANDBOX      runs in a private mount namespace (tests/support/sandbox)

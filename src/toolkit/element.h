@@ -330,7 +330,7 @@ public:
     bool SetSelectionText(const char* text, int length);
     bool GetSelectionText(_typebuf<char>& out);
 
-    // Any thread. Both give the result that the form passed to EndModal.
+    // Any thread. The first two give the result that the form passed to EndModal.
     int RunModal(const char* caption, int width, int height, std::unique_ptr<cChildElement> form, bool resizable);
     int RunPopup(int x, int y, int width, int height, std::unique_ptr<cChildElement> popup);
     bool EndModal(int result);
@@ -355,8 +355,6 @@ protected:
     int m_borderWidth = 0;
 
 private:
-    friend class cElementRef;
-
     struct sChildSlot {
         int sequence = 0;
         std::optional<sChildPlace> place;
@@ -370,10 +368,19 @@ private:
     // Visits until `visit` gives true. It may detach or destroy children, and this element.
     template <typename Visit>
     bool AnyChild(Visit visit);
+    template <typename Visit>
+    void ForEachChild(Visit visit)
+    {
+        AnyChild([&](cChildElement& child) {
+            visit(child);
+            return false;
+        });
+    }
 
     bool Contains(const cChildElement* element) const { return element == this || HasDescendant(element); }
     void LeaveParent();
-    void RemoveChild(cChildElement* child);
+    bool RemoveChild(cChildElement* child);
+    void SetParent(cChildElement* parent);
     void OrphanChildren();
     sRect ResolvePlace(const cChildElement& child, const sChildPlace& place, sSize area) const;
     void PlaceChild(cChildElement& child, const sRect& rect);
@@ -388,7 +395,8 @@ private:
 
     // The top-level element; workers call it under the queue lock.
     const cChildElement& Root() const;
-    bool IsOnWorkerThread() const;
+    // False without a window.
+    bool IsOnWindowThread() const;
     void DeferInvalidation(const sRect* area);
     void FlushDeferredInvalidation();
     sRect VisibleRectOf(const cChildElement& child, const sRect& client) const;
@@ -399,6 +407,7 @@ private:
     bool TabIntoChildAfter(const cChildElement* start, bool forward);
     cChildElement* NextArrowStop(const cChildElement* start, bool forward) const;
     bool Navigate(int key, bool shift, bool ctrl, bool alt);
+    void ClearFocusChain();
     bool TakesInput() const { return IsEnabled() && IsShown(); }
 
     bool IsWithinBounds(sPoint point) const;
@@ -407,7 +416,10 @@ private:
     bool IsHit(const cChildElement& child, sPoint point) const;
     cChildElement* FindPointerTarget(sPoint point, bool mustBeEnabled) const;
     void HandlePress(sPoint point);
-    cChildElement* FocusChildAt(sPoint point, int button, bool ctrl, bool shift);
+    bool FocusChildAt(sPoint point, int button, bool ctrl, bool shift);
+    void ClearCapturePath();
+
+    cWindowRequestTarget* PrepareModalRun();
 
     // Changed by the GUI thread under the queue lock, and read by workers under it.
     cChildElement* m_parent = nullptr;
@@ -419,7 +431,6 @@ private:
     sActionQueue m_requests;
     std::optional<sRectEdges> m_deferredArea;
 
-    uint64_t m_serial = 0;
     const cStringTable* m_strings = nullptr;
 
     _ordtree<cChildElement*, sChildSlot> m_children;

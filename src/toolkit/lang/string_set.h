@@ -7,8 +7,12 @@
 #include <string_view>
 #include <vector>
 
-// Three letters and a terminator.
-using sLangCode = std::array<char, 4>;
+inline constexpr size_t kLangCodeLength = 3;
+
+// The letters and a terminator.
+using sLangCode = std::array<char, kLangCodeLength + 1>;
+
+sLangCode MakeLangCode(std::string_view letters);
 
 // The texts of one language, by section key. Any thread may use it. A section's table keeps its address, and a text
 // stays readable after a load has replaced it, until Reset or the set's end.
