@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+class cCanvas;
+
+// A word of a paragraph, or the white space between two.
+struct sTextToken {
+    // Part of the paragraph's text; empty for white space.
+    std::span<const unsigned short> text;
+    // A word's width in logical units, or the number of spaces that white space stands for; none is a line break.
+    int value = 0;
+
+    bool IsWord() const { return !text.empty(); }
+    bool IsLineBreak() const { return !IsWord() && value == 0; }
+    int Spaces() const { return IsWord() ? 0 : value; }
+};
+
+// Splits a zero-terminated text at white space and after the ideographic comma and full stop, and measures the words
+// in the canvas's font.
+std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* text);
