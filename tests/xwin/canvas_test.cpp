@@ -1,0 +1,141 @@
+// What every canvas inherits, on one that only takes notes.
+#include "xwin/canvas.h"
+
+#include "base/guardchar.h"
+#include "base/text/text_functions.h"
+#include "raster/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using enum eTextAlign;
+
+// Every character is 10 wide and 20 high.
+class cNotingCanvas : public cCanvas
+{
+public:
+    int GetWidth() const override { return 100; }
+    int GetHeight() const override { return 50; }
+
+    bool MeasureTextW(const unsigned short* text, int length, sSize& out) override
+    {
+        const int count = static_cast<int>(TextLength(text, length));
+        out = {10 * count, count ? 20 : 0};
+        return count > 0;
+    }
+
+    bool GetCharPositionsW(const unsigned short*, int length, int* out) override
+    {
+        for (int i = 0; i < length; ++i)
+            out[i] = 10 * (i + 1);
+        return true;
+    }
+
+    bool DrawTextW(int x, int y, bool, const unsigned short* text, int length) override
+    {
+        notes += (notes.empty() ? "" : " ") + std::string(Utf8FromWide(text, length).Text()) + "@" + std::to_string(x) +
+                 "," + std::to_string(y);
+        return true;
+    }
+
+    bool FillRect(const sRect& rect, sColour, sColour) override
+    {
+        filled.push_back(rect);
+        return true;
+    }
+
+    bool DrawPicture(int x, int y, const cPicture* picture, int w, int h) override
+    {
+        filled.push_back({x, y, w, h});
+        pixels.assign(picture->Pixels().begin(), picture->Pixels().end());
+        return true;
+    }
+
+    std::string notes;
+    std::vector<sRect> filled;
+    std::vector<unsigned int> pixels;
+};
+
+TEST(TextInRect, AlignsAndCuts)
+{
+    const struct {
+        const char* text;
+        int width;
+        eTextAlign align;
+        const char* drawn;
+        int start;
+        int64_t shownWidth;
+    } cases[] = {
+        {"abc", 110, Left, "abc@104,15", 104, 30},
+        {"abc", 110, Centre, "abc@139,15", 139, 30},
+        {"abc", 110, Right, "abc@173,15", 173, 30},
+        {"abcdef", 70, Left, "abcdef@104,15", 104, 60},
+        {"äbcdef", 69, Left, "äb...@104,15", 104, 50},
+        {"abcdef", 40, Left, "...@104,15", 104, 30},
+        {"abcdef", 39, Left, "", -1, 0},
+        {"a", 10, Left, "", -1, 0},
+        {"", 110, Left, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        cNotingCanvas canvas;
+        int64_t width = 0;
+        EXPECT_EQ(canvas.DrawTextInRect(100, 10, c.width, 30, c.align, true, 4, 6, c.text, -1, &width), c.start);
+        EXPECT_EQ(canvas.notes, c.drawn) << c.text << " in " << c.width;
+        EXPECT_EQ(width, c.shownWidth);
+    }
+}
+
+TEST(TextInRect, FillsAroundOpaqueTextButNotTheMargins)
+{
+    cNotingCanvas canvas;
+    canvas.DrawTextInRect(0, 0, 60, 31, Centre, false, 4, 6, "abc", -1, nullptr, true);
+    EXPECT_EQ(canvas.filled, (std::vector<sRect>{{4, 0, 10, 31}, {14, 0, 30, 5}, {14, 25, 30, 6}, {44, 0, 10, 31}}));
+}
+
+TEST(Paragraph, WrapsAndAligns)
+{
+    const struct {
+        const char* text;
+        eTextAlign align;
+        const char* drawn;
+        int lines;
+    } cases[] = {
+        {"a b  \n c", Left, "a@0,0 b@20,0 c@10,30", 2},
+        {"a\tb\n\nc", Left, "a@0,0 b@50,0 c@0,60", 3},
+        {"aaa bbb ccc", Left, "aaa@0,0 bbb@40,0 ccc@0,30", 2},
+        {"aaa bbb ccc", Right, "aaa@30,0 bbb@70,0 ccc@70,30", 2},
+        {"aaa bbb ccc", Centre, "aaa@15,0 bbb@55,0 ccc@35,30", 2},
+        {"aa b cc ddd e\nf g", Justified, "aa@0,0 b@45,0 cc@80,0 ddd@0,30 e@40,30 f@0,60 g@20,60", 3},
+        {"aaaaa bbbb cc", Left, "aaaaa@0,0 bbbb@60,0 cc@0,30", 2},
+        {"aaaaaaaaaaa b", Left, "aaaaaaaaaaa@0,30 b@10,60", 3},
+        {"あいうえお、かきくけこ。さ", Left, "あいうえお、@0,0 かきくけこ。@0,30 さ@60,30", 2},
+        {"a            b c", Left, "a@0,0 b@0,30 c@20,30", 2},
+        {"", Left, "", 0},
+    };
+    for (const auto& c : cases) {
+        cNotingCanvas canvas;
+        sSize size;
+        EXPECT_TRUE(canvas.DrawTextEx(0, 0, 100, 20, c.align, 1.5, c.text, &size, true));
+        EXPECT_EQ(canvas.notes, c.drawn);
+        EXPECT_EQ(size.height, 30 * c.lines) << c.text;
+    }
+    EXPECT_FALSE(cNotingCanvas().DrawTextEx(0, 0, 100, 19, Left, 1, "too low", nullptr, true));
+}
+
+TEST(PictureInRect, ScalesOnlyWhatIsVisible)
+{
+    const unsigned int quarters[] = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000040};
+    cPicture picture;
+    picture.SetPixels(quarters, 2, 2, false);
+    cNotingCanvas canvas;
+    EXPECT_FALSE(canvas.DrawPictureInRect(&picture, 10, 10, 100, 0, kScaleBox));
+    ASSERT_TRUE(canvas.DrawPictureInRect(&picture, 40, 20, -20, -10, kScaleBox));
+    EXPECT_EQ(canvas.filled, (std::vector<sRect>{{0, 0, 20, 10}}));
+    EXPECT_EQ(canvas.pixels, std::vector<unsigned int>(200, 0xFF000040));
+}
+
+} // namespace
