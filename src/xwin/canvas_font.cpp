@@ -31,7 +31,7 @@ struct sMeasuredLine {
     static int RoundUp(float value) { return static_cast<int>(value < 0 ? value : value + 0.95); }
 };
 
-std::optional<sMeasuredLine> MeasureLine(cCnvFontObject* font, const unsigned short* text, int length)
+std::optional<sMeasuredLine> MeasureLine(const cCnvFontObject* font, const unsigned short* text, int length)
 {
     const int64_t count = text ? TextLength(text, length) : 0;
     if (!font || count <= 0)
@@ -39,7 +39,7 @@ std::optional<sMeasuredLine> MeasureLine(cCnvFontObject* font, const unsigned sh
     sMeasuredLine line;
     line.units.resize(count);
     line.units.resize(ComposeWide(text, count, line.units.data(), count));
-    if (!font->GetTextExtents(line.units.data(), line.units.size(), line.width, line.ascent, line.descent, nullptr))
+    if (!font->GetTextExtents(line.units.data(), line.units.size(), line.width, line.ascent, line.descent))
         return std::nullopt;
     return line;
 }
@@ -81,7 +81,7 @@ bool cCnvWIFontObject::Create(int charWidth, int height, const char* face, bool 
     float horizontal = static_cast<float>(charWidth) * (bold ? kBoldNarrowing : 1);
     float vertical = static_cast<float>(height);
     FaceSizeFactors(horizontal, vertical, face, bold);
-    m_engineFont = cFontRegistry::GetFontObject(face, bold, italic, underline, horizontal, vertical);
+    m_engineFont = cFontRegistry::Global().GetFontObject(face, bold, italic, underline, horizontal, vertical);
     return m_engineFont != nullptr;
 }
 
@@ -122,11 +122,10 @@ bool RenderTextToPicture(const cFontObject& font, cPicture& picture, sColour tex
 
     constexpr float kPenX = 0.5f;
     const float penY = upsideDown ? line->descent - static_cast<float>(picture.GetHeight()) : line->descent + 1;
-    const sMatrix flip{1, 0, 0, upsideDown ? -1.0f : 1.0f, 0, 0};
-    const uint32_t ink = PicturePixelOf(textColour);
+    const sAffineMatrix flip{1, 0, 0, upsideDown ? -1.0f : 1.0f, 0, 0};
     cRasterDrawTarget32 target(picture.GetPixels(), picture.GetWidth(), picture.GetHeight());
-    return engineFont->DrawTextRun(&target, line->units.data(), line->units.size(), ink, ink, kPenX, penY, 0,
-                                   PicturePixelOf(background), kColour32, true, true, &flip);
+    return engineFont->DrawTextRun(&target, line->units.data(), line->units.size(), kPenX, penY,
+                                   {.colour = PicturePixelOf(textColour)}, &flip);
 }
 
 bool GetFontCharPositions(const cFontObject& font, const unsigned short* text, int length, int* out)
@@ -136,7 +135,7 @@ bool GetFontCharPositions(const cFontObject& font, const unsigned short* text, i
     if (!engineFont || !out || count <= 0)
         return false;
     std::vector<float> positions(count);
-    if (!engineFont->GetTextPositions(text, count, positions.data(), nullptr))
+    if (!engineFont->GetTextPositions(text, count, positions.data()))
         return false;
     std::ranges::transform(positions, out, [](float position) { return static_cast<int>(position + 0.5); });
     return true;

@@ -16,6 +16,7 @@ public:
     bool Create(int charWidth, int height, const char* face, bool bold, bool underline, bool italic) override;
     bool MeasureTextW(const unsigned short* text, int length, sSize& out) const override;
     cCnvFontObject* GetCnvFontObject() const override { return m_engineFont; }
+    cCnvFontObject* GetCnvFontObject() override { return m_engineFont; }
 
 private:
     // The registry owns it.

@@ -2,7 +2,6 @@
 
 #include "fonts/font_object.h"
 #include "fonts/font_registry.h"
-#include "fonts/glyph_provider.h"
 #include "toolkit/lang/languages.h"
 
 #include <algorithm>
@@ -28,7 +27,7 @@ bool AcceptKoreanFace(std::string_view name)
 
 struct sEastAsianLanguage {
     int id;
-    eScriptGroup script;
+    uint32_t script;
     bool (*accept)(std::string_view name);
     // Otherwise the built-in face serves only when no installed one does.
     bool prefersBuiltIn;
@@ -37,10 +36,10 @@ struct sEastAsianLanguage {
 };
 
 constexpr sEastAsianLanguage kEastAsianLanguages[] = {
-    {kLangJapanese, eScriptGroup::Japanese, AcceptJapaneseFace, true, u"Aaz09日本あア"},
-    {kLangKorean, eScriptGroup::Korean, AcceptKoreanFace, true, u"Aaz09한국어"},
-    {kLangSimplifiedChinese, eScriptGroup::Chinese, AcceptSimplifiedChineseFace, false, u"Aaz09中文安装软件"},
-    {kLangTraditionalChinese, eScriptGroup::Chinese, AcceptTraditionalChineseFace, true, u"Aaz09中文安裝軟體"},
+    {kLangJapanese, kScriptJapanese, AcceptJapaneseFace, true, u"Aaz09日本あア"},
+    {kLangKorean, kScriptKorean, AcceptKoreanFace, true, u"Aaz09한국어"},
+    {kLangSimplifiedChinese, kScriptChinese, AcceptSimplifiedChineseFace, false, u"Aaz09中文安装软件"},
+    {kLangTraditionalChinese, kScriptChinese, AcceptTraditionalChineseFace, true, u"Aaz09中文安裝軟體"},
 };
 
 const sEastAsianLanguage* FindLanguage(int id)
@@ -52,26 +51,27 @@ const sEastAsianLanguage* FindLanguage(int id)
 // A family's range bits promise more than some fonts hold, and than the engine can read of others.
 bool DrawsAll(const char* face, std::u16string_view sample)
 {
-    const cCnvFontObject* font = cFontRegistry::GetFontObject(face, false, false, false, 1, 1);
-    if (!font || font->provider->IsCidKeyed())
+    const cCnvFontObject* font = cFontRegistry::Global().GetFontObject(face, false, false, false, 1, 1);
+    if (!font || font->GetProvider().IsCidKeyed())
         return false;
     return std::ranges::all_of(sample, [&](char16_t character) {
-        const auto glyph = font->provider->GetGlyphIndex(character);
-        return glyph != 0 && font->provider->GetGlyph(glyph)->outline.count > 0;
+        const auto glyph = font->GetProvider().MapCharToGlyph(character);
+        return glyph != 0 && font->GetProvider().GetGlyph(glyph).points.count > 0;
     });
 }
 
-std::string FirstFamilyCovering(std::initializer_list<eScriptGroup> scripts,
+std::string FirstFamilyCovering(std::initializer_list<uint32_t> scripts,
                                 const std::function<bool(const char*)>& accept = nullptr)
 {
     sUnicodeRanges ranges;
-    for (const eScriptGroup script : scripts)
+    for (const uint32_t script : scripts)
         ranges.AddScript(script);
 
     std::string last;
     _guardchar<char> name;
-    while (cFontRegistry::FindFaceCovering(ranges, name, last.empty() ? nullptr : last.c_str(), false, false)) {
-        last = name.View();
+    while (
+        cFontRegistry::Global().FindFaceCovering(ranges, name, last.empty() ? nullptr : last.c_str(), false, false)) {
+        last = name.Text();
         if (last.empty() || !accept || accept(last.c_str()))
             return last;
     }
@@ -80,7 +80,8 @@ std::string FirstFamilyCovering(std::initializer_list<eScriptGroup> scripts,
 
 std::string FirstRegistered(std::initializer_list<const char*> names)
 {
-    const auto found = std::ranges::find_if(names, [](const char* name) { return cFontRegistry::HasFace(name); });
+    const auto found =
+        std::ranges::find_if(names, [](const char* name) { return cFontRegistry::Global().HasFace(name); });
     return found == names.end() ? "" : *found;
 }
 
@@ -107,7 +108,7 @@ bool ScanFontFolders()
 {
     bool listed = false;
     for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts", "/usr/X11R6/lib/X11/fonts"})
-        listed |= cFontRegistry::ScanDirectory(folder, true);
+        listed |= cFontRegistry::Global().ScanDirectory(folder, true);
     return listed;
 }
 
@@ -115,9 +116,9 @@ std::string FindTextFace()
 {
     std::string face = FirstRegistered({kBuiltInFaceName, kDejaVuFace});
     if (face.empty())
-        face = FirstFamilyCovering({eScriptGroup::Cyrillic});
+        face = FirstFamilyCovering({kScriptCyrillic});
     if (face.empty())
-        face = FirstFamilyCovering({eScriptGroup::Latin});
+        face = FirstFamilyCovering({kScriptLatin});
     return face;
 }
 
@@ -136,12 +137,11 @@ std::string FindEastAsianFace(int languageId)
     const sEastAsianLanguage* language = FindLanguage(languageId);
     if (!language)
         return {};
-    if (language->prefersBuiltIn && cFontRegistry::HasFace(kBuiltInFaceName))
+    if (language->prefersBuiltIn && cFontRegistry::Global().HasFace(kBuiltInFaceName))
         return kBuiltInFaceName;
 
     const auto suits = [&](const char* name) { return language->accept(name) && DrawsAll(name, language->sample); };
-    std::string face = FirstFamilyCovering(
-        {eScriptGroup::Korean, eScriptGroup::Chinese, eScriptGroup::Japanese, eScriptGroup::Cyrillic}, suits);
+    std::string face = FirstFamilyCovering({kScriptKorean, kScriptChinese, kScriptJapanese, kScriptCyrillic}, suits);
     if (face.empty())
         face = FirstFamilyCovering({language->script}, suits);
     if (face.empty() && DrawsAll(kDroidFallbackFace, language->sample))

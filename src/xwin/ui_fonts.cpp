@@ -1,9 +1,9 @@
 #include "xwin/ui_fonts.h"
 
+#include "base/never_destroyed.h"
 #include "fonts/font_registry.h"
 #include "system/threads/cancellation.h"
 #include "system/threads/critical_section.h"
-#include "base/never_destroyed.h"
 #include "toolkit/lang/library.h"
 #include "xwin/canvas_font.h"
 #include "xwin/face_search.h"
@@ -89,7 +89,7 @@ void ChooseUIFaces()
     if (ui->textFace)
         return;
     ScanFontFolders();
-    cFontRegistry::RegisterBuiltInFace();
+    cFontRegistry::Global().RegisterBuiltInFace();
     ui->textFace = ui->Keep(FindTextFace().c_str());
     ui->fixedPitchFace = ui->KeepOrTextFace(FindFixedPitchFace());
 }

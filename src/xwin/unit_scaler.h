@@ -31,7 +31,10 @@ public:
         return {ToDevice(r.x), ToDevice(r.y), ToDevice(r.width), ToDevice(r.height)};
     }
     sSize ToLogical(const sSize& size) const { return {ToLogical(size.width), ToLogical(size.height)}; }
-    sRect ToLogical(const sRect& r) const { return {ToLogical(r.x), ToLogical(r.y), ToLogical(r.width), ToLogical(r.height)}; }
+    sRect ToLogical(const sRect& r) const
+    {
+        return {ToLogical(r.x), ToLogical(r.y), ToLogical(r.width), ToLogical(r.height)};
+    }
 
 private:
     static int Scale(int value, double factor, double bias)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/buffers.h"
+#include "toolkit/lang/string_table.h"
 #include "xwin/geometry.h"
 
 #include <memory>
 
 class cChildElement;
 class cFontObject;
-class cStringTable;
 class cWindowHolder;
 class cXWnd;
 

@@ -236,7 +236,8 @@ void cTestWindow::Release(int x, int y, int button) const
 
 void cTestWindow::RequestClose() const
 {
-    SendClientMessage(FrontId(), "WM_PROTOCOLS", {static_cast<long>(OnGui([] { return InternAtom("WM_DELETE_WINDOW"); }))});
+    SendClientMessage(FrontId(), "WM_PROTOCOLS",
+                      {static_cast<long>(OnGui([] { return InternAtom("WM_DELETE_WINDOW"); }))});
 }
 
 std::string cTestWindow::Dump() const

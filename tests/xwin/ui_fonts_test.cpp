@@ -24,7 +24,7 @@ TEST(UIFontsDeathTest, SwitchingTheLanguageReadsNoFont)
     const auto switchLanguage = [] {
         SetCurrentLanguage(kLangSimplifiedChinese);
         const bool left = RequestUIFaceForLanguage() == eTextAlign::Left;
-        _exit(left && !cFontRegistry::HasFace("vazod::uni") ? 0 : 1);
+        _exit(left && !cFontRegistry::Global().HasFace("vazod::uni") ? 0 : 1);
     };
     EXPECT_EXIT(switchLanguage(), testing::ExitedWithCode(0), "");
 }

@@ -25,8 +25,7 @@ void CentreOnScreen(sRect& place, bool cutToScreen)
 
 } // namespace
 
-cXTranslator::cXTranslator(cLangStringSet* strings, const cUnitScaler* scaler) : m_scaler(scaler), m_strings(strings)
-{}
+cXTranslator::cXTranslator(cLangStringSet* strings, const cUnitScaler* scaler) : m_scaler(scaler), m_strings(strings) {}
 
 cXTranslator::~cXTranslator()
 {
@@ -126,8 +125,8 @@ void cXTranslator::PaintForm(Region region, GC gc)
         return;
     canvas.SetScaler(m_scaler);
 
-    const auto buffer = m_form->IsDoubleBuffered() ? canvas.CreateOffscreen(canvas.GetWidth(), canvas.GetHeight(), -1, -1)
-                                                   : nullptr;
+    const auto buffer =
+        m_form->IsDoubleBuffered() ? canvas.CreateOffscreen(canvas.GetWidth(), canvas.GetHeight(), -1, -1) : nullptr;
     m_form->PaintChildren(buffer ? *buffer : canvas);
     if (buffer)
         canvas.CopyFrom(0, 0, buffer.get(), 0, 0, -1, -1);

@@ -38,7 +38,8 @@ TEST_F(FormWindow, TranslatesButtonsAndTheWheel)
 TEST_F(FormWindow, TakesNoInputWhileAModalChildRuns)
 {
     auto* const child = new cNotingForm;
-    auto result = StartOnGui([&] { return form.RunModal("Child", 200, 100, std::unique_ptr<cChildElement>(child), false); });
+    auto result =
+        StartOnGui([&] { return form.RunModal("Child", 200, 100, std::unique_ptr<cChildElement>(child), false); });
     window.AwaitChildren(1);
     EXPECT_NE(RunTool("xprop WM_TRANSIENT_FOR -id " + window.FrontId()).find("window id #"), std::string::npos);
 

@@ -13,7 +13,8 @@ struct cNotingForm : cChildElement {
     bool KeyDown(int key, bool shift, bool ctrl, bool alt) override
     {
         if (key < kKeyLeftShift || key > kKeyRightAlt)
-            Note(std::string(shift ? "shift-" : "") + (ctrl ? "ctrl-" : "") + (alt ? "alt-" : "") + std::to_string(key));
+            Note(std::string(shift ? "shift-" : "") + (ctrl ? "ctrl-" : "") + (alt ? "alt-" : "") +
+                 std::to_string(key));
         return true;
     }
 

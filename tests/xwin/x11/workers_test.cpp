@@ -91,7 +91,9 @@ private:
 TEST(Workers, AreAllReleasedWhenTheirFormEnds)
 {
     for (int posts = 0; posts < 400; posts += 1 + posts / 4) {
-        EXPECT_EQ(OnGui([=] { return TestWindowMaker().RunModalWindow("", 100, 50, std::make_unique<cBesiegedForm>(posts)); }),
+        EXPECT_EQ(OnGui([=] {
+                      return TestWindowMaker().RunModalWindow("", 100, 50, std::make_unique<cBesiegedForm>(posts));
+                  }),
                   posts);
         EXPECT_EQ(cBesiegedForm::liveChildren, 0);
     }

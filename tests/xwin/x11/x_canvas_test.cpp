@@ -166,8 +166,10 @@ TEST(Char2b, DecodesTheBasicPlane)
 {
     XChar2b out[8];
     ASSERT_EQ(Utf8ToXChar2b(out, "aї😀語\xE8\xAA"), 3u);
-    for (int at = 0; const int character : {0x61, 0x457, 0x8A9E})
-    {   EXPECT_EQ(out[at].byte1 << 8 | out[at].byte2, character); ++at; }
+    for (int at = 0; const int character : {0x61, 0x457, 0x8A9E}) {
+        EXPECT_EQ(out[at].byte1 << 8 | out[at].byte2, character);
+        ++at;
+    }
 }
 
 } // namespace
