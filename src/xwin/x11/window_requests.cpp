@@ -5,6 +5,7 @@
 #include "system/threads/cancellation.h"
 #include "system/threads/critical_section.h"
 #include "toolkit/element.h"
+#include "xwin/window_request_target.h"
 
 #include <algorithm>
 #include <list>

@@ -9,6 +9,7 @@
 
 inline constexpr XID kXNone = None;
 
+#undef Bool
 #undef None
 #undef Status
 #undef Success
