@@ -29,8 +29,8 @@ class XCanvas : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        const std::string number = RunTool("Xvfb -displayfd 3 -terminate -nolisten tcp -screen 0 200x100x" +
-                                           std::to_string(GetParam()) + " 3>&1 >/dev/null 2>&1 &");
+        const std::string number = RunTool("(Xvfb -displayfd 3 -terminate -nolisten tcp -screen 0 200x100x" +
+                                           std::to_string(GetParam()) + " 3>&1 >/dev/null 2>&1 &) | head -1");
         Display* const display = XOpenDisplay((":" + std::to_string(std::stoi(number))).c_str());
         ASSERT_TRUE(display && OpenDisplay(display, {}));
         window = XCreateSimpleWindow(display, GetRootWindow(), 0, 0, 80, 40, 0, 0, 0);
