@@ -136,6 +136,9 @@ void cChildElement::ForgetElement(cChildElement* element)
         std::exchange(m_hoverElement, nullptr)->cChildElement::OnPointerLeave();
     if (m_parent)
         m_parent->ForgetElement(element);
+    // A path that was built with SetCaptureChild alone has no holder.
+    if (element == m_captureChild)
+        SetCaptureChild(nullptr, false);
 }
 
 cChildElement* cChildElement::GetTopLevel()
