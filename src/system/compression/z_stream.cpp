@@ -6,16 +6,13 @@
 namespace {
 
 constexpr uint32_t kInputPieceSize = 65536;
-constexpr int kGoOn = 0, kStop = 1;
 
 } // namespace
 
 // One inflation from the beginning of the source.
 struct cZStream::sRun {
-    explicit sRun(cZStream& owner) : stream(owner) {}
-    ~sRun() { inflateBackEnd(&inflater); }
+    ~sRun() { inflateEnd(&inflater); }
 
-    cZStream& stream;
     z_stream inflater{};
     _typebuf<unsigned char> input{kInputPieceSize};
     uint64_t sourceOffset = 0;
@@ -49,30 +46,36 @@ std::unique_ptr<cFileIOTarget> cZStream::Clone(bool deep)
     return clone;
 }
 
+// Not inflateBack: that accepts some distances that reach before the first byte, and delivers what lies in the window.
 bool cZStream::RunDecoder(unsigned char* window)
 {
-    sRun run(*this);
-    if (inflateBackInit(&run.inflater, static_cast<int>(WindowBits()), window) != Z_OK)
+    sRun run;
+    z_stream& inflater = run.inflater;
+    if (inflateInit2(&inflater, -static_cast<int>(WindowBits())) != Z_OK)
         return false;
+
     // However it ends, the reader learns of it by the bytes that it gets.
-    inflateBack(&run.inflater, InflateInput, &run, InflateOutput, &run);
+    for (int status = Z_OK; status == Z_OK && !IsStopRequested();) {
+        if (inflater.avail_in == 0)
+            InflateInput(run);
+        inflater.next_out = window;
+        inflater.avail_out = 1u << WindowBits();
+        status = inflate(&inflater, Z_NO_FLUSH);
+        if (!InflateOutput(run, window, static_cast<uint32_t>(inflater.next_out - window)))
+            break;
+    }
     return true;
 }
 
-unsigned cZStream::InflateInput(void* descriptor, const unsigned char** bytes)
+void cZStream::InflateInput(sRun& run)
 {
-    sRun& run = *static_cast<sRun*>(descriptor);
-    *bytes = run.input.data;
-    if (run.stream.IsStopRequested())
-        return 0;
-    const uint32_t count = run.stream.ReadSourceAt(run.sourceOffset, run.input.data, kInputPieceSize);
-    run.sourceOffset += count;
-    return count;
+    run.inflater.next_in = run.input.data;
+    run.inflater.avail_in = ReadSourceAt(run.sourceOffset, run.input.data, kInputPieceSize);
+    run.sourceOffset += run.inflater.avail_in;
 }
 
-int cZStream::InflateOutput(void* descriptor, unsigned char* bytes, unsigned length)
+bool cZStream::InflateOutput(sRun& run, const unsigned char* bytes, uint32_t length)
 {
-    sRun& run = *static_cast<sRun*>(descriptor);
     const uint64_t offset = std::exchange(run.produced, run.produced + length);
-    return DeliverOutput(offset, bytes, length, run.stream) ? kGoOn : kStop;
+    return length == 0 || DeliverOutput(offset, bytes, length, *this);
 }

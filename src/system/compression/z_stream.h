@@ -28,6 +28,6 @@ private:
     struct sRun;
 
     bool RunDecoder(unsigned char* window) override;
-    static unsigned InflateInput(void* descriptor, const unsigned char** bytes);
-    static int InflateOutput(void* descriptor, unsigned char* bytes, unsigned length);
+    void InflateInput(sRun& run);
+    bool InflateOutput(sRun& run, const unsigned char* bytes, uint32_t length);
 };

@@ -65,6 +65,20 @@ TEST(ZStream, GivesOnlyTheRealBytesOfShortData)
     }
 }
 
+TEST(ZStream, EndsAtADistanceThatReachesBeforeTheStart)
+{
+    // Made with a dictionary, which the reader does not have.
+    const std::string packed = RunPython(R"(
+import sys, zlib
+packer = zlib.compressobj(wbits=-15, zdict=b'an unknown')
+first = packer.compress(b'x' * 100) + packer.flush(zlib.Z_SYNC_FLUSH)
+sys.stdout.buffer.write(first + packer.compress(b'unknown' + bytes(range(100))) + packer.flush()))");
+    cZStream stream;
+    ASSERT_TRUE(stream.Open(new cBufWrapperIO(BytesOf(packed)), 207, 4096, true));
+    EXPECT_EQ(ReadSome(stream, 207), std::string(100, 'x'));
+    EXPECT_TRUE(stream.HasReadError());
+}
+
 TEST(ZStream, StaysClosedWhenItCannotBeOpened)
 {
     struct cThrowingSource : cBufWrapperIO {
