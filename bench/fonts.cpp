@@ -25,11 +25,13 @@ double TimeOurPage()
     std::vector<uint32_t> pixels(kWidth * kLines * kLineHeight, 0xFFFFFFFF);
     cRasterDrawTarget32 target(pixels.data(), kWidth, kLines * kLineHeight);
     const sAffineMatrix rowsDownward{.d = -1};
-    return BestSeconds([&] {
-        for (int line = 0; line < kLines; ++line)
-            font->DrawTextRun(&target, text.Text(), -1, 2, -(kSize + line * kLineHeight), {.colour = 0xFF000000},
-                              &rowsDownward);
-    }, 20);
+    return BestSeconds(
+        [&] {
+            for (int line = 0; line < kLines; ++line)
+                font->DrawTextRun(&target, text.Text(), -1, 2, -(kSize + line * kLineHeight), {.colour = 0xFF000000},
+                                  &rowsDownward);
+        },
+        20);
 }
 
 double TimeFreeTypePage()
@@ -40,11 +42,13 @@ double TimeFreeTypePage()
         FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", 0, &face) ||
         FT_Set_Pixel_Sizes(face, kSize, kSize))
         std::abort();
-    const double seconds = BestSeconds([&] {
-        for (int line = 0; line < kLines; ++line)
-            for (const char character : std::string_view(kLine))
-                FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
-    }, 20);
+    const double seconds = BestSeconds(
+        [&] {
+            for (int line = 0; line < kLines; ++line)
+                for (const char character : std::string_view(kLine))
+                    FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
+        },
+        20);
     FT_Done_FreeType(library);
     return seconds;
 }
@@ -56,9 +60,11 @@ int main()
     ReportRatio("page of text, warm cache / FreeType", TimeOurPage(), TimeFreeTypePage(), 1);
 
     const double ours = BestSeconds([] { cFontRegistry().ScanDirectory("/usr/share/fonts", true); });
-    const double peer = BestSeconds([] {
-        if (std::system("fc-scan /usr/share/fonts >/dev/null") != 0)
-            std::abort();
-    }, 2);
+    const double peer = BestSeconds(
+        [] {
+            if (std::system("fc-scan /usr/share/fonts >/dev/null") != 0)
+                std::abort();
+        },
+        2);
     ReportRatio("scan of /usr/share/fonts / fc-scan", ours, peer, 0.5);
 }

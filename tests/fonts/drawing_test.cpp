@@ -83,8 +83,12 @@ TEST(FontObject, PaintsBodyOutlineUnderlineAndBackgroundInPlace)
 
         font.SetUnderline(true);
         const auto dressed = Draw(font, u"BA"_w,
-                                  {.colour = 255, .outlineColour = 100, .outlineWidth = 4, .backgroundColour = 50,
-                                   .fill = false, .transparent = false});
+                                  {.colour = 255,
+                                   .outlineColour = 100,
+                                   .outlineWidth = 4,
+                                   .backgroundColour = 50,
+                                   .fill = false,
+                                   .transparent = false});
         EXPECT_EQ(at(dressed, 0.75f, 0.5f), 50);
         EXPECT_EQ(at(dressed, 1, 0.5f), 100);
         EXPECT_GT(at(dressed, 0.25f, -0.1f), 200);

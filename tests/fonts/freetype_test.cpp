@@ -31,13 +31,16 @@ public:
     Path Outline() const
     {
         using Point = const FT_Vector*;
-        const FT_Outline_Funcs steps = {
-            [](Point to, void* path) { return Add(path, kPathMove, {to}); },
-            [](Point to, void* path) { return Add(path, kPathLine, {to}); },
-            [](Point a, Point to, void* path) { return Add(path, kPathQuadratic, {a, to}); },
-            [](Point a, Point b, Point to, void* path) { return Add(path, kPathCubic, {a, b, to}); },
-            1, // doubled, which keeps implied midpoints exact
-            0};
+        const FT_Outline_Funcs steps = {[](Point to, void* path) { return Add(path, kPathMove, {to}); },
+                                        [](Point to, void* path) { return Add(path, kPathLine, {to}); },
+                                        [](Point a, Point to, void* path) {
+                                            return Add(path, kPathQuadratic, {a, to});
+                                        },
+                                        [](Point a, Point b, Point to, void* path) {
+                                            return Add(path, kPathCubic, {a, b, to});
+                                        },
+                                        1, // doubled, which keeps implied midpoints exact
+                                        0};
         Path path;
         FT_Outline_Decompose(&m_face->glyph->outline, &steps, &path);
         return path;
@@ -97,7 +100,8 @@ const sComparedFont kComparedFonts[] = {
 };
 
 class FreeType : public testing::TestWithParam<sComparedFont>
-{};
+{
+};
 
 } // namespace
 
@@ -110,6 +114,7 @@ TEST_P(FreeType, AgreesOnIndexesAdvancesAndOutlines)
     EXPECT_EQ(ours->GetFormat(), font.format);
     EXPECT_EQ(ours->GetGlyphCount(), theirs->num_glyphs);
 
+    int movedGlyphs = 0;
     const float unitsPerEm = theirs->units_per_EM;
     for (uint32_t code = 0; code <= 0xFFFF; ++code) {
         const uint16_t glyph = ours->MapCharToGlyph(code);
@@ -123,16 +128,17 @@ TEST_P(FreeType, AgreesOnIndexesAdvancesAndOutlines)
             ASSERT_NEAR(outline.width * unitsPerEm, metrics.horiAdvance, 0.01) << code;
         }
 
-        // FreeType moves a TrueType glyph to its stated side bearing.
+        // FreeType moves the few TrueType glyphs whose stated side bearing is not their left edge.
         const Path expected = Normalised(theirs.Outline(), 1, 0);
         const float shift = font.format == eFontFormat::TrueType && !expected.empty()
                                 ? expected[0].x - Normalised(outline.points, unitsPerEm, 0).at(0).x
                                 : 0;
-        ASSERT_LE(std::abs(shift), unitsPerEm) << code;
+        movedGlyphs += std::abs(shift) > 2;
         ASSERT_TRUE(std::ranges::equal(Normalised(outline.points, unitsPerEm, shift), expected, [&](auto a, auto b) {
             return a.kind == b.kind && IsNear(a, b, font.tolerance);
         })) << code;
     }
+    EXPECT_LT(movedGlyphs, theirs->num_glyphs / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FreeType, testing::ValuesIn(kComparedFonts));

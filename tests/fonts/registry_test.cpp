@@ -85,8 +85,8 @@ TEST_F(Registry, FallsBackToOtherStyles)
     const struct {
         std::vector<std::string> installed, served;
     } cases[] = {
-        {{r, i, b, bi}, {r, i, b, bi}},     {{r}, {r, r + "/", r, r + "/"}}, {{r, i}, {r, i, r, i}},
-        {{r, i, b}, {r, i, b, b + "/"}},    {{i}, {"", i, "", i}},           {{b}, {"", "", b, b + "/"}},
+        {{r, i, b, bi}, {r, i, b, bi}},  {{r}, {r, r + "/", r, r + "/"}}, {{r, i}, {r, i, r, i}},
+        {{r, i, b}, {r, i, b, b + "/"}}, {{i}, {"", i, "", i}},           {{b}, {"", "", b, b + "/"}},
     };
     for (const auto& [installed, served] : cases) {
         for (const std::string& name : installed)
@@ -110,7 +110,8 @@ TEST_F(Registry, SharesObjectsBySizeAndUnderline)
     ASSERT_TRUE(first);
     EXPECT_EQ(get(10.04f, 12), first);
     EXPECT_EQ(registry.GetFontObject(u"TINY"_w, false, false, false, 10, 12), first);
-    for (const cCnvFontObject* other : {get(10.06f, 12), get(10, 13), get(12, 10), get(10, 12, true), get(3e38f, 1e12f)})
+    for (const cCnvFontObject* other :
+         {get(10.06f, 12), get(10, 13), get(12, 10), get(10, 12, true), get(3e38f, 1e12f)})
         EXPECT_TRUE(other && other != first);
     for (const float size : {0.0f, -1.0f, NAN, INFINITY})
         EXPECT_TRUE(!get(size, 12) && !get(12, size)) << size;

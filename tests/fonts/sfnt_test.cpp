@@ -35,7 +35,8 @@ std::vector<sPathPoint> UnitsOf(const sGlyphOutline& outline)
 
 TEST(Sfnt, NamesStylesAndMetricsAgreeWithFontTools)
 {
-    for (const auto& path : {kDejaVu + "DejaVuSans-BoldOblique.ttf", kDejaVu + "DejaVuSerif.ttf", kMicroHeiCollection}) {
+    for (const auto& path :
+         {kDejaVu + "DejaVuSans-BoldOblique.ttf", kDejaVu + "DejaVuSerif.ttf", kMicroHeiCollection}) {
         const std::string bytes = ReadWholeFile(path);
         std::ostringstream ours;
         for (int index = 0; const sFoundFace& found : ProbeBytes(bytes)) {
@@ -43,8 +44,8 @@ TEST(Sfnt, NamesStylesAndMetricsAgreeWithFontTools)
             ASSERT_TRUE(face) << path;
             ours << found.familyName.Text() << '|' << face->GetPostScriptName() << ' ' << found.bold << found.italic
                  << ' ' << found.ranges.low << ' ' << found.ranges.high << ' ' << face->GetGlyphCount();
-            for (const float em : {face->GetAscent(), -face->GetDescent(), face->GetUnderlinePosition(),
-                                   face->GetUnderlineThickness()})
+            for (const float em :
+                 {face->GetAscent(), -face->GetDescent(), face->GetUnderlinePosition(), face->GetUnderlineThickness()})
                 ours << ' ' << std::lround(em * 2048);
             ours << '\n';
         }
@@ -106,8 +107,8 @@ TEST(Sfnt, RefusesBrokenFonts)
 {
     // 8000 segments of all codes, in 16 subtables.
     const std::vector<int> zeros(8000, 0), lastCodes(8000, 0xFFFF);
-    const std::string overlapping =
-        Words({4, 64016, 0, 16000, 0, 0, 0}) + Words(lastCodes) + Words({0}) + Words(zeros) + Words(zeros) + Words(zeros);
+    const std::string overlapping = Words({4, 64016, 0, 16000, 0, 0, 0}) + Words(lastCodes) + Words({0}) +
+                                    Words(zeros) + Words(zeros) + Words(zeros);
     const std::pair<const char*, std::string> cases[] = {
         {"text", "This is not a font, though it is long enough to hold the header of any of the formats."},
         {"collection of itself", "ttcf" + Words({1, 0, 0, 1, 0, 16}) + "ttcf" + Words({1, 0, 0, 1, 0, 16})},

@@ -1,7 +1,5 @@
 #include "fonts/providers/custom_glyphs_provider.h"
 
-#include "base/text/text_functions.h"
-
 namespace {
 
 struct sGlyphRange {
@@ -73,8 +71,8 @@ uint16_t cCustomGlyphsProvider::MapCharToGlyph(uint16_t code) const
 bool cCustomGlyphsProvider::MapTextToGlyphs(const unsigned short* text, int64_t length,
                                             _typebuf<unsigned short>& glyphs) const
 {
-    const bool isWithinText = text && length >= 0 && TextLength(text, length) == length;
-    return cGlyphDataProvider::MapTextToGlyphs(text, isWithinText ? length : -1, glyphs);
+    const bool endsEarlier = text && (length < 0 || std::find(text, text + length, 0) != text + length);
+    return cGlyphDataProvider::MapTextToGlyphs(text, endsEarlier ? -1 : length, glyphs);
 }
 
 const sGlyphOutline& cCustomGlyphsProvider::GetGlyph(uint16_t glyph)

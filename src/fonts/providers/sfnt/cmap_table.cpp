@@ -66,7 +66,7 @@ bool ReadSegmentSubtable(cFontFile& file, uint64_t offset, cCharacterMap& map)
     in.Skip(kWord);
     cByteReader starts = in.Take(count * kWord);
     cByteReader deltas = in.Take(count * kWord);
-    const cByteReader words = in;
+    const cByteReader words(in.Rest(), in.Order());
     if (count == 0 || !in.Has(count * kWord))
         return false;
 
