@@ -3,6 +3,7 @@
 #include "raster/mask_drawing.h"
 
 #include <array>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -11,6 +12,16 @@ namespace {
 constexpr float kSmallestSize = 0.05f;
 // Masks of up to this many rows, which all glyphs are, need no allocation.
 constexpr int kRowsOnStack = 512;
+
+// Rows that are summed side by side, since each addition of one sum waits for the one before.
+constexpr int kRowsAtOnce = 6;
+
+// Looking a level up is faster than converting it.
+constexpr auto kLevels = [] {
+    std::array<double, 256> levels;
+    std::iota(levels.begin(), levels.end(), 0);
+    return levels;
+}();
 
 // The stretch [start, end) of a line of mask cells. Cells outside the mask weigh in as 0, so a mask fades at its edges.
 class cInterval
@@ -38,12 +49,23 @@ public:
     bool IsInOneCell() const { return m_isInOneCell; }
     double Weight() const { return m_weight; }
 
-    double Sum(const uint8_t* cells, ptrdiff_t stride) const
+    // Over `lines` lines of cells that lie `pitch` apart.
+    template <int lines>
+    [[gnu::always_inline]] std::array<double, lines> Sum(const uint8_t* cells, ptrdiff_t stride, ptrdiff_t pitch) const
     {
-        double sum = m_firstWeight > 0 ? cells[m_first * stride] * m_firstWeight : 0;
+        std::array<double, lines> sums{};
+        const auto add = [&](int cell, double weight) {
+#pragma GCC unroll 8
+            for (int line = 0; line < lines; ++line)
+                sums[line] += kLevels[cells[cell * stride + line * pitch]] * weight;
+        };
+        if (m_firstWeight > 0)
+            add(m_first, m_firstWeight);
         for (int cell = m_first + 1; cell < m_last; ++cell)
-            sum += cells[cell * stride];
-        return m_lastWeight > 0 ? sum + cells[m_last * stride] * m_lastWeight : sum;
+            add(cell, 1);
+        if (m_lastWeight > 0)
+            add(m_last, m_lastWeight);
+        return sums;
     }
 
 private:
@@ -86,10 +108,27 @@ private:
     double m_start;
 };
 
+// Writes the average of each row, in groups of `rows` as long as there are enough.
+template <int rows>
+void AverageRows(const cInterval& across, const uint8_t* cells, ptrdiff_t stride, ptrdiff_t pitch, int count,
+                 uint8_t* averages)
+{
+    const double weight = across.Weight();
+    int y = 0;
+    for (; y + rows <= count; y += rows) {
+        const auto sums = across.Sum<rows>(cells + y * pitch, stride, pitch);
+#pragma GCC unroll 8
+        for (int row = 0; row < rows; ++row)
+            averages[y + row] = static_cast<uint8_t>(sums[row] / weight);
+    }
+    if (y < count)
+        AverageRows<1>(across, cells + y * pitch, stride, pitch, count - y, averages + y);
+}
+
 float AlphaOver(const cInterval& interval, const uint8_t* column)
 {
     constexpr double kPreciseWeightPerLevel = 0.0039216;
-    const double sum = interval.Sum(column, 1);
+    const double sum = interval.Sum<1>(column, 1, 0)[0];
     if (interval.IsInOneCell())
         return static_cast<float>(sum) * kWeightPerLevel;
     return static_cast<float>(sum * kPreciseWeightPerLevel / interval.Weight());
@@ -113,14 +152,12 @@ bool DrawMaskScaled(cRasterDrawTarget* target, const uint8_t* mask, int width, i
     std::array<uint8_t, kRowsOnStack> shortColumn;
     std::vector<uint8_t> longColumn(height > kRowsOnStack ? height : 0);
     uint8_t* averages = longColumn.empty() ? shortColumn.data() : longColumn.data();
-    const uint8_t* firstCells = mirrorX ? mask + width - 1 : mask;
+    const uint8_t* firstCell = mask + (mirrorX ? width - 1 : 0) + (mirrorY ? (height - 1) * width : 0);
 
     for (cAxisWalk column(left, destWidth, width, target->GetLeft(), target->GetRight()); !column.IsDone();
          column.Advance()) {
-        const cInterval across = column.Interval();
-        for (int y = 0; y < height; ++y)
-            averages[mirrorY ? height - 1 - y : y] =
-                static_cast<uint8_t>(across.Sum(firstCells + y * width, mirrorX ? -1 : 1) / across.Weight());
+        AverageRows<kRowsAtOnce>(column.Interval(), firstCell, mirrorX ? -1 : 1, mirrorY ? -width : width, height,
+                                 averages);
         for (cAxisWalk row = firstRow; !row.IsDone(); row.Advance())
             if (const float alpha = AlphaOver(row.Interval(), averages); alpha > 0)
                 target->BlendPixel(column.Pixel(), row.Pixel(), colour, alpha);

@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include <gtest/gtest.h>
 
@@ -122,10 +123,12 @@ TEST_P(FreeType, AgreesOnIndexesAdvancesAndOutlines)
         if (glyph == 0)
             continue;
         ASSERT_EQ(FT_Load_Glyph(theirs, glyph, FT_LOAD_NO_SCALE), 0);
-        const FT_Glyph_Metrics& metrics = theirs->glyph->metrics;
         const sGlyphOutline& outline = ours->GetGlyph(glyph);
-        if (metrics.horiAdvance > 0) {
-            ASSERT_NEAR(outline.width * unitsPerEm, metrics.horiAdvance, 0.01) << code;
+        // The font's own figure: a loaded composite may have taken over that of a component.
+        FT_Fixed advance;
+        ASSERT_EQ(FT_Get_Advance(theirs, glyph, FT_LOAD_NO_SCALE, &advance), 0);
+        if (advance > 0) {
+            ASSERT_NEAR(outline.width * unitsPerEm, advance, 0.01) << code;
         }
 
         // FreeType moves the few TrueType glyphs whose stated side bearing is not their left edge.
