@@ -60,9 +60,8 @@ bool sCustomGlyphsHeader::Read(cFontFile& file)
 
 bool sCustomGlyphsHeader::HasUsableGeometry() const
 {
-    return xScale != 0 && yScale != 0 &&
-           std::ranges::all_of(std::initializer_list{xScale, yScale, EmX(UINT8_MAX), EmY(UINT8_MAX), ascent, descent},
-                               [](float value) { return std::isfinite(value); });
+    const float values[] = {xScale, yScale, EmX(UINT8_MAX), EmY(UINT8_MAX), ascent, descent};
+    return xScale != 0 && yScale != 0 && std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
 }
 
 void DecodeCustomGlyph(cByteReader& in, const sCustomGlyphsHeader& header, sGlyphOutline& outline)
