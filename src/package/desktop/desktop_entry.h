@@ -1,0 +1,18 @@
+// The files through which a desktop's menus list a program.
+#pragma once
+
+#include "base/guardchar.h"
+
+// Writes the entry into the applications folder, under a file name made from `name`. `path` is set as soon as that name
+// is known, also when writing then fails. The icon, the comment and the arguments may be null.
+bool WriteDesktopEntry(_guardchar<char>& path, const char* name, const char* categories, const char* program,
+                       const char* icon, const char* comment, bool asRoot, const char* arguments);
+
+// A failed write leaves the partly written file.
+bool WriteDesktopFile(const char* path, const char* program, const char* categories, const char* name, const char* icon,
+                      const char* comment, bool asRoot, const char* arguments);
+
+inline const char* GetShortcutKind()
+{
+    return "desktop";
+}
