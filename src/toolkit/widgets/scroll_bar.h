@@ -53,7 +53,7 @@ protected:
     void Step(eScrollArea area);
 
 private:
-    uint64_t Moved(uint64_t position, int64_t distance) const;
+    static uint64_t Moved(uint64_t position, int64_t distance);
     sScrollLayout Layout() const;
     void Press(int along);
     void Release(int along, int across);

@@ -69,7 +69,7 @@ private:
     bool HasCells() const;
     sRect GetCellRect(int cell) const;
     sRect ViewRectOf(int cell) const;
-    std::vector<int> VisibleCells() const;
+    std::vector<int> CellsIn(const sRect& area) const;
     int CellForKey(int key) const;
     void SelectAndNotify(int cell);
 

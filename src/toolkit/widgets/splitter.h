@@ -26,7 +26,7 @@ public:
     // For proportional mode.
     int GetPaneSize(int id) const;
     void SetProportional(bool proportional);
-    // Panes with a lower id keep their places.
+    // In absolute mode panes with a lower id keep their places.
     void Relayout(int firstId = 0);
     // Locked dividers cannot be dragged.
     void SetLocked(bool locked);
@@ -63,6 +63,9 @@ protected:
 
     explicit cSplitterBase(sAxis axis) : m_axis(axis) {}
 
+    // In absolute mode the filler, a child or null, covers what the panes leave of that length.
+    void SetTarget(int length, cChildElement* filler);
+
     virtual bool AttachPane(cChildElement* element, int size) = 0;
     virtual double FractionOfNewPane(int size) const = 0;
     virtual bool TakesRoom(const cChildElement& /*pane*/) const { return true; }
@@ -73,9 +76,6 @@ protected:
 
     _ordtree<int, sPane> m_panes;
     sDivider m_divider;
-    // In absolute mode the filler covers what the panes leave of the target length.
-    int m_targetLength = 0;
-    cChildElement* m_filler = nullptr;
 
 private:
     struct sDrag {
@@ -88,16 +88,19 @@ private:
     int Length() const { return m_axis.Length(GetRect()); }
     std::vector<int> ShownPanes() const;
     void PlaceAlong(cChildElement& element, int start, int length);
-    void LayOutProportional(std::span<const int> ids, int start, int room);
-    void LayOutAbsolute(std::span<const int> ids, int start);
+    void LayOutProportional(int room);
+    void LayOutAbsolute(int firstId);
     void FitLengthTo(int total);
     void PaintDivider(cCanvas& canvas, int start) const;
     std::optional<sDrag> DragFrom(int coordinate) const;
-    void DragProportional(const sDrag& drag, int coordinate);
-    void DragAbsolute(const sDrag& drag, int coordinate);
+    // Both give true when a size changed.
+    bool DragProportional(const sDrag& drag, int coordinate);
+    bool DragAbsolute(const sDrag& drag, int coordinate);
 
     const sAxis m_axis;
     std::optional<sDrag> m_drag;
+    int m_targetLength = 0;
+    cChildElement* m_filler = nullptr;
     bool m_absolute = false;
     bool m_locked = false;
 };
@@ -110,8 +113,7 @@ public:
 
     void SetDividerWidth(int width);
     void SetDividerMargins(int top, int bottom);
-    // The filler is a child, or null.
-    void SetViewWidth(int width, cChildElement* filler);
+    void SetViewWidth(int width, cChildElement* filler) { SetTarget(width, filler); }
 
 private:
     bool AttachPane(cChildElement* element, int size) override;
@@ -127,8 +129,7 @@ class cVSplitterChild : public cSplitterBase
 public:
     cVSplitterChild() : cSplitterBase(kVerticalAxis) {}
 
-    // The filler is a child, or null.
-    void SetFiller(int targetHeight, cChildElement* filler);
+    void SetFiller(int targetHeight, cChildElement* filler) { SetTarget(targetHeight, filler); }
 
 private:
     bool AttachPane(cChildElement* element, int size) override;
