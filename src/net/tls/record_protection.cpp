@@ -1,0 +1,108 @@
+#include "net/tls/record_protection.h"
+
+#include "net/crypto/hmac.h"
+#include "net/crypto/random_pool.h"
+
+std::array<unsigned char, sRecordHeader::kSize> sRecordHeader::Bytes() const
+{
+    return {type, uint8_t(version >> 8), uint8_t(version), uint8_t(length >> 8), uint8_t(length)};
+}
+
+bool sGcmContext::Init(const sTLSKeySchedule& keys, bool ofClient)
+{
+    const auto& side = ofClient ? keys.client : keys.server;
+    m_iv = side.iv;
+    m_sequence = 0;
+    return GcmSetKey(m_key, side.key.data(), keys.keyBits);
+}
+
+std::array<unsigned char, kGcmIvSize> sGcmContext::NextNonce()
+{
+    std::array<unsigned char, kGcmIvSize> nonce{};
+    StoreInteger(&nonce[kGcmIvSize - sizeof m_sequence], m_sequence++, std::endian::big);
+    XorInto(nonce, m_iv);
+    return nonce;
+}
+
+bool sGcmContext::Seal(const sTlsRecord& record, cByteWriter& out)
+{
+    const size_t innerSize = record.content.size() + 1;
+    const auto header = sRecordHeader{kApplicationDataRecord, kTls12, uint16_t(innerSize + kGcmTagSize)}.Bytes();
+    out.Bytes(header);
+    const WritableBytes body = out.Extend(innerSize + kGcmTagSize);
+    *std::ranges::copy(record.content, body.begin()).out = record.type;
+    return GcmEncrypt(m_key, NextNonce(), header, body.first(innerSize), body.data(), body.last(kGcmTagSize));
+}
+
+std::optional<sTlsRecord> sGcmContext::Open(const sRecordHeader& header, WritableBytes body)
+{
+    if (header.type != kApplicationDataRecord || body.size() <= kGcmTagSize)
+        return std::nullopt;
+    ByteSpan inner = body.first(body.size() - kGcmTagSize);
+    if (!GcmDecrypt(m_key, NextNonce(), header.Bytes(), inner, body.data(), body.last(kGcmTagSize)))
+        return std::nullopt;
+    while (!inner.empty() && inner.back() == 0)
+        inner = inner.first(inner.size() - 1);
+    if (inner.empty())
+        return std::nullopt;
+    return sTlsRecord{inner.back(), inner.first(inner.size() - 1)};
+}
+
+bool cCbcProtection::Init(ByteSpan macKey, ByteSpan cipherKey)
+{
+    auto aes = std::make_unique<cAESCipher>();
+    if (macKey.size() != m_macKey.size() || !aes->SetKey(cipherKey.data(), 8 * cipherKey.size()))
+        return false;
+    std::ranges::copy(macKey, m_macKey.begin());
+    m_sequence = 0;
+    return m_cipher.AttachCipherOwned(std::move(aes));
+}
+
+cCbcProtection::Mac cCbcProtection::NextMac(const sTlsRecord& record, uint16_t version)
+{
+    cTlsWriter covered;
+    covered.U64(m_sequence++);
+    covered.U8(record.type);
+    covered.U16(version);
+    covered.Field(2, record.content);
+    Mac mac;
+    HmacSha1(covered.Span().data(), covered.Size(), m_macKey.data(), m_macKey.size(), mac.data());
+    return mac;
+}
+
+bool cCbcProtection::Seal(const sTlsRecord& record, cByteWriter& out)
+{
+    AesBlock iv;
+    if (!GetRandomBytes(iv))
+        return false;
+    const size_t paddingSize = kAesBlockSize - (record.content.size() + kSha1Size) % kAesBlockSize;
+    const size_t paddedSize = record.content.size() + kSha1Size + paddingSize;
+    out.Bytes(sRecordHeader{record.type, kTls12, uint16_t(iv.size() + paddedSize)}.Bytes());
+    out.Bytes(iv);
+    const WritableBytes body = out.Extend(paddedSize);
+    const auto contentEnd = std::ranges::copy(record.content, body.begin()).out;
+    std::fill(std::ranges::copy(NextMac(record, kTls12), contentEnd).out, body.end(), paddingSize - 1);
+    m_cipher.SetIV(iv.data(), iv.size());
+    return m_cipher.Encrypt(body.data(), body.data(), body.size());
+}
+
+std::optional<sTlsRecord> cCbcProtection::Open(const sRecordHeader& header, WritableBytes body)
+{
+    // The IV, and two blocks for the MAC and one byte of padding.
+    if (header.version > kTls12 || body.size() < 3 * kAesBlockSize || body.size() % kAesBlockSize != 0)
+        return std::nullopt;
+    const WritableBytes plain = body.subspan(kAesBlockSize);
+    m_cipher.SetIV(body.data(), kAesBlockSize);
+    if (!m_cipher.Decrypt(plain.data(), plain.data(), plain.size()))
+        return std::nullopt;
+
+    // Bad padding must look like a bad MAC, so the MAC is computed either way and nothing leaves early.
+    const size_t claimed = plain.back();
+    bool sound = (claimed < kAesBlockSize) & (claimed + 1 + kSha1Size <= plain.size());
+    const size_t paddingSize = claimed * sound + 1;
+    for (size_t i = 0; i < kAesBlockSize; ++i)
+        sound &= (i >= paddingSize) | (plain[plain.size() - 1 - i] == claimed);
+    const sTlsRecord record{header.type, plain.first(plain.size() - paddingSize - kSha1Size)};
+    sound &= EqualSecrets(NextMac(record, header.version), plain.subspan(record.content.size(), kSha1Size));
+    return sound ? std::optional(record) : std::nullopt;
+}
