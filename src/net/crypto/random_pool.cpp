@@ -114,11 +114,13 @@ void cRandomPool::SpendEntropyBlock()
     _wiped<Digest> digest;
     Sha1Digest(m_entropy.data(), digest.data(), m_entropy.size());
     m_entropyFill = 0;
+    // Behind the wrap lie bytes that were handed out already.
+    const bool wraps = m_position + digest.size() >= kPoolSize;
     for (const unsigned char byte : digest) {
         m_pool[m_position % kPoolSize] ^= byte;
         m_position = (m_position + 1) % kPoolSize;
     }
-    if (m_position < kBlockSize)
+    if (wraps)
         Stir();
 }
 
@@ -143,17 +145,18 @@ bool cRandomPool::Mix(ByteSpan data)
     return Stir();
 }
 
+_neverdestroyed<cCriticalSection> gPoolSection;
+cRandomPool gPool;
+
 // The one pool, locked for as long as this lives. A job is not cancelled in the middle of a stir.
 class cLockedPool
 {
 public:
-    cRandomPool* operator->() { return &sPool; }
+    cRandomPool* operator->() { return &gPool; }
 
 private:
-    static inline _neverdestroyed<cCriticalSection> sSection;
-    static inline cRandomPool sPool;
     cNoCancellation m_whole;
-    cSafeCriticalSectionAccess m_access{&*sSection};
+    cSafeCriticalSectionAccess m_access{&*gPoolSection};
 };
 
 } // namespace

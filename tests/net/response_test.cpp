@@ -1,0 +1,99 @@
+#include "net/http/memory_responses.h"
+#include "support/files.h"
+#include "system/io/buf_wrapper_io.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Gives `first` bytes in its first read and at most `rest` in each later one.
+class cSplitSource : public cBufWrapperIO
+{
+public:
+    cSplitSource(std::string_view bytes, uint32_t first, uint32_t rest)
+        : cBufWrapperIO(BytesOf(bytes)), m_next(first), m_rest(rest)
+    {}
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        return cBufWrapperIO::Read(buffer, std::min(count, std::exchange(m_next, m_rest)));
+    }
+
+private:
+    uint32_t m_next, m_rest;
+};
+
+std::optional<std::string> BodyOf(std::string_view reply, uint32_t first = UINT32_MAX, uint32_t rest = UINT32_MAX)
+{
+    cSplitSource source(reply, first, rest);
+    cSiHttpResponse response;
+    _typebuf<unsigned char> body;
+    if (!response.Receive(&source))
+        return std::nullopt;
+    response.GetBody(body);
+    return StringOf(body.Span());
+}
+
+const std::string kOk = "HTTP/1.1 200 OK\r\n";
+const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
+const std::string kBody = "hello0123456789";
+// Both end with the byte that makes them whole.
+const std::string kDelimitedReplies[] = {
+    kOk + "content-length:15\r\nX:\r\nServer: a long enough name\r\n\r\n" + kBody,
+    kChunked + "5\r\nhello\r\nA\r\n0123456789\r\n0\r",
+};
+
+} // namespace
+
+TEST(HttpResponse, GivesTheSameBodyHoweverReadsSplitIt)
+{
+    for (const std::string& reply :
+         {kDelimitedReplies[0] + "surplus", kDelimitedReplies[1] + "\n\r\n", kOk + "\r\n" + kBody}) {
+        EXPECT_EQ(BodyOf(reply, 1, 1), kBody) << reply;
+        for (uint32_t first = 1; first <= reply.size(); ++first)
+            EXPECT_EQ(BodyOf(reply, first), kBody) << first << reply;
+    }
+}
+
+TEST(HttpResponse, ACutReplyNeverSucceeds)
+{
+    for (const std::string& reply : kDelimitedReplies)
+        for (size_t length = 1; length < reply.size(); ++length)
+            EXPECT_FALSE(BodyOf(reply.substr(0, length))) << length << reply;
+}
+
+TEST(HttpResponse, RefusesMalformedReplies)
+{
+    const std::string replies[] = {
+        "HTTP/2 200 OK\r\n\r\n",
+        "HTTP/1.1 000 X\r\n\r\n",
+        "HTTP/1.1 20\r\n\r\n",
+        kOk + "no colon\r\n\r\n",
+        kOk + ": no name\r\n\r\n",
+        kOk + "X: " + std::string(70000, 'x') + "\r\n\r\n",
+        kOk + "Content-Length: -1\r\n\r\n",
+        kOk + "Content-Length: none\r\n\r\n",
+        kOk + "Content-Length: 18446744073709551615\r\n\r\n",
+        kChunked + "\r\n\r\n",
+        kChunked + "1;x=1\r\na\r\n0\r\n\r\n",
+        kChunked + "10000000000000000\r\n\r\n",
+    };
+    for (const std::string& reply : replies)
+        EXPECT_FALSE(BodyOf(reply)) << reply.substr(0, 80);
+}
+
+TEST(HttpResponse, PlainDataNeedsStatus200AndAShortLength)
+{
+    const std::string longest(65536, 'x');
+    const std::pair<std::string, bool> cases[] = {
+        {kOk + "Content-Length: 65536\r\n\r\n" + longest, true},
+        {kOk + "Content-Length: 65537\r\n\r\nx" + longest, false},
+        {kChunked + "1\r\na\r\n0\r\n\r\n", false},
+        {"HTTP/1.1 301 Moved\r\nContent-Length: 1\r\n\r\nx", false},
+    };
+    for (const auto& [reply, accepted] : cases) {
+        cBufWrapperIO source(BytesOf(reply));
+        cPlainDataReader response;
+        EXPECT_EQ(response.Receive(&source), accepted) << reply.substr(0, 60);
+        EXPECT_EQ(response.GetHeader("content-length"), nullptr);
+    }
+}
