@@ -1,0 +1,156 @@
+#include "sidoc/boxes/line_flow.h"
+
+#include "sidoc/boxes/drawing.h"
+#include "sidoc/boxes/metrics.h"
+
+namespace {
+
+// Positions are summed as doubles, which hold the halves of centred lines and can't overflow.
+int Cut(double position)
+{
+    return static_cast<int>(std::clamp<double>(position, INT_MIN, INT_MAX));
+}
+
+int Sum(int a, int b)
+{
+    return Cut(static_cast<double>(a) + b);
+}
+
+int OuterHeight(const sSiDocMargins& margins, int height)
+{
+    return Sum(Sum(margins.top, height), margins.bottom);
+}
+
+} // namespace
+
+cSiDocLineFlow::cSiDocLineFlow(cSiDocMetrics& metrics, cSiDocDrawing* drawing, const sSiDocDrawContext& content,
+                               eSiDocAlign alignment)
+    : m_metrics(metrics), m_drawing(drawing), m_content(content), m_alignment(alignment),
+      m_spaceWidth(metrics.MeasureSpace(content.font).width), m_y(content.y)
+{}
+
+sSize cSiDocLineFlow::Run(cBoxes boxes)
+{
+    for (; !boxes.empty(); boxes = boxes.subspan(m_line.items.size())) {
+        BuildLine(boxes);
+        if (m_line.items.size() == 1)
+            PlaceAlone(m_line.items.front());
+        else
+            PlaceRow();
+    }
+    return {m_widest, Sum(m_y, -m_content.y)};
+}
+
+void cSiDocLineFlow::BuildLine(cBoxes boxes)
+{
+    auto& items = m_line.items;
+    items.clear();
+    m_line.gaps = 0;
+    m_line.endedByWidth = false;
+
+    double x = m_content.x;
+    for (const auto& box : boxes) {
+        if (!items.empty() && box->StartsNewLine())
+            break;
+        const sItem item{box.get(), MeasureAt(*box, x), box->IsWord() && !items.empty() && items.back().box->IsWord()};
+        const sSiDocMargins& margins = box->GetMargins();
+        const double end = x + margins.left + item.size.width + margins.right + (item.followsWord ? m_spaceWidth : 0);
+
+        m_line.endedByWidth = end > m_content.rightLimit;
+        if (!m_line.endedByWidth || items.empty()) {
+            items.push_back(item);
+            m_line.gaps += item.followsWord;
+            x = end;
+        }
+        if (m_line.endedByWidth)
+            break;
+    }
+    // A box that is too wide even alone leaves nothing free, and so starts at the left in every alignment.
+    m_line.freeWidth = std::max(m_content.rightLimit - x, 0.0);
+}
+
+sSize cSiDocLineFlow::MeasureAt(const cSiDocBox& box, double x) const
+{
+    sSiDocDrawContext context = m_content;
+    context.x = Cut(x + box.GetMargins().left);
+    context.rightLimit = std::max(m_content.rightLimit - box.GetMargins().right, 0);
+    sSize size;
+    box.Measure(m_metrics, context, size);
+    return size;
+}
+
+double cSiDocLineFlow::LineStart() const
+{
+    switch (m_alignment) {
+    case eSiDocAlign::Right:
+        return m_content.x + m_line.freeWidth;
+    case eSiDocAlign::Centre:
+        return m_content.x + m_line.freeWidth / 2;
+    default:
+        return m_content.x;
+    }
+}
+
+double cSiDocLineFlow::WordSpacing() const
+{
+    const bool stretched = m_alignment == eSiDocAlign::Justified && m_line.endedByWidth && m_line.gaps > 0;
+    return m_spaceWidth + (stretched ? m_line.freeWidth / m_line.gaps : 0);
+}
+
+// Only the top margin adds to such a line's size, and no margin is painted. Pages are written against that.
+void cSiDocLineFlow::PlaceAlone(const sItem& item)
+{
+    const sSiDocMargins& margins = item.box->GetMargins();
+    const sSize size = Place(item, {Cut(LineStart() + margins.left), Sum(m_y, margins.top)});
+    EndLine(size.width, Sum(margins.top, size.height));
+}
+
+void cSiDocLineFlow::PlaceRow()
+{
+    const int spacing = Cut(WordSpacing());
+    int x = Cut(LineStart());
+    int height = 0;
+    for (const sItem& item : m_line.items) {
+        const sSiDocMargins& margins = item.box->GetMargins();
+        const sPoint at{Sum(Sum(x, margins.left), item.followsWord ? spacing : 0), Sum(m_y, margins.top)};
+        const sSize size = Place(item, at);
+        if (m_drawing)
+            PaintMargins(margins, x, {at.x, at.y, size.width, size.height});
+        height = std::max(height, OuterHeight(margins, size.height));
+        x = Sum(Sum(at.x, size.width), margins.right);
+    }
+    EndLine(Sum(x, -m_content.x), height);
+}
+
+sSize cSiDocLineFlow::Place(const sItem& item, sPoint at) const
+{
+    sSize size = item.size;
+    if (m_drawing) {
+        sSiDocDrawContext context = m_content;
+        context.x = at.x;
+        context.y = at.y;
+        item.box->Draw(m_metrics, *m_drawing, context, size);
+    }
+    return size;
+}
+
+void cSiDocLineFlow::PaintMargins(const sSiDocMargins& margins, int left, const sRect& box) const
+{
+    if (box.x >= m_content.rightLimit || box.y >= m_content.bottomLimit)
+        return;
+    const int height = OuterHeight(margins, box.height);
+    const sRect strips[] = {
+        {left, m_y, margins.left, height},
+        {box.x, m_y, box.width, margins.top},
+        {Sum(box.x, box.width), m_y, margins.right, height},
+        {box.x, Sum(box.y, box.height), box.width, margins.bottom},
+    };
+    for (const sRect& strip : strips)
+        m_drawing->Add(strip, cSiDocDrawing::sFill{m_content.background});
+}
+
+void cSiDocLineFlow::EndLine(int width, int height)
+{
+    m_widest = std::max(m_widest, width);
+    m_y = Sum(m_y, height);
+}

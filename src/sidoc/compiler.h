@@ -1,0 +1,14 @@
+// Compiles a page in all its languages. The compiler keeps no state, shows nothing and runs on any thread.
+#pragma once
+
+#include "base/guardchar.h"
+#include "base/ordtree.h"
+#include "base/str_key.h"
+#include "sidoc/compile_error.h"
+
+class cFileIOTarget;
+
+// Writes the document whose sources the index file names at the target's position. After a failure the caller discards
+// what was written. `langCodes` is scratch space.
+bool CompileSiDoc(_ordtree<cStrKey, int>& langCodes, const char* indexPath, cFileIOTarget* target,
+                  sSiDocCompileError& error);
