@@ -39,11 +39,12 @@ private:
         cSiDocDrawing drawing;
         sColour background = kWhite;
         sSize size;
+        int viewerWidth = 0;
         int heightWithoutBar = 0;
     };
 
-    void LayOut(cCanvas& canvas);
-    void DrawDocument(cSiDocMetrics& metrics, int width);
+    sLayout LayOut(cCanvas& canvas);
+    sSize DrawDocument(cSiDocMetrics& metrics, cSiDocDrawing& drawing, int width);
     int WidthFor(int documentHeight) const;
     void CopyImageTo(cCanvas& canvas) const;
 
