@@ -149,10 +149,14 @@ void cChildElement::PointerMove(int x, int y)
     if (!m_enabled || !IsShown())
         return;
     const cElementRef self(this);
-    SetCursor(m_cursorShape);
+    const int shape = m_cursorShape;
+    SetCursor(shape);
     SetHoverElement(this);
     if (self)
         OnPointerMove(x, y);
+    // The hook may have chosen a shape for this very position.
+    if (self && m_cursorShape != shape)
+        SetCursor(m_cursorShape);
 }
 
 bool cChildElement::PointerWheel(int x, int y, bool up, bool horizontal, int count)

@@ -116,9 +116,7 @@ void cPictureElement::OnPointerMove(int x, int y)
 {
     if (!IsEnabled())
         return;
-    const int shape = ZoneAt(m_activeZones, x, y) ? kCursorHand : kCursorArrow;
-    SetCursorShape(shape);
-    SetCursor(shape);
+    SetCursorShape(ZoneAt(m_activeZones, x, y) ? kCursorHand : kCursorArrow);
 
     const auto* const zone = ZoneAt(m_hintZones, x, y);
     if (!zone) {
