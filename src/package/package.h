@@ -87,8 +87,8 @@ public:
 private:
     struct sOpenFolder;
 
+    bool IsDefined(const _guardchar<char>& key) const;
     bool AreReferencesDefined() const;
-    StringMap* FindStrings(int language);
 
     // format/
     bool ReadSections(cByteReader& in);
@@ -114,7 +114,8 @@ private:
     eScenarioResult ParseDeprecatesLine(std::string_view line);
     eScenarioResult ParseScriptsLine(std::string_view line);
     eScenarioResult ParseIconValue(std::string_view line);
-    eScenarioResult ParseInstallLanguages(std::string_view line, _chainlist<int>& languages) const;
+    eScenarioResult ParseNamedProgram(std::string_view& line, _guardchar<char>& nameKey, sStrPair& program);
+    bool ReadLanguageField(std::string_view line, _chainlist<int>& languages) const;
     bool ReadStringRef(_guardchar<char>& key, std::string_view& line);
     bool ReadPathPair(sStrPair& pair, std::string_view& line);
     bool AddInstallPath(const sPkgInstallEntry& pattern, const char* source, const sOpenFolder* parent);

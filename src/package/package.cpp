@@ -1,0 +1,137 @@
+#include "package/package.h"
+
+#include "base/text/formatted.h"
+#include "system/files/paths.h"
+
+void cVUZUVFile::Clear()
+{
+    m_menuEntries.Clear();
+    m_installEntries.Clear();
+    m_runEntries.Clear();
+    m_deprecates.Clear();
+    m_settings.Clear();
+    m_globalStrings.Clear();
+    m_languageStrings.Clear();
+    m_version = {};
+    for (_guardchar<char>* const url : {&m_supportUrl, &m_publishUrl, &m_updatesUrl, &m_manualUrl})
+        url->Clear();
+    m_icon = {};
+    for (cPkgDocument* const document : {&m_welcome, &m_readme, &m_eula})
+        document->Clear();
+    m_confirmReadme = false;
+    m_blocks.clear();
+    m_body.Free();
+    m_literalKeys.Clear();
+}
+
+bool cVUZUVFile::SetLanguage(int language)
+{
+    if (!m_languageStrings.Contains(language))
+        return false;
+    m_language = language;
+    return true;
+}
+
+void cVUZUVFile::GetLanguages(_chainlist<int>& languages) const
+{
+    languages.Clear();
+    for (const auto& entry : m_languageStrings)
+        languages.Append(entry.key);
+}
+
+const char* cVUZUVFile::GetString(const char* key) const
+{
+    const cStrKey wanted(key);
+    for (const StringMap* const strings : {m_languageStrings.Find(m_language), &m_globalStrings})
+        if (const _guardchar<char>* const text = strings ? strings->Find(wanted) : nullptr)
+            return text->Text();
+    return nullptr;
+}
+
+bool cVUZUVFile::SetLangString(int language, const char* key, const char* value)
+{
+    StringMap* const strings = language < 0 ? &m_globalStrings : m_languageStrings.Find(language);
+    return strings && SetMapString(*strings, key, value);
+}
+
+void cVUZUVFile::RemoveString(const char* key)
+{
+    const cStrKey unwanted(key);
+    for (auto& entry : m_languageStrings)
+        entry.value.Erase(unwanted);
+    m_globalStrings.Erase(unwanted);
+}
+
+bool cVUZUVFile::IsTargetFolderRef(const char* key)
+{
+    return key && std::string_view(key) == kTargetFolderKey;
+}
+
+bool cVUZUVFile::CheckReference(const char* key, int& lackingLanguage) const
+{
+    const cStrKey wanted(key);
+    if (wanted.IsEmpty() || IsTargetFolderRef(key) || m_globalStrings.Contains(wanted))
+        return true;
+    for (const auto& [language, strings] : m_languageStrings)
+        if (!strings.Contains(wanted)) {
+            lackingLanguage = language;
+            return false;
+        }
+    return true;
+}
+
+bool cVUZUVFile::IsDefined(const _guardchar<char>& key) const
+{
+    int lackingLanguage;
+    return CheckReference(key.text, lackingLanguage);
+}
+
+// Comments and arguments are left out: a key that names nothing gives them no text.
+bool cVUZUVFile::AreReferencesDefined() const
+{
+    const auto isMenuDefined = [&](const sPkgMenuEntry& entry) {
+        return IsDefined(entry.nameKey) && IsDefined(entry.program.folder) && IsDefined(entry.icon.folder);
+    };
+    const auto isInstallDefined = [&](const sPkgInstallEntry& entry) { return IsDefined(entry.target.folder); };
+    const auto isRunDefined = [&](const sPkgRunEntry& entry) {
+        return IsDefined(entry.labelKey) && IsDefined(entry.program.folder);
+    };
+    return IsDefined(m_icon.folder) && std::ranges::all_of(m_menuEntries, isMenuDefined) &&
+           std::ranges::all_of(m_installEntries, isInstallDefined) && std::ranges::all_of(m_runEntries, isRunDefined);
+}
+
+bool cVUZUVFile::ResolvePath(const sStrPair& pair, _guardchar<char>& path) const
+{
+    const char* const folder = pair.folder.IsEmpty() ? "" : GetString(pair.folder.text);
+    if (!folder)
+        return false;
+    if (!*folder)
+        path = pair.path;
+    else if (pair.path.IsEmpty())
+        path = folder;
+    else
+        path = JoinPath(folder, pair.path.text);
+    return true;
+}
+
+uint64_t cVUZUVFile::GetVersion() const
+{
+    uint64_t packed = 0;
+    for (const uint32_t part : m_version)
+        packed = packed << 16 | static_cast<uint16_t>(part);
+    return packed;
+}
+
+bool cVUZUVFile::GetVersionText(_guardchar<char>& text, bool fourParts) const
+{
+    const auto [major, minor, third, fourth] = m_version;
+    char buffer[100];
+    if (fourParts && fourth != 0)
+        PrintFormatted(buffer, sizeof buffer, "%d.%d.%d.%d", major, minor, third, fourth);
+    else if (third != 0)
+        PrintFormatted(buffer, sizeof buffer, "%d.%d.%d", major, minor, third);
+    else
+        PrintFormatted(buffer, sizeof buffer, "%d.%d", major, minor);
+    text = buffer;
+    return true;
+}
