@@ -1,0 +1,203 @@
+#include "package/fixtures.h"
+#include "support/tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Five lines.
+const std::string kLeast = "[General]\nlangs = ENG DEU\n[Software]\ncodename = \"tool\"\neula = \"both\"\n";
+
+struct Scenario : testing::Test {
+    Scenario()
+    {
+        WriteWholeFile("page", "Some words");
+        WriteWholeFile("both", "ENG = \"page\"\nDEU = \"page\"");
+        WriteWholeFile("english", "ENG = \"page\"");
+        WriteWholeFile("file", "content");
+    }
+
+    // The code and the line.
+    std::pair<int, int> Load(const std::string& text)
+    {
+        WriteWholeFile("scenario", text);
+        int line = 0;
+        const int code = static_cast<int>(package.LoadScenario("scenario", line));
+        return {code, line};
+    }
+
+    static constexpr std::pair kAccepted{0, -1};
+    const cWorkingFolder folder;
+    cVUZUVFile package;
+};
+
+TEST_F(Scenario, PutsEverySectionIntoThePackage)
+{
+    RunTool(R"(mkdir -p tree/sub tree/empty && : >tree/sub/nothing && printf '\357\273\277pre\0cut' >pre &&
+               printf '\377\376p\0\366\0' >post)");
+    const std::string text = R"(
+        # A comment
+        [General]   # another
+        langs = DEUENG DEU
+        [Software]
+        codename="tool"
+        name = "a\"b\\c\n # ü"
+        version = "9.9.3.4"
+        version = "1.2"
+        support_URL = "s"
+        publish_URL = "p"
+        updates_URL = "u"
+        manual_URL = "m"
+        welcome = "both"
+        readme = "both" , yes # confirmed
+        eula = "both"
+        icon = "/usr" "icon.png"
+        [Strings]
+        ENG.hi = "Hi"
+        DEU.hi = "Hallo"
+        [Install]
+        x32."file" = $pgm "a", 751+, unread
+        x64. "file" = "/usr""b", , DEU ENG
+        "tree" = $pgm "", 644, * # all
+        [Menu]
+        $hi = $pgm "a", "/usr" "i", 1, "Comment", $name
+        $hi=$pgm "b","" "",,$hi
+        [Settings]
+        "q" = q, "-2"
+        "w" = w , "70000"
+        "d" = d, "0x10"
+        "t" = t, "abc"
+        [Run]
+        "Comment" = $pgm "a", yes, $hi
+        $hi = $pgm "b",
+        [Deprecates]
+        "any" = *
+        "two" = "2" unread
+        [Scripts]
+        pre = "pre"
+        post = "post")";
+    ASSERT_EQ(Load(text), kAccepted);
+    const std::string bytes = WritePackage(package);
+    WithOracle(R"(
+found = read(data)
+page = found[EULA][0]
+assert page.startswith(b"PYXHDOCF")
+expected = {
+    IDENTITY: (1, 2, 3, 4, "s", "p", "u", "m"),
+    STRINGS: [(".0000", "/usr"), (".0001", "Comment"), (".0002", ""), ("codename", "tool"), ("name", 'a"b\\cn # ü'),
+              ("post_install_script", "pö"), ("pre_install_script", "pre")],
+    LANGUAGES: [(0, [("hi", "Hi")]), (2, [("hi", "Hallo")])],
+    ICON: (".0000", "icon.png"),
+    MENU: [("hi", "pgm", "a", "name", ".0000", "i", ".0001", 1), ("hi", "pgm", "b", "", ".0002", "", "hi", 0)],
+    INSTALL: [(0, 0x05070501, "pgm", "a", []), (1, 0x02080808, ".0000", "b", [2, 0]),
+              (2, 0x03060404, "pgm", "sub/nothing", [])],
+    RUN: [(1, ".0001", "pgm", "a", "hi"), (0, "hi", "pgm", "b", "")],
+    SETTINGS: [("q", struct.pack("<q", -2)), ("w", struct.pack("<H", 4464)), ("d", b"\x10\0\0\0"), ("t", "abc")],
+    DEPRECATES: [("any", 65535), ("two", 2)],
+    WELCOME: (page,), README: (1, page), EULA: (page,),
+    FILES: [(b"content", False), (b"content", False), (b"", False)],
+}
+assert unseal(data) == pack(expected), found)",
+               bytes);
+
+    ASSERT_EQ(Load(RunTool("iconv -f UTF-8 -t UTF-16", text)), kAccepted);
+    EXPECT_TRUE(WritePackage(package) == bytes);
+
+    ASSERT_TRUE(ReadPackage(package, bytes));
+    EXPECT_TRUE(package.GetWelcomeDoc() && package.GetReadmeDoc() && package.GetEulaDoc() && package.GetReadmeFlag());
+}
+
+TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
+{
+    RunTool("mkdir -p loop/in && ln -s .. loop/in/back && mkfifo pipe && printf ab >short && "
+            "head -c 65536 /dev/zero | tr '\\0' x >long");
+    const struct {
+        const char* section;
+        std::vector<std::pair<const char*, int>> entries;
+    } cases[] = {
+        {"General", {{"[ General]", 2}, {"[general]", 2}, {"[Menu]]", 3}, {"lang = ENG", 5}, {"langs ENG", 6}}},
+        {"General", {{"langs = ", 9}, {"langs = # none", 16}, {"langs = ENG,DEU", 16}}},
+        {"Software", {{R"(title = "x")", 5}, {R"(namex = "x")", 6}, {R"(name = "x\)", 7}, {R"(name = "x" y)", 7}}},
+        {"Software", {{R"(version = "3")", 18}, {R"(readme = "both", maybe)", 7}, {R"(eula = "both", yes)", 7}}},
+        {"Software", {{R"(welcome = "page")", 19}, {R"(readme = "none")", 20}, {R"(eula = "")", 21}}},
+        {"Software", {{R"(icon = $pgm"x")", 23}, {R"(icon = $.0000 "x")", 23}, {R"(icon = $pgm "x" y)", 6}}},
+        {"Strings", {{R"(EN.a = "")", 16}, {R"(ENG.a.b = "")", 16}, {R"(FRA.a = "")", 16}, {R"(ENGx.a = "")", 16}}},
+        {"Strings", {{R"(ENG.= "")", 17}, {R"(= "")", 17}, {R"(key "")", 7}}},
+        {"Install", {{R"(x86."file")", 24}, {"'file'", 25}, {R"("file)", 7}, {R"("none")", 26}, {R"("pipe")", 26}}},
+        {"Install", {{R"("file" $pgm)", 6}, {R"("file" = $later "")", 23}, {R"("file" = $pgm "" 755)", 6}}},
+        {"Install", {{R"("file" = $pgm "", 75)", 27}, {R"("file" = $pgm "", 758)", 27}}},
+        {"Install", {{R"("file" = $pgm "", ENG)", 27}, {R"("file" = $pgm "",, FRA)", 16}}},
+        {"Install", {{R"("file" = $pgm "",, * ENG)", 16}, {R"("loop" = $pgm "")", 26}}},
+        {"Menu", {{"name", 7}, {R"("n" "" "")", 6}, {R"("n" = "" "")", 6}, {R"("n" = "" "", "")", 23}}},
+        {"Menu", {{R"("n" = "" "", "" "", 9)", 6}, {R"("n" = "" "", "" "", "c")", 6}}},
+        {"Menu", {{R"("n" = "" "", "" "", 1,)", 7}, {R"("n" = "" "", "" "",, "c", "a", "x")", 6}}},
+        {"Run", {{R"("n" = "")", 23}, {R"("n" = "" "", maybe)", 6}, {R"("n" = "" "", , "a")", 6}}},
+        {"Run", {{R"("n" = "" "", no, a)", 7}}},
+        {"Settings", {{R"("k" = x, "1")", 6}, {R"("" = t, "x")", 6}, {R"("k" = d "1")", 6}, {R"("k" = d, 1)", 7}}},
+        {"Settings", {{R"("k" = t, "")", 7}, {R"("k" = d, "-1")", 8}, {R"("k" = d, "1" x)", 6}}},
+        {"Deprecates", {{R"("" = *)", 6}, {R"("a/b" = *)", 6}, {R"("a" = * x)", 6}, {R"("a" = 2)", 7}}},
+        {"Deprecates", {{R"("a" = "65536")", 8}, {R"("a" = "-2")", 8}}},
+        {"Scripts", {{R"(mid = "file")", 5}, {R"(pre = "none")", 1}, {R"(pre = "short")", 28}}},
+        {"Scripts", {{R"(post = "long")", 28}}},
+    };
+    for (const auto& [section, entries] : cases)
+        for (const auto& [entry, code] : entries)
+            EXPECT_EQ(Load(kLeast + "[" + section + "]\n" + entry + "\n# more"), std::pair(code, 6)) << entry;
+}
+
+TEST_F(Scenario, ChecksTheWholeAfterTheLastLine)
+{
+    const std::pair<std::string, int> cases[] = {
+        {"# nothing", 9},
+        {"[General]\nlangs = INV", 10},
+        {kLeast + R"(codename = "")", 10},
+        {kLeast + R"(codename = "a\"b")", 10},
+        {kLeast + "codename = \"a\tb\"", 10},
+        {kLeast + "codename = \"" + std::string(255, 'a') + '"', 0},
+        {kLeast + "codename = \"" + std::string(256, 'a') + '"', 10},
+        {kLeast + "[Strings]\nDEU.codename = \"a/b\"", 10},
+        {"[General]\nlangs = ENG\n[Strings]\ncodename = \"a\"", 11},
+        {kLeast + R"(eula = "english")", 12},
+        {kLeast + R"(welcome = "english")", 13},
+        {kLeast + R"(readme = "english")", 14},
+        {kLeast + "[Strings]\nDEU.a = \"\"", 15},
+        {kLeast + "[Strings]\nDEU.a = \"\"\na = \"\"", 0},
+        {"[Run]\n$early = $pgm \"a\"\n" + kLeast, 15},
+    };
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(Load(text), std::pair(code, -1)) << text;
+}
+
+TEST_F(Scenario, NeverTakesAFaultForTheEndOfTheText)
+{
+    EXPECT_EQ(Load("langs = ENG"), std::pair(4, 0));
+    EXPECT_EQ(Load(kLeast + "#" + std::string(5000, 'x') + "\n[Install]"), std::pair(6, 5));
+    int line = 0;
+    EXPECT_EQ(package.LoadScenario("none", line), eScenarioResult::CannotRead);
+    EXPECT_EQ(package.LoadScenario(".", line), eScenarioResult::CannotRead);
+}
+
+TEST_F(Scenario, PacksARealTree)
+{
+    RunTool("mkdir tree && ln -s /usr/include/linux/netfilter tree/once && ln -s once tree/again && "
+            "ln -s nowhere tree/dangling && echo hidden >'tree/.a $b 😀'");
+    ASSERT_EQ(Load(kLeast + "[Install]\n\"tree/\" = $pgm \"tree\""), kAccepted);
+    WithOracle(R"(
+package = read(data)
+packed = {path: package[FILES][block][0] for block, _, _, path, _ in package[INSTALL]}
+paths = [f"{folder}/{name}" for folder, _, names in os.walk("tree", followlinks=True) for name in names]
+assert len(packed) > 100 and packed == {path: open(path, "rb").read() for path in paths if os.path.exists(path)})",
+               WritePackage(package));
+}
+
+TEST_F(Scenario, LoadsTheExample)
+{
+    std::filesystem::current_path(ProjectPath("examples/hello"));
+    int line = 0;
+    EXPECT_EQ(package.LoadScenario("hello.scenario", line), eScenarioResult::Done) << "line " << line;
+    WithOracle("assert len(read(data)) == 13", WritePackage(package));
+}
+
+} // namespace
