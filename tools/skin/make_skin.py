@@ -7,6 +7,11 @@ bottom row first. src/toolkit/theme_indexes.h says what the indexes mean.
 import struct
 import sys
 
+import controls
+import icons
+from drawing import Image
+from palette import PANEL
+
 # Runs of (count, width, height).
 HORIZONTAL_SCROLL_PIECES = [(1, 4, 14), (6, 1, 14), (6, 2, 14), (6, 10, 14), (4, 1, 14), (6, 6, 14)]
 RUNS = [
@@ -21,19 +26,16 @@ RUNS = [
 ]
 SIZES = [(width, height) for count, width, height in RUNS for _ in range(count)]
 
-PANEL = 0xFFDFE5F3
-
-
-def draw(index, width, height):
-    """The image's rows of pixels, from the top."""
-    return [[PANEL] * width for _ in range(height)]
-
 
 def main(output):
+    drawn = controls.images() | icons.images()
     with open(output, "wb") as out:
-        for index, (width, height) in enumerate(SIZES):
-            pixels = [pixel for row in reversed(draw(index, width, height)) for pixel in row]
-            out.write(struct.pack(f"<{2 + width * height}I", width, height, *pixels))
+        for index, size in enumerate(SIZES):
+            # An image that nothing shows only keeps its place.
+            image = drawn.get(index) or Image(*size, PANEL)
+            if (image.width, image.height) != size:
+                sys.exit(f"Image {index} must be {size[0]} x {size[1]}")
+            out.write(struct.pack(f"<{2 + image.width * image.height}I", *size, *image.words()))
 
 
 if __name__ == "__main__":
