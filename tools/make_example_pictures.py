@@ -41,7 +41,7 @@ def finish(picture, radius, background, path):
     rounded.reduce(SCALE).save(EXAMPLE / path, optimize=True, pnginfo=note)
 
 
-def make_banner(width=372, height=112):
+def make_banner(width=382, height=112):
     picture = gradient(width, height, SKY, DAWN)
     draw = ImageDraw.Draw(picture)
     draw_disc(draw, 280, 66, 30, SUN)
