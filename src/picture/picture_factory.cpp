@@ -1,5 +1,6 @@
 #include "picture/picture_factory.h"
 
+#include "picture/formats/jpeg2000/jpeg2000.h"
 #include "picture/formats/png/png.h"
 #include "picture/raw/undecoded_formats.h"
 #include "system/io/file_io_target.h"
@@ -21,6 +22,8 @@ std::unique_ptr<cPictBase> TryCreateDecoder(cFileIOTarget& stream, sPictInfo* in
 // clang-format off
 constexpr decltype(&CreatePictureDecoder) kFormats[] = {
     TryCreateDecoder<cPictPNG>,
+    TryCreateDecoder<cPictJP2>,
+    TryCreateDecoder<cPictJ2K>,
     TryCreateDecoder<cPictMRW>,
     TryCreateDecoder<cPictRWL>,
     TryCreateDecoder<cPictORF>,

@@ -1,0 +1,46 @@
+// The JPEG 2000 decoders. Both read their stream from its start, wherever it stands, and give the 8-bit form.
+#pragma once
+
+#include "picture/picture_base.h"
+
+struct opj_image;
+
+enum class eJpeg2000Form { Codestream, File };
+
+// Turns the components that OpenJPEG decodes into pixels. An attached scale target is honoured, but saves nothing: the
+// components are always decoded at full size.
+class cPictJP2Base : public cPictBase
+{
+protected:
+    explicit cPictJP2Base(eJpeg2000Form form) : m_form(form) {}
+
+    bool DecodeInfo(cFileIOTarget& stream, sPictInfo& info) override;
+    bool Decode(cFileIOTarget& stream) override;
+
+private:
+    bool ConvertComponents(const opj_image& image);
+
+    const eJpeg2000Form m_form;
+};
+
+// A bare codestream.
+class cPictJ2K : public cPictJP2Base
+{
+public:
+    cPictJ2K() : cPictJP2Base(eJpeg2000Form::Codestream) {}
+
+    static bool Probe(cFileIOTarget* stream, sPictInfo* info) { return ProbeWithReadInfo<cPictJ2K>(stream, info); }
+
+    int FormatId() const override { return kPictFormatJ2K; }
+};
+
+// A codestream in the boxes of a JP2 file. ICC profiles are not applied.
+class cPictJP2 : public cPictJP2Base
+{
+public:
+    cPictJP2() : cPictJP2Base(eJpeg2000Form::File) {}
+
+    static bool Probe(cFileIOTarget* stream, sPictInfo* info) { return ProbeWithReadInfo<cPictJP2>(stream, info); }
+
+    int FormatId() const override { return kPictFormatJP2; }
+};

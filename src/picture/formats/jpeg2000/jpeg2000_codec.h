@@ -1,0 +1,37 @@
+#pragma once
+
+#include "picture/formats/jpeg2000/jpeg2000.h"
+#include "picture/stream_reader.h"
+
+#include <memory>
+#include <openjpeg-2.5/openjpeg.h>
+
+inline sPictSize ImageSize(const opj_image_t& image)
+{
+    return {image.x1 - image.x0, image.y1 - image.y0};
+}
+
+// One run of OpenJPEG over a stream, on the calling thread.
+class cJpeg2000Codec
+{
+public:
+    cJpeg2000Codec(cFileIOTarget& stream, eJpeg2000Form form) : m_reader(stream), m_form(form) {}
+
+    bool ReadHeader();
+    // These two follow a successful ReadHeader.
+    bool Decode();
+    const opj_image_t& Image() const { return *m_image; }
+
+private:
+    template <typename T>
+    using Owned = std::unique_ptr<T, void (*)(T*)>;
+
+    bool CreateDecoder();
+    bool CreateStream();
+
+    cStreamReader m_reader;
+    const eJpeg2000Form m_form;
+    Owned<opj_stream_t> m_stream{nullptr, opj_stream_destroy};
+    Owned<opj_codec_t> m_decoder{nullptr, opj_destroy_codec};
+    Owned<opj_image_t> m_image{nullptr, opj_image_destroy};
+};
