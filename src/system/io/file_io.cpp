@@ -118,6 +118,11 @@ bool cFileIO::Sync()
     return TEMP_FAILURE_RETRY(fsync(Descriptor())) == 0 || errno == EINVAL;
 }
 
+bool cFileIO::CloseChecked()
+{
+    return close(m_descriptor.Release()) == 0;
+}
+
 bool cFileIO::IsStillAt(const char* path) const
 {
     struct stat opened, named;

@@ -41,6 +41,8 @@ public:
     bool SetFileTimeT(uint64_t localSeconds);
     // Waits until what was written is on the disk, and reports the write errors that show only then.
     bool Sync();
+    // Close for a file that was written: some file systems report a failed write only then.
+    bool CloseChecked();
     // Whether the path still names the open file.
     bool IsStillAt(const char* path) const;
     // -1 while closed.

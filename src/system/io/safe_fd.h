@@ -13,6 +13,13 @@ public:
 
     void Reset() { Attach(0); }
     void Attach(int descriptor);
+    // Hands the descriptor over, as Get gives it.
+    int Release()
+    {
+        const int descriptor = Get();
+        m_descriptor = 0;
+        return descriptor;
+    }
     bool IsValid() const { return m_descriptor > 0; }
     // -1 when none is held, so that a system call fails instead of using standard input.
     int Get() const { return IsValid() ? m_descriptor : -1; }

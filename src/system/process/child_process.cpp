@@ -76,12 +76,12 @@ void CloseOtherDescriptorsOnExec()
         fcntl(descriptor, F_SETFD, FD_CLOEXEC);
 }
 
-[[noreturn]] void BecomeProgram(const char* const* arguments, int input, int output, int failureReport)
+[[noreturn]] void BecomeProgram(const char* const* arguments, int input, int output, int errors, int failureReport)
 {
     RestoreDefaultSignals();
     CloseOtherDescriptorsOnExec();
     const auto redirect = [](int from, int to) { return from < 0 || dup2(from, to) == to; };
-    if (redirect(input, STDIN_FILENO) && redirect(output, STDOUT_FILENO) && redirect(output, STDERR_FILENO))
+    if (redirect(input, STDIN_FILENO) && redirect(output, STDOUT_FILENO) && redirect(errors, STDERR_FILENO))
         execvp(arguments[0], const_cast<char* const*>(arguments));
     WriteFully(failureReport, "!", 1);
     _exit(cChildProcess::kNotExecutableCode);
@@ -89,7 +89,8 @@ void CloseOtherDescriptorsOnExec()
 
 } // namespace
 
-cChildProcess::eStart cChildProcess::Start(std::span<const char* const> arguments, int input, int output)
+cChildProcess::eStart cChildProcess::Start(std::span<const char* const> arguments, int input, int output,
+                                           eErrors errors)
 {
     const cNoCancellation noCancellation;
     Forget();
@@ -106,7 +107,7 @@ cChildProcess::eStart cChildProcess::Start(std::span<const char* const> argument
     if (id < 0)
         return eStart::NoProcess;
     if (id == 0)
-        BecomeProgram(terminated.data(), input, output, failureOut.Get());
+        BecomeProgram(terminated.data(), input, output, errors == eErrors::WithOutput ? output : -1, failureOut.Get());
     m_id = id;
 
     failureOut.Reset();

@@ -10,6 +10,7 @@ class cChildProcess
 {
 public:
     enum class eStart { Running, NotExecutable, NoProcess };
+    enum class eErrors { WithOutput, Ours };
 
     // Stands for the wait status when waiting fails.
     static constexpr int kUnknownStatus = -1;
@@ -20,9 +21,10 @@ public:
     cChildProcess(const cChildProcess&) = delete;
     cChildProcess& operator=(const cChildProcess&) = delete;
 
-    // `input` becomes the child's standard input, and `output` its standard output and error; -1 leaves them ours.
+    // `input` becomes the child's standard input, and `output` its standard output; -1 leaves them ours.
     // After NotExecutable there is a child too, which ends with kNotExecutableCode.
-    eStart Start(std::span<const char* const> arguments, int input = -1, int output = -1);
+    eStart Start(std::span<const char* const> arguments, int input = -1, int output = -1,
+                 eErrors errors = eErrors::WithOutput);
     bool Exists() const { return m_id != 0; }
     bool Signal(int number) const;
 

@@ -23,6 +23,7 @@ public:
     bool DeleteKey(const char* key) override;
     bool EnumChildren(const char* key, EnumCallback callback, void* context) override;
 
+    cWIAppConfig& GetUserConfig() { return m_user; }
     cWIAppConfig& GetSharedConfig() { return m_shared; }
     bool DeleteSharedKey(const char* key) { return m_shared.DeleteKey(key); }
     bool SetSharedBinary(const char* key, const void* data, int64_t size)

@@ -1,0 +1,58 @@
+#include "app/application.h"
+
+#include "app/core/app_settings.h"
+#include "app/core/install/silent_install.h"
+#include "app/core/make.h"
+#include "app/core/self/own_program.h"
+#include "app/core/self/version.h"
+#include "system/threads/crash_signals.h"
+
+std::span<const unsigned char> WindowIconPixels();
+
+namespace {
+
+constexpr int kWindowIconSize = 128;
+constexpr int kExitFailure = 1;
+
+} // namespace
+
+bool cPkgDeckApp::Init(int argc, char** argv, int& exitCode)
+{
+    if (!cWIApplication::Init(argc, argv, exitCode))
+        return false;
+    InstallCrashHandlers();
+    if (!AppSettings())
+        return false;
+
+    m_programPath = GetOwnProgramPath(GetArgv0());
+    const auto command = ChooseCommand(m_programPath.Text(), {argv + std::min(argc, 1), argv + argc});
+    if (command)
+        m_command = *command;
+    return command.has_value();
+}
+
+int cPkgDeckApp::Run()
+{
+    const char* const program = m_programPath.Text();
+    const char* const argument = m_command.argument.Text();
+    switch (m_command.mode) {
+    case eMode::SilentInstall:
+        return RunSilentInstall(program, argument, m_command.packageOffset);
+    case eMode::Make:
+        return MakeSelfInstaller(program, argument, m_command.outputPath.Text(), m_command.build32Path.Text());
+    case eMode::Version:
+        return PrintVersion();
+    default:
+        return kExitFailure;
+    }
+}
+
+const unsigned int* cPkgDeckApp::GetIconPixels()
+{
+    return reinterpret_cast<const unsigned int*>(WindowIconPixels().data());
+}
+
+int cPkgDeckApp::GetIconSize()
+{
+    return kWindowIconSize;
+}

@@ -1,0 +1,201 @@
+// Compares a package with its installed version and with what lies at its target paths. Nothing is changed on disk.
+#include "app/core/install/install_context.h"
+#include "app/core/installed_files.h"
+#include "app/core/installed_records.h"
+#include "package/codename.h"
+#include "system/files/file_system.h"
+#include "system/io/file_io.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using enum eStartResult;
+
+namespace {
+
+constexpr uint64_t kClusterSize = 65536;
+
+bool DigestFile(const char* path, FileDigest& digest)
+{
+    cFileIO file;
+    return file.Open(path, kFileRead) && DigestStream(&file, digest);
+}
+
+// Calls `add` with each path of the list that still exists, and stops at its first failure.
+template <typename Map, typename Add>
+eStartResult ReadList(const cInstalledRecord& record, const sRecordList& list, const Map& known, Add add)
+{
+    const uint64_t count = record.GetInteger(list.countField).value_or(0);
+    for (uint64_t index = 0; index < count; ++index) {
+        const _guardchar<char> path = record.GetString(list.itemField, index);
+        if (path.IsNull())
+            return DamagedRecord;
+        const ePathType type = GetPathType(path.text);
+        if (type == ePathType::None)
+            continue;
+        if (type != ePathType::File || known.Contains(path.text))
+            return DamagedRecord;
+        if (const eStartResult result = add(path); result != Ready)
+            return result;
+    }
+    return Ready;
+}
+
+// Root's rights go only to a file that we wrote ourselves: one that was merely read can have been swapped since.
+bool MustRewriteForSetUserId(const sVUZUVInstallItem& item)
+{
+    struct stat status;
+    return item.setUserId && geteuid() == 0 &&
+           !(stat(item.target.Text(), &status) == 0 && status.st_uid == 0 && (status.st_mode & S_ISUID));
+}
+
+eStartResult CheckMissingTarget(const char* path)
+{
+    switch (CheckCreatablePath(path)) {
+    case eCreatable::Yes:
+        return Ready;
+    case eCreatable::BelowNonFolder:
+        return SpecialObject;
+    case eCreatable::NotWritable:
+        return CannotWrite;
+    default:
+        return BadTargetPath;
+    }
+}
+
+// For a path that the installed version doesn't own.
+eStartResult CheckNewTarget(const sVUZUVInstallItem& item)
+{
+    const char* const path = item.target.Text();
+    const ePathType type = GetPathType(path);
+    if (type == ePathType::None)
+        return CheckMissingTarget(path);
+    if (type != ePathType::File)
+        return SpecialObject;
+    FileDigest digest;
+    if (!DigestFile(path, digest))
+        return CannotRead;
+    return digest == item.digest ? Ready : ForeignFile;
+}
+
+bool HasLeftovers(const char* path)
+{
+    return GetPathType(TemporaryPathOf(path).text) == ePathType::File ||
+           GetPathType(BackupPathOf(path).text) == ePathType::File;
+}
+
+} // namespace
+
+eStartResult cInstallContext::CompareWithInstalled()
+{
+    // The chosen language may have a codename of its own.
+    if (!IsValidCodename(GetString(kCodenameKey)))
+        return BadPackage;
+    codename = GetString(kCodenameKey);
+
+    const cInstalledRecord record(codename.text);
+    const auto recordedVersion = record.GetInteger(kVersionField);
+    if (recordedVersion) {
+        installedVersion = *recordedVersion;
+        if (const eStartResult result = PrepareUpdate(record); result != Ready)
+            return result;
+    }
+
+    installSize = GetInstallSize(kClusterSize);
+    if (installSize == 0)
+        return UpToDate;
+    if (!recordedVersion && GetTargetFolder())
+        if (const eStartResult result = FetchAndCheckItems(); result != Ready)
+            return result;
+    ListDeprecatedPackages();
+    return Ready;
+}
+
+eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)
+{
+    if (installedVersion > packageVersion)
+        return NewerInstalled;
+    const _guardchar<char> folder = record.GetString(kFolderField);
+    if (GetPathType(folder.Text()) != ePathType::Directory)
+        return InstalledFolderMissing;
+
+    eStartResult result = ReadInstalledFiles(record);
+    if (result == Ready)
+        result = ReadPreviousShortcuts(record);
+    if (result == Ready)
+        result = ChooseTargetFolder(folder.text);
+    return result == Ready && IsUpToDate() ? UpToDate : result;
+}
+
+eStartResult cInstallContext::ReadInstalledFiles(const cInstalledRecord& record)
+{
+    if (record.GetInteger(kRecordedFiles.countField).value_or(0) == 0)
+        return DamagedRecord;
+    return ReadList(record, kRecordedFiles, installedFiles, [this](const _guardchar<char>& path) {
+        sInstalledFileRec& file = installedFiles[path.text];
+        file.path = path;
+        if (DigestFile(path.text, file.digest))
+            return Ready;
+        failurePath = path;
+        return CannotRead;
+    });
+}
+
+eStartResult cInstallContext::ReadPreviousShortcuts(const cInstalledRecord& record)
+{
+    return ReadList(record, kRecordedShortcuts, previousShortcuts, [this](const _guardchar<char>& path) {
+        previousShortcuts[path.text] = path;
+        return Ready;
+    });
+}
+
+eStartResult cInstallContext::FetchAndCheckItems()
+{
+    failurePath.Clear();
+    if (!GetInstallItems(installItems) || installItems.IsEmpty())
+        return BadPackage;
+    for (sVUZUVInstallItem& item : installItems) {
+        if (const eStartResult result = CheckItem(item); result != Ready) {
+            failurePath = item.target;
+            return result;
+        }
+    }
+    return Ready;
+}
+
+eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item)
+{
+    if (!GetFileDigest(item.block, item.digest))
+        return BadPackage;
+    sInstalledFileRec* const installed = installedFiles.Find(item.target.Text());
+    if (!installed)
+        return CheckNewTarget(item);
+    installed->seen = true;
+    item.unchanged = installed->digest == item.digest && !MustRewriteForSetUserId(item);
+    return item.unchanged || IsWritablePath(item.target.Text()) ? Ready : CannotWrite;
+}
+
+// An install that was cut short after it had saved its record still has to clean up and run its script.
+bool cInstallContext::IsUpToDate() const
+{
+    const auto isInPlace = [](const auto& item) { return item.unchanged && !HasLeftovers(item.target.Text()); };
+    const auto isStillListed = [](const auto& file) { return file.value.seen; };
+    return installedVersion == packageVersion && std::ranges::all_of(installItems, isInPlace) &&
+           std::ranges::all_of(installedFiles, isStillListed);
+}
+
+void cInstallContext::ListDeprecatedPackages()
+{
+    _chainlist<sVUZUVDeprecateItem> entries;
+    GetDeprecates(entries);
+    for (const sVUZUVDeprecateItem& entry : entries) {
+        sDeprecatedPackage old;
+        old.codename = entry.name;
+        uint32_t major = 0;
+        if (QueryInstalledUninstallCommand(entry.name.text, major, old.uninstallCommand) &&
+            !old.uninstallCommand.IsEmpty() &&
+            (entry.majorVersion == entry.kAnyVersion || entry.majorVersion == major) &&
+            QueryInstalledDisplayName(entry.name.text, old.displayName) && !old.displayName.IsEmpty())
+            deprecatedPackages.Append(std::move(old));
+    }
+}

@@ -1,0 +1,264 @@
+#include "app/core/install/file_passes.h"
+
+#include "app/core/installed_files.h"
+#include "system/files/file_system.h"
+#include "system/io/copy_bytes.h"
+#include "system/io/file_io.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using enum eInstallResult;
+
+namespace {
+
+constexpr unsigned kOwnerOnly = 0600;
+constexpr unsigned kSetUserIdExecutable = 04555;
+
+// Without doubled slashes and "." folders.
+std::string PlainPath(std::string path)
+{
+    for (const std::string_view filler : {"//", "/./"})
+        for (size_t at = 0; (at = path.find(filler, at)) != path.npos;)
+            path.erase(at, filler.size() - 1);
+    return path;
+}
+
+unsigned PermissionsOf(const sVUZUVInstallItem& item)
+{
+    return item.mode.IsGiven() ? item.mode.Permissions() : cFileIO::kNewFilePermissions;
+}
+
+// After the last write, which would clear the bit.
+void GiveToRoot(const cFileIO& file, const sVUZUVInstallItem& item)
+{
+    const bool ownedByRoot = fchown(file.Descriptor(), 0, 0) == 0;
+    fchmod(file.Descriptor(), ownedByRoot ? kSetUserIdExecutable : PermissionsOf(item));
+}
+
+// Where the package names no mode the file keeps the one it has, unless that still grants its owner's rights.
+void UpdateModeOfUnchanged(const sVUZUVInstallItem& item)
+{
+    struct stat status;
+    if (lstat(item.target.Text(), &status) != 0)
+        return;
+    const bool wrong = status.st_mode & S_ISUID ? !item.setUserId : item.mode.IsGiven();
+    const unsigned mode = PermissionsOf(item);
+    if (wrong && (status.st_mode & ALLPERMS) != mode)
+        SetFileModeDigits(item.target.Text(), mode >> 6, mode >> 3 & 7, mode & 7);
+}
+
+// An ordinary user may be unable to open a file of their own, but not the folder that they have just written to.
+bool SyncFileSystemOf(const char* path)
+{
+    const std::string_view text = path;
+    cFileIO opened;
+    return (opened.Open(path, kFileRead) ||
+            opened.Open(std::string(text.substr(0, text.rfind('/') + 1)).c_str(), kFileRead)) &&
+           syncfs(opened.Descriptor()) == 0;
+}
+
+} // namespace
+
+eInstallResult cFilePasses::CheckNamesApart()
+{
+    _ordtree<cStrKey, bool> taken;
+    for (const Item& item : m_context.installItems) {
+        const std::string path = PlainPath(item.target.Text());
+        for (const auto& name : {_guardchar<char>(path), TemporaryPathOf(path.c_str()), BackupPathOf(path.c_str())})
+            if (std::exchange(taken[name.text], true))
+                return Fail(ObjectInTheWay, name);
+    }
+    return Done;
+}
+
+eInstallResult cFilePasses::ReplaceFiles()
+{
+    for (auto pass : {&cFilePasses::Recover, &cFilePasses::Unpack, &cFilePasses::BackUp, &cFilePasses::Apply})
+        if (const eInstallResult result = (this->*pass)(); result != Done)
+            return result;
+    return Done;
+}
+
+eInstallResult cFilePasses::Recover()
+{
+    m_listener.SetStep(m_nextStep++);
+    return ForEachItem(&cFilePasses::RecoverItem);
+}
+
+eInstallResult cFilePasses::RecoverItem(const Item& item)
+{
+    const char* const path = item.target.Text();
+    const _guardchar<char> temporary = TemporaryPathOf(path);
+    if (const ePathType type = GetPathType(temporary.text); type == ePathType::File) {
+        if (!RemoveFile(temporary.text) && !item.unchanged)
+            return Fail(CannotRecover, temporary);
+    } else if (type != ePathType::None) {
+        return Fail(ObjectInTheWay, temporary);
+    }
+
+    const _guardchar<char> backup = BackupPathOf(path);
+    if (const ePathType type = GetPathType(backup.text); type == ePathType::File) {
+        if (item.unchanged)
+            RemoveFile(backup.text);
+        else if (!RenameFile(backup.text, path))
+            return Fail(CannotRecover, item.target);
+    } else if (type != ePathType::None && GetPathType(path) != ePathType::None) {
+        return Fail(ObjectInTheWay, item.target);
+    }
+    return Done;
+}
+
+eInstallResult cFilePasses::Unpack()
+{
+    eInstallResult result = ForEachItem(&cFilePasses::UnpackItem);
+    if (result == Done)
+        result = SyncBeforeReplacing();
+    if (result != Done) {
+        m_listener.ShowLastStep();
+        for (const Item& item : m_context.installItems)
+            RemoveFile(TemporaryPathOf(item.target.Text()).text);
+    }
+    return result;
+}
+
+eInstallResult cFilePasses::UnpackItem(const Item& item)
+{
+    if (item.unchanged)
+        return Done;
+    m_listener.SetStep(m_nextStep++);
+    const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
+    if (!MakeParentDirectories(temporary.text))
+        return Fail(BadFolder, temporary);
+    const std::unique_ptr<cFileIOTarget> data = m_context.OpenFileData(item.block);
+    if (!data)
+        return Fail(MissingData, temporary);
+    cFileIO file;
+    if (!file.CreateExclusive(temporary.text, kFileWrite, item.setUserId ? kOwnerOnly : PermissionsOf(item)))
+        return Fail(CannotCreate, temporary);
+
+    if (const eInstallResult result = WriteContents(*data, file); result != Done)
+        return result == Aborted ? result : Fail(result, temporary);
+    if (item.setUserId)
+        GiveToRoot(file, item);
+    return file.CloseChecked() ? Done : Fail(CannotWrite, temporary);
+}
+
+eInstallResult cFilePasses::WriteContents(cFileIOTarget& data, cFileIO& file)
+{
+    const uint64_t total = data.GetSize();
+    for (uint64_t done = 0; done < total;) {
+        const uint64_t count = std::min(total - done, kCopyPieceSize);
+        if (const eCopyResult result = CopyBytes(data, file, count); result != eCopyResult::Done)
+            return result == eCopyResult::ReadFailed ? CannotReadData : CannotWrite;
+        done += count;
+        if (!m_listener.OnProgress(done * 100.0 / total))
+            return Aborted;
+    }
+    return Done;
+}
+
+// Old files are given up only for contents that would survive a power cut.
+eInstallResult cFilePasses::SyncBeforeReplacing()
+{
+    const auto replacesFile = [](const Item& item) { return !item.unchanged && IdentityOf(item.target.Text()); };
+    if (std::ranges::none_of(m_context.installItems, replacesFile))
+        return Done;
+
+    _ordtree<uint64_t, bool> syncedDevices;
+    for (const Item& item : m_context.installItems) {
+        if (item.unchanged)
+            continue;
+        const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
+        const auto identity = IdentityOf(temporary.text);
+        if (!identity || (!std::exchange(syncedDevices[identity->device], true) && !SyncFileSystemOf(temporary.text)))
+            return Fail(CannotWrite, temporary);
+    }
+    return Done;
+}
+
+eInstallResult cFilePasses::BackUp()
+{
+    m_listener.SetStep(m_nextStep++);
+    const eInstallResult result = ForEachItem(&cFilePasses::BackUpItem);
+    if (result != Done)
+        for (const Item* const item : m_backedUp)
+            RenameFile(BackupPathOf(item->target.Text()).text, item->target.Text());
+    return result;
+}
+
+eInstallResult cFilePasses::BackUpItem(const Item& item)
+{
+    if (item.unchanged)
+        return Done;
+    const char* const path = item.target.Text();
+    const _guardchar<char> backup = BackupPathOf(path);
+    do {
+        if (const ePathType type = GetPathType(path); type != ePathType::File)
+            return type == ePathType::None ? Done : Fail(ObjectInTheWay, item.target);
+        if (RenameIfWritable(path, backup.text)) {
+            m_backedUp.Append(&item);
+            return Done;
+        }
+    } while (m_listener.AskToTryAgain(path));
+    return Fail(CannotBackUp, backup);
+}
+
+// A failure is left for the next install to repair.
+eInstallResult cFilePasses::Apply()
+{
+    m_listener.SetStep(m_nextStep++);
+    return ForEachItem(&cFilePasses::ApplyItem);
+}
+
+eInstallResult cFilePasses::ApplyItem(const Item& item)
+{
+    if (item.unchanged)
+        UpdateModeOfUnchanged(item);
+    else if (!RenameFile(TemporaryPathOf(item.target.Text()).text, item.target.Text()))
+        return Fail(CannotApply, item.target);
+    return Done;
+}
+
+_chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
+{
+    _chainlist<_guardchar<char>> undeleted;
+    if (m_context.installedFiles.IsEmpty())
+        return undeleted;
+
+    // The old version may have spelt the path of a current file in another way.
+    _ordtree<sFileIdentity, bool> current;
+    for (const Item& item : m_context.installItems)
+        if (const auto identity = IdentityOf(item.target.Text()))
+            current[*identity] = true;
+
+    for (const auto& [key, file] : m_context.installedFiles) {
+        const auto identity = file.seen ? std::nullopt : IdentityOf(file.path.text);
+        if (identity && !current.Contains(*identity) &&
+            !RemoveFileAndEmptyFolders(file.path.text, m_context.GetTargetFolder()) &&
+            GetPathType(file.path.text) == ePathType::File)
+            undeleted.Append(file.path);
+    }
+    return undeleted;
+}
+
+void cFilePasses::RemoveBackups() const
+{
+    for (const Item& item : m_context.installItems)
+        RemoveFile(BackupPathOf(item.target.Text()).text);
+}
+
+eInstallResult cFilePasses::ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&))
+{
+    for (const Item& item : m_context.installItems)
+        if (const eInstallResult result = (this->*handle)(item); result != Done)
+            return result;
+    return Done;
+}
+
+eInstallResult cFilePasses::Fail(eInstallResult result, const _guardchar<char>& path)
+{
+    m_context.failurePath = path;
+    return result;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/core/install/results.h"
+#include "app/core/self/version.h"
+#include "base/ordtree.h"
+#include "base/str_key.h"
+#include "package/package.h"
+
+class cInstalledRecord;
+
+// An installed package that the new one replaces.
+struct sDeprecatedPackage {
+    _guardchar<char> codename;
+    _guardchar<char> displayName;
+    _guardchar<char> uninstallCommand;
+    bool selected = true;
+    int removalFailed = 0; // the uninstaller's wait status, or -1
+};
+
+// A file of the installed version.
+struct sInstalledFileRec {
+    _guardchar<char> path;
+    FileDigest digest{};
+    bool seen = false; // the new package lists it too
+};
+
+// A package together with the state of its install. One thread uses it at a time.
+class cInstallContext : public cVUZUVFile
+{
+public:
+    static constexpr uint32_t kMapDepthLimit = 2048;
+
+    cInstallContext(const char* program, const char* package, uint32_t offset)
+        : programPath(program), packagePath(package), byteOffset(offset)
+    {}
+
+    // Reads the package, and fills the codename, the package version and the languages, of which there is at least one.
+    eStartResult OpenPackage();
+    // Once the language is set. An update gets the installed folder as its target. Where the target folder is then
+    // known, the install items are fetched and their paths tested.
+    eStartResult CompareWithInstalled();
+    // Null until it is known.
+    const char* GetTargetFolder() const { return GetString(kTargetFolderKey); }
+    // For a first install: enters the folder, fetches the install items anew and tests their paths.
+    eStartResult ChooseTargetFolder(const char* folder);
+    // Installs without any question, below /usr/lib unless the target folder is known. Gives the exit code.
+    int RunSilent();
+
+    _guardchar<char> programPath;
+    _guardchar<char> packagePath;
+    _guardchar<char> codename;
+    _guardchar<char> failurePath; // what the last failure concerns
+    eInstallResult jobResult = eInstallResult::Done;
+    uint32_t byteOffset;
+    uint64_t installedVersion = kUnknownVersion;
+    uint64_t packageVersion = kUnknownVersion;
+    uint64_t installSize = 0;
+    _chainlist<int> languages;
+    _chainlist<sDeprecatedPackage> deprecatedPackages;
+    _chainlist<sVUZUVInstallItem> installItems;
+    // What the installed version's record lists and is still there, by path.
+    _ordtree<cStrKey, sInstalledFileRec> installedFiles{kMapDepthLimit};
+    _ordtree<cStrKey, _guardchar<char>> previousShortcuts{kMapDepthLimit};
+    _chainlist<_guardchar<char>> newShortcuts;
+
+private:
+    bool AreNamesValid() const;
+    eStartResult PrepareUpdate(const cInstalledRecord& record);
+    eStartResult ReadInstalledFiles(const cInstalledRecord& record);
+    eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
+    eStartResult FetchAndCheckItems();
+    eStartResult CheckItem(sVUZUVInstallItem& item);
+    bool IsUpToDate() const;
+    void ListDeprecatedPackages();
+};

@@ -1,0 +1,130 @@
+#include "app/core/installed_files.h"
+
+#include "system/files/file_system.h"
+#include "system/files/paths.h"
+#include "system/files/places.h"
+#include "system/io/file_io.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// A standard folder is one of these, or one of kStandardNames in one of these.
+constexpr std::string_view kStandardParents[] = {"",           "/etc", "/usr", "/usr/local", "/usr/local/share",
+                                                 "/usr/share", "/var"};
+constexpr std::string_view kStandardNames[] = {
+    "applications", "bin",   "cache", "doc",     "etc",   "fonts", "games", "home",  "icons", "include",
+    "lib",          "lib32", "lib64", "libexec", "local", "log",   "man",   "media", "mnt",   "opt",
+    "pixmaps",      "root",  "run",   "sbin",    "share", "spool", "src",   "srv",   "tmp",
+};
+
+// Cuts the last name off, with the slashes before it. False when there is nothing above the path.
+bool CutToParent(std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == path.npos || path == "/")
+        return false;
+    const size_t last = path.find_last_not_of('/', slash);
+    path.resize(last == path.npos ? 1 : last + 1);
+    return true;
+}
+
+// Empty when the path leads nowhere.
+std::string RealPathOf(const char* path)
+{
+    char real[PATH_MAX];
+    return path && realpath(path, real) ? real : "";
+}
+
+bool IsStandardFolder(const std::string& folder)
+{
+    const auto isAmong = [](const auto& texts, std::string_view text) { return std::ranges::count(texts, text) != 0; };
+    const size_t slash = folder.rfind('/');
+    _guardchar<char> home;
+    return isAmong(kStandardParents, folder) ||
+           (isAmong(kStandardParents, folder.substr(0, slash)) && isAmong(kStandardNames, folder.substr(slash + 1))) ||
+           (GetHomeDirectory(home) && folder == RealPathOf(home.Text()));
+}
+
+void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
+{
+    const std::string top = RealPathOf(installFolder);
+    while (!top.empty() && CutToParent(path)) {
+        const std::string folder = RealPathOf(path.c_str());
+        // A folder that is gone was just removed under another spelling, as "bin/." is.
+        if (folder.empty())
+            continue;
+        if (!(folder + '/').starts_with(top + '/') || IsStandardFolder(folder) ||
+            GetOwnPathType(path.c_str()) != ePathType::Directory || !RemoveDirectory(folder.c_str()))
+            return;
+    }
+}
+
+} // namespace
+
+_guardchar<char> TemporaryPathOf(const char* path)
+{
+    return _guardchar<char>(std::string(path) + ".tmp");
+}
+
+_guardchar<char> BackupPathOf(const char* path)
+{
+    return _guardchar<char>(std::string(path) + ".bkp");
+}
+
+std::optional<sFileIdentity> IdentityOf(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0)
+        return std::nullopt;
+    return sFileIdentity{status.st_dev, status.st_ino};
+}
+
+eCreatable CheckCreatablePath(const char* path)
+{
+    if (!path || GetPathType(path) != ePathType::None)
+        return eCreatable::Invalid;
+    for (std::string ancestor = path; CutToParent(ancestor);) {
+        const ePathType type = GetPathType(ancestor.c_str());
+        if (type == ePathType::Directory)
+            return IsWritablePath(ancestor.c_str()) ? eCreatable::Yes : eCreatable::NotWritable;
+        if (type != ePathType::None)
+            return eCreatable::BelowNonFolder;
+    }
+    return eCreatable::Invalid;
+}
+
+bool MakeDirectories(const char* path)
+{
+    return MakeDirectoryTree(path);
+}
+
+bool MakeParentDirectories(const char* path)
+{
+    _guardchar<char> folder;
+    return GetParentPath(path, folder) && (folder.IsEmpty() || MakeDirectories(folder.Text()));
+}
+
+bool RenameIfWritable(const char* path, const char* newPath)
+{
+    return cFileIO().Open(path, kFileWrite) && RenameFile(path, newPath);
+}
+
+bool DeleteFileIfRegular(const char* path)
+{
+    const ePathType type = GetPathType(path);
+    return type == ePathType::None || (type == ePathType::File && RemoveFile(path));
+}
+
+bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder)
+{
+    if (GetPathType(path) == ePathType::None)
+        return true;
+    if (!DeleteFileIfRegular(path))
+        return false;
+    RemoveEmptyFoldersAbove(path, installFolder);
+    return true;
+}

@@ -1,0 +1,43 @@
+// How installed files are made room for, moved and removed. Any thread may call these functions.
+#pragma once
+
+#include "base/guardchar.h"
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// The names beside an installed file for its new contents and for the file that those replace.
+_guardchar<char> TemporaryPathOf(const char* path);
+_guardchar<char> BackupPathOf(const char* path);
+
+// The same for all paths that lead to one file.
+struct sFileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    auto operator<=>(const sFileIdentity&) const = default;
+};
+std::optional<sFileIdentity> IdentityOf(const char* path);
+
+enum class eCreatable : int {
+    Yes = 0,
+    Invalid = 1, // empty, there already, or without any ancestor
+    BelowNonFolder = 2,
+    NotWritable = 3,
+};
+// Judges by the nearest ancestor that exists.
+eCreatable CheckCreatablePath(const char* path);
+
+// Makes the folder with all its parents. An existing path gives whether it is a folder.
+bool MakeDirectories(const char* path);
+bool MakeParentDirectories(const char* path);
+
+// Opening the file for writing first tells a running program, or a protected file, from one that may be replaced.
+bool RenameIfWritable(const char* path, const char* newPath);
+
+// True when nothing is there; false for anything but a regular file.
+bool DeleteFileIfRegular(const char* path);
+// The same, and then removes the folders that this leaves empty: the install folder and those in it, but no standard
+// folder of the system. Without an install folder, as for desktop entries and the manager, all folders stay.
+bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder = nullptr);

@@ -1,0 +1,67 @@
+// What the settings remember of each installed package, under "install/<codename>". Any thread may call all this.
+#pragma once
+
+#include "base/chainlist.h"
+#include "base/guardchar.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class cApplicationConfig;
+
+inline constexpr char kRecordsKey[] = "install";
+
+inline constexpr char kVersionField[] = "ver";
+inline constexpr char kLanguageField[] = "lang";
+inline constexpr char kFolderField[] = "path";
+inline constexpr char kNameField[] = "name";
+inline constexpr char kUpdatesUrlField[] = "updates";
+inline constexpr char kSupportUrlField[] = "support";
+inline constexpr char kPublisherUrlField[] = "publisher";
+inline constexpr char kIconField[] = "icon";
+inline constexpr char kInstallTimeField[] = "utime";
+// Numbered from 0, in pairs, and without a count.
+inline constexpr char kLauncherNameField[] = "cplns";
+inline constexpr char kLauncherCommandField[] = "cplcs";
+
+// A list of paths: its length, and one field for each, numbered from 0.
+struct sRecordList {
+    const char* countField;
+    const char* itemField;
+};
+inline constexpr sRecordList kRecordedFiles = {"files", "file"};
+inline constexpr sRecordList kRecordedShortcuts = {"shortc", "shortc"};
+
+// One package's record in the application's settings. A codename that is not valid has none.
+class cInstalledRecord
+{
+public:
+    explicit cInstalledRecord(const char* codename);
+
+    const char* BaseKey() const { return m_base.c_str(); }
+    bool Exists() const;
+
+    // Nothing, or a null text, for a field that is missing.
+    std::optional<uint64_t> GetInteger(const char* field) const;
+    _guardchar<char> GetString(const char* field) const;
+    _guardchar<char> GetString(const char* field, uint64_t index) const;
+    // The paths of the list that name regular files. Gaps and a damaged count are tolerated.
+    _chainlist<_guardchar<char>> GetExistingFiles(const sRecordList& list) const;
+
+    // Deletes the record in both stores. False unless it is gone from the disk too.
+    bool Delete() const;
+    bool DeleteFrom(cApplicationConfig& store) const;
+
+private:
+    std::string m_base; // empty for a codename that is not valid
+};
+
+// The names below "install" in both stores, each once, in ascending order. Not each need have a version.
+_chainlist<_guardchar<char>> ListRecordedPackages();
+bool HasVersionRecord(const char* codename);
+bool AnyPackageInstalled();
+
+// The command runs the installed manager's uninstall mode. A package without a record gives true and an empty text.
+bool QueryInstalledUninstallCommand(const char* codename, uint32_t& majorVersion, _guardchar<char>& command);
+bool QueryInstalledDisplayName(const char* codename, _guardchar<char>& displayName);
