@@ -1,5 +1,6 @@
 #include "picture/picture_factory.h"
 
+#include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
 #include "picture/formats/png/png.h"
 #include "picture/raw/undecoded_formats.h"
@@ -21,6 +22,7 @@ std::unique_ptr<cPictBase> TryCreateDecoder(cFileIOTarget& stream, sPictInfo* in
 // A stream that several formats accept goes to the earliest.
 // clang-format off
 constexpr decltype(&CreatePictureDecoder) kFormats[] = {
+    TryCreateDecoder<cPictJPEG>,
     TryCreateDecoder<cPictPNG>,
     TryCreateDecoder<cPictJP2>,
     TryCreateDecoder<cPictJ2K>,

@@ -1,0 +1,157 @@
+// How cJPEGParser starts a scan, and the walks over the blocks of DCT scans.
+#include "picture/checked_allocation.h"
+#include "picture/formats/jpeg/huffman_decoder.h"
+#include "picture/formats/jpeg/jpeg_parser.h"
+
+namespace {
+
+// Successive approximation codes a coefficient in at most 14 scans.
+constexpr int kMaxScansOfCoefficient = 16;
+
+} // namespace
+
+bool cJPEGParser::StartScan()
+{
+    sState& state = *m_state;
+    if (state.scan.blockSize != kJPEGBlockSide)
+        return Fail(kJPEGErrGeometry);
+    if (state.frame.coding == kJPEGCodingArithmetic)
+        return Fail(kJPEGErrArithmetic);
+    if (state.frame.coding == kJPEGCodingLossless)
+        return DecodeScans();
+
+    for (const sJPEGScanComponent& named : state.scan.components) {
+        sJPEGComponent& component = state.frame.components[named.index];
+        component.multipliers = state.tables.Quantisation(component.quantisationTable);
+    }
+    if (DecodeDCTScan())
+        return true;
+    // What the earlier scans brought is still worth showing.
+    EmitBufferedImage();
+    return false;
+}
+
+// A scan of a few bytes can make us visit every block, so their number has to be bounded.
+bool cJPEGParser::CountCoefficientScans()
+{
+    const sJPEGScan& scan = m_state->scan;
+    const int first = Frame().IsProgressive() ? scan.spectralStart : 0;
+    const int last = Frame().IsProgressive() ? scan.spectralEnd : kJPEGBlockArea - 1;
+    for (const sJPEGScanComponent& named : scan.components)
+        for (int coefficient = first; coefficient <= last; ++coefficient)
+            if (++m_state->frame.components[named.index].scansOfCoefficient[coefficient] > kMaxScansOfCoefficient)
+                return false;
+    return true;
+}
+
+// A single scan needs room for one MCU, or for a row of them when its one component comes block row by block row.
+bool cJPEGParser::AllocateBlocks()
+{
+    const sJPEGFrame& frame = Frame();
+    int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
+    if (m_state->buffered) {
+        // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
+        uint64_t codedBlocks = 0;
+        for (const sJPEGComponent& component : frame.components)
+            codedBlocks += component.widthInBlocks * component.heightInBlocks;
+        if (codedBlocks / 8 > m_state->in.Size())
+            return false;
+        mcuCount = frame.mcuColumns * frame.mcuRows;
+    }
+    return AllocateZeroed(m_state->blocks, mcuCount * frame.blocksPerMCU);
+}
+
+inline std::span<JPEGBlock> cJPEGParser::BlocksOf(int column, int row)
+{
+    const sJPEGFrame& frame = Frame();
+    const size_t mcu = m_state->buffered ? row * frame.mcuColumns + column : frame.components.size() == 1 ? column : 0;
+    return m_state->blocks.Span().subspan(mcu * frame.blocksPerMCU, frame.blocksPerMCU);
+}
+
+bool cJPEGParser::DecodeDCTScan()
+{
+    sState& state = *m_state;
+    sJPEGHuffmanDecoder decoder(state.in, state.pendingMarker);
+    if (!decoder.InitHuffmanDecoder(state.frame, state.scan, state.tables, state.restartInterval) ||
+        !CountCoefficientScans() || (state.blocks.IsEmpty() && !AllocateBlocks()))
+        return Fail(kJPEGErrEntropyInit);
+    const bool interleaved = state.scan.components.size() > 1;
+    for (int row = 0; row < state.frame.mcuRows; ++row)
+        if (!(interleaved ? DecodeInterleavedRow(decoder, row) : DecodeComponentRow(decoder, row)))
+            return false;
+    return decoder.CheckScanEnd() || Fail(kJPEGErrScanEnd);
+}
+
+bool cJPEGParser::DecodeInterleavedRow(sJPEGHuffmanDecoder& decoder, int row)
+{
+    const auto& named = m_state->scan.components;
+    for (int column = 0; column < Frame().mcuColumns; ++column) {
+        const auto blocks = BlocksOf(column, row);
+        int decoded = 0;
+        for (size_t place = 0; place < named.size(); ++place) {
+            const sJPEGComponent& component = Frame().components[named[place].index];
+            for (JPEGBlock& block : blocks.subspan(component.firstBlock, component.h * component.v)) {
+                if (!decoder.DecodeBlock(place, block))
+                    return FailBlock(column, row, decoded);
+                ++decoded;
+            }
+        }
+        decoder.CountMCU();
+        if (!DeliverMCU(column, row))
+            return false;
+    }
+    return true;
+}
+
+// A lone component's blocks come in the order of its own grid, without those that only pad an MCU.
+bool cJPEGParser::DecodeComponentRow(sJPEGHuffmanDecoder& decoder, int row)
+{
+    const sJPEGComponent& component = Frame().components[m_state->scan.components.front().index];
+    const int blockRows = std::min(component.v, component.heightInBlocks - row * component.v);
+    for (int y = 0; y < blockRows; ++y)
+        for (int column = 0; column < Frame().mcuColumns; ++column) {
+            const auto blocks = BlocksOf(column, row).subspan(component.firstBlock);
+            const int blockColumns = std::min(component.h, component.widthInBlocks - column * component.h);
+            for (int block = y * component.h; block < y * component.h + blockColumns; ++block) {
+                if (!decoder.DecodeBlock(0, blocks[block]))
+                    return FailBlock(column, row, block);
+                decoder.CountMCU();
+            }
+        }
+    for (int column = 0; column < Frame().mcuColumns; ++column)
+        if (!DeliverMCU(column, row))
+            return false;
+    return true;
+}
+
+bool cJPEGParser::FailBlock(int column, int row, int block)
+{
+    Fail(kJPEGErrData);
+    OnBlockError(column, row, block, m_state->in.Position());
+    return false;
+}
+
+bool cJPEGParser::DeliverMCU(int column, int row)
+{
+    const auto blocks = BlocksOf(column, row);
+    if (!(m_state->buffered ? OnBufferedMCU(column, row, blocks) : OnRows(column, row, blocks)))
+        return Fail(kJPEGErrHookRefused);
+    if (!m_state->buffered)
+        std::ranges::fill(std::as_writable_bytes(blocks), std::byte());
+    return true;
+}
+
+bool cJPEGParser::EmitBufferedImage()
+{
+    if (m_state->firstScan)
+        return Fail(kJPEGErrNoCoefficients);
+    if (Frame().coding != kJPEGCodingHuffman || !m_state->buffered)
+        return true;
+    if (m_state->blocks.IsEmpty())
+        return Fail(kJPEGErrNoCoefficients);
+    for (int row = 0; row < Frame().mcuRows; ++row)
+        for (int column = 0; column < Frame().mcuColumns; ++column)
+            if (!OnRows(column, row, BlocksOf(column, row)))
+                return Fail(kJPEGErrHookRefused);
+    return true;
+}
