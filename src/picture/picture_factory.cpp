@@ -1,5 +1,6 @@
 #include "picture/picture_factory.h"
 
+#include "picture/formats/dicom/dicom.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
 #include "picture/formats/png/png.h"
@@ -44,6 +45,8 @@ constexpr decltype(&CreatePictureDecoder) kFormats[] = {
     TryCreateDecoder<cPictDNG>,
     TryCreateDecoder<cPictTIFF_EP>,
     TryCreateDecoder<cPictTIFF>,
+    TryCreateDecoder<cPictDICOM>,
+    TryCreateDecoder<cPictDICOMLegacy>,
 };
 // clang-format on
 

@@ -1,0 +1,219 @@
+#include "picture/fitted_loading.h"
+#include "picture/formats/jpeg/jpeg.h"
+#include "picture/test_image.h"
+#include "support/files.h"
+#include "support/tools.h"
+#include "system/io/buf_wrapper_io.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kGoSamples = "/usr/share/go-1.19/src/image/testdata/";
+
+std::string Encode(const std::string& options, const std::string& size = "67x45")
+{
+    return RunTool("convert rose: -resize " + size + "! ppm:- | cjpeg " + options);
+}
+
+sTestImage DecodeWithDjpeg(const std::string& file)
+{
+    return DecodeWithImageMagick(RunTool("djpeg -dct int -nosmooth", file));
+}
+
+const std::string kFrame = "\xFF\xC0", kProgressiveFrame = "\xFF\xC2", kHuffman = "\xFF\xC4", kScan = "\xFF\xDA",
+                  kEnd = "\xFF\xD9";
+
+// Overwrites bytes at a distance from a marker.
+std::string Patched(std::string file, const std::string& marker, size_t distance, const std::string& bytes)
+{
+    return file.replace(file.find(marker) + distance, bytes.size(), bytes);
+}
+
+std::string Segment(char marker, const std::string& payload)
+{
+    return "\xFF"s + marker + char((payload.size() + 2) >> 8) + char(payload.size() + 2) + payload;
+}
+
+std::string WithExif(std::string file, const std::string& tiff)
+{
+    return file.insert(2, Segment('\xE1', "Exif\0\0"s + tiff));
+}
+
+std::string WithLastScanRepeated(std::string file, int times)
+{
+    const size_t start = file.rfind(kScan);
+    const std::string scan = file.substr(start, file.size() - kEnd.size() - start);
+    while (times-- > 0)
+        file.insert(start, scan);
+    return file;
+}
+
+} // namespace
+
+TEST(Jpeg, RealFilesEqualDjpeg)
+{
+    for (const auto& path : SampleFiles(kGoSamples + "*.jpeg")) {
+        const std::string file = ReadWholeFile(path);
+        EXPECT_EQ(FormatOf(file), kPictFormatJPEG) << path;
+        // This one ends properly but lacks its last scans, whose loss djpeg smooths over.
+        if (path.ends_with("truncated.jpeg"))
+            EXPECT_TRUE(DecodeImage(file));
+        else
+            EXPECT_TRUE(SameImage(DecodeImage(file), DecodeWithDjpeg(file), path.ends_with("cmyk.jpeg"))) << path;
+    }
+}
+
+TEST(Jpeg, EncoderVariantsEqualDjpeg)
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "scans", "0;1;2;");
+    for (const std::string& options :
+         {"-restart 1B"s, "-progressive -restart 2B"s, "-optimize -quality 100"s, "-quality 3 2>/dev/null"s, "-sample 3x1"s,
+          "-sample 1x4 -progressive"s, "-grayscale -sample 2x2 -restart 3B"s, "-rgb"s, "-scans " + folder / "scans"})
+        for (const char* size : {"1x1", "67x45"}) {
+            const std::string file = Encode(options, size);
+            EXPECT_TRUE(SameImage(DecodeImage(file), DecodeWithDjpeg(file))) << options << " " << size;
+        }
+    const std::string ycck = RunTool("convert rose: -colorspace CMYK jpeg:-");
+    EXPECT_TRUE(SameImage(DecodeImage(ycck), DecodeWithDjpeg(ycck), 1));
+}
+
+TEST(Jpeg, MissingHuffmanTablesAreTheTypicalOnes)
+{
+    const std::string file = Encode("-quality 100");
+    const std::string bare = file.substr(0, file.find(kHuffman)) + file.substr(file.find(kScan));
+    EXPECT_TRUE(SameImage(DecodeImage(bare), DecodeWithDjpeg(file)));
+}
+
+TEST(Jpeg, LosslessRestartsPredictAfresh)
+{
+    // 2 x 3 samples predicted from above, with a restart after two lines. Bit 0 is no difference; 101 and 100 are +-1.
+    const std::string file = "\xFF\xD8" + Segment('\xC3', "\x08\0\3\0\2\1\1\x11\0"s) +
+                             Segment('\xC4', "\0\1\1"s + std::string(14, 0) + "\0\1"s) + Segment('\xDD', "\0\4"s) +
+                             Segment('\xDA', "\1\1\0\2\0\0"s) + "\xB5\x7F\xFF\xD0\x93" + kEnd;
+    sTestImage expected{2, 3, false, {}};
+    for (const uint16_t grey : {129, 130, 129, 131, 127, 126})
+        expected.samples.insert(expected.samples.end(), {grey, grey, grey, 255});
+    EXPECT_TRUE(SameImage(DecodeImage(file), expected));
+}
+
+TEST(Jpeg, RefusesFaultyStreams)
+{
+    const std::string good = Encode("-restart 1"), progressive = Encode("-progressive");
+    const std::pair<const char*, std::string> cases[] = {
+        {"arithmetic coding", Encode("-arithmetic")},
+        {"12 bits", Patched(good, kFrame, 4, "\x0C")},
+        {"4 bits", Patched(good, kFrame, 4, "\4")},
+        {"quantisation table 4", Patched(good, kFrame, 12, "\4")},
+        {"too many short codes", Patched(good, kHuffman, 5, "\3\1\2")},
+        {"a component named twice", Patched(good, kScan, 7, "\1")},
+        {"a wrong restart marker", Patched(good, "\xFF\xD0", 1, "\xD1")},
+        {"a second scan", WithLastScanRepeated(good, 1)},
+        {"no scan", good.substr(0, good.find(kScan)) + kEnd},
+        {"junk behind the scan", good.substr(0, good.size() - 2) + "junk" + kEnd},
+        {"a size that the data can't fill", Patched(progressive, kProgressiveFrame, 5, "\xA0\0\xA0\0"s)},
+        {"endless scans",
+         WithLastScanRepeated(progressive.substr(0, progressive.find(kHuffman, progressive.find(kScan))) + kEnd, 20)},
+        {"no TIFF header", WithExif(good, "nonsense")},
+        {"a first directory outside the block", WithExif(good, "II*\0\x09\0\0\0"s)},
+    };
+    for (const auto& [fault, file] : cases)
+        EXPECT_FALSE(DecodeImage(file)) << fault;
+    for (const std::string& file : {good, progressive})
+        for (size_t size = file.size() - 1; size > 13; size -= 13)
+            EXPECT_FALSE(DecodeImage(file.substr(0, size))) << size;
+}
+
+TEST(Jpeg, ACutFileKeepsWhatCameBeforeTheCut)
+{
+    for (const bool progressive : {false, true}) {
+        const std::string file = Encode(progressive ? "-progressive" : "");
+        cBufWrapperIO stream(file.data(), file.size() - 20);
+        cPictJPEG picture;
+        EXPECT_FALSE(picture.Load(&stream));
+        EXPECT_NE(picture.Row(picture.Height() - 1).front(), 0u);
+        EXPECT_EQ(picture.Row(0).back() != 0, progressive);
+    }
+}
+
+TEST(Jpeg, ScalesLikeAPngOfTheSamePixels)
+{
+    const auto thumbnail = [](const std::string& file) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_EQ(LoadIntoPicture(&stream, target, 16, 16, true), kPictLoaded);
+        return ImageOf(target);
+    };
+    const std::string file = Encode("");
+    const std::string png = RunTool("djpeg -dct int -nosmooth | convert - png:-", file);
+    EXPECT_TRUE(SameImage(thumbnail(file), thumbnail(png)));
+}
+
+TEST(Exif, ReadsWhatExiftoolWrites)
+{
+    const cTempFolder folder;
+    const std::string thumbnail = Encode("", "16x12");
+    WriteWholeFile(folder / "thumbnail.jpg", thumbnail);
+    for (const std::string order : {"II", "MM"}) {
+        const std::string file = RunTool(
+            "exiftool -n -ExifByteOrder=" + order +
+                " -Make=Acme -Model=X1 -ExposureTime=0.004 -FNumber=2.8 -ISO=400 -Orientation=5"
+                " '-DateTimeOriginal=2020:02:29 13:14:15' -IFD0:XResolution=300 -IFD1:XResolution=72"
+                " -IFD0:ResolutionUnit=3 -GPSLatitude=12.505 -GPSLatitudeRef=S -GPSLongitude=45.25 -GPSLongitudeRef=E"
+                " -GPSAltitude=30 -GPSAltitudeRef=1 " +
+                ShellQuote("-ThumbnailImage<=" + folder / "thumbnail.jpg") + " -",
+            Encode(""));
+        cBufWrapperIO stream(BytesOf(file));
+        cPictJPEG picture;
+        sPictInfo info;
+        ASSERT_TRUE(picture.ReadInfo(&stream, &info));
+        EXPECT_TRUE(info.hasPreview);
+        EXPECT_EQ(picture.ImageProp(kPictPropThumbnail)->picture->Pixels(), nullptr);
+
+        EXPECT_EQ(picture.StringProp(kPictPropMake)->text.View(), "Acme");
+        EXPECT_EQ(picture.StringProp(kPictPropModel)->text.View(), "X1");
+        const auto& date = *picture.TimestampProp(kPictPropDateTimeOriginal);
+        EXPECT_EQ(std::tuple(date.year, date.month, date.day, date.hour, date.minute, date.second),
+                  std::tuple(2020, 2, 29, 13, 14, 15));
+        for (const auto& [id, value] : {std::pair{kPictPropISO, 400},
+                                        {kPictPropMirror, 1},
+                                        {kPictPropRotation, 90},
+                                        {kPictPropResolutionUnit, 0}})
+            EXPECT_EQ(picture.IntProp(id)->value, value) << id;
+        for (const auto& [id, value] : {std::pair{kPictPropExposureTime, 0.004},
+                                        {kPictPropFNumber, 2.8},
+                                        {kPictPropXResolution, 300},
+                                        {kPictPropGPSLatitude, -12.5},
+                                        {kPictPropGPSLongitude, 45.25},
+                                        {kPictPropGPSAltitude, -30}})
+            EXPECT_DOUBLE_EQ(picture.DoubleProp(id)->value, value) << id;
+
+        cPictDummy preview;
+        ASSERT_EQ(LoadIntoPicture(&stream, preview, 48, 48, false), kPictLoaded);
+        EXPECT_TRUE(SameImage(ImageOf(preview), DecodeWithDjpeg(thumbnail)));
+
+        // A damaged thumbnail is no preview.
+        const std::string damaged = Patched(file, kEnd, 0, "no");
+        stream.Attach(damaged.data(), damaged.size());
+        EXPECT_EQ(LoadIntoPicture(&stream, preview, 48, 48, false), kPictNoPreview);
+    }
+}
+
+TEST(Exif, PassesOverLoopsAndBadEntries)
+{
+    const std::string tiff = "MM\0*\0\0\0\x08\0\4"
+                             "\x01\x0F\0\2\xFF\xFF\xFF\xFF\0\0\0\x08" // a maker longer than the block
+                             "\x01\x10\0\2\0\0\0\3X1\0\0"             // a sound model
+                             "\x87\x69\0\4\0\0\0\1\0\0\0\x08"         // an Exif directory that is this one
+                             "\x92\x7C\0\7\0\0\0\5\0\0\0\1"           // a maker note
+                             "\0\0\0\x08"s;                           // and so is the next
+    const std::string file = WithExif(Encode(""), tiff);
+    cBufWrapperIO stream(BytesOf(file));
+    cPictJPEG picture;
+    ASSERT_TRUE(picture.Load(&stream));
+    EXPECT_EQ(picture.StringProp(kPictPropMake), nullptr);
+    EXPECT_EQ(picture.StringProp(kPictPropModel)->text.View(), "X1");
+    EXPECT_EQ(StringOf(picture.RawProp(kPictPropMakerNote)->bytes), tiff.substr(1, 5));
+    EXPECT_EQ(picture.RawProp(kPictPropMakerNote)->offset, 1);
+}
