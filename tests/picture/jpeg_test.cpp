@@ -68,9 +68,9 @@ TEST(Jpeg, EncoderVariantsEqualDjpeg)
 {
     const cTempFolder folder;
     WriteWholeFile(folder / "scans", "0;1;2;");
-    for (const std::string& options :
-         {"-restart 1B"s, "-progressive -restart 2B"s, "-optimize -quality 100"s, "-quality 3 2>/dev/null"s, "-sample 3x1"s,
-          "-sample 1x4 -progressive"s, "-grayscale -sample 2x2 -restart 3B"s, "-rgb"s, "-scans " + folder / "scans"})
+    for (const std::string& options : {"-restart 1B"s, "-progressive -restart 2B"s, "-optimize -quality 100"s,
+                                       "-quality 3 2>/dev/null"s, "-sample 3x1"s, "-sample 1x4 -progressive"s,
+                                       "-grayscale -sample 2x2 -restart 3B"s, "-rgb"s, "-scans " + folder / "scans"})
         for (const char* size : {"1x1", "67x45"}) {
             const std::string file = Encode(options, size);
             EXPECT_TRUE(SameImage(DecodeImage(file), DecodeWithDjpeg(file))) << options << " " << size;
