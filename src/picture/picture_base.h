@@ -39,7 +39,7 @@ public:
     bool LoadFrame(cFileIOTarget* stream, int frame);
     bool LoadFrameScaled(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, int64_t boxHeight, int frame,
                          bool allowFullDecode, uint32_t background);
-    // The two sizes are those at which the caller wants to show the picture.
+    // The two sizes are those at which the caller wants to show the picture; null is no limit.
     bool LoadPreview(cFileIOTarget* stream, cPictBase& target, int64_t* width, int64_t* height);
     void SetLoadThumbnails(bool load) { m_loadThumbnails = load; }
     bool LoadsThumbnails() const { return m_loadThumbnails; }
@@ -136,6 +136,9 @@ protected:
     virtual bool DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPictSize box, int frame,
                                    bool allowFullDecode, uint32_t background);
     virtual bool DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted);
+
+    // Has another decoder read a stream from its start, into this picture or into this picture's scale target.
+    bool DecodeThrough(cPictBase& inner, cFileIOTarget& stream);
 
     // Drops the image and records the size of the next, without a buffer.
     void SetImageSize(int64_t width, int64_t height, bool deep = false);

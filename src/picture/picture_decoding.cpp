@@ -77,7 +77,8 @@ bool cPictBase::LoadFrameScaled(cFileIOTarget* stream, cPictBase& target, int64_
 
 bool cPictBase::LoadPreview(cFileIOTarget* stream, cPictBase& target, int64_t* width, int64_t* height)
 {
-    return Attempt(stream, [&] { return DecodePreview(*stream, target, {width ? *width : 0, height ? *height : 0}); });
+    const sPictSize wanted{width ? *width : INT32_MAX, height ? *height : INT32_MAX};
+    return Attempt(stream, [&] { return DecodePreview(*stream, target, wanted); });
 }
 
 int cPictBase::CountFrames(cFileIOTarget&)
@@ -124,6 +125,18 @@ bool cPictBase::PutChannel(int64_t x, int64_t y, uint32_t value, int channel)
 bool cPictBase::PutDeepChannel(int64_t x, int64_t y, uint32_t value, int channel)
 {
     return PutChannel(x, y, m_conversion.Channel(static_cast<uint16_t>(value)), channel);
+}
+
+bool cPictBase::DecodeThrough(cPictBase& inner, cFileIOTarget& stream)
+{
+    if (inner.CanScaleWhileDecoding())
+        inner.SetScaleTarget(ScaleTarget());
+    if (!stream.Seek(0) || !inner.Load(&stream))
+        return false;
+    if (HasScaleTarget())
+        return (!inner.Pixels() && !inner.DeepPixels()) || inner.ResampleInto(ScaleTarget());
+    inner.MoveImageTo(*this);
+    return true;
 }
 
 bool cPictBase::BeginImage(int64_t width, int64_t height, bool deep)

@@ -1,6 +1,9 @@
 #include "picture/picture_factory.h"
 
+#include "picture/formats/bitmap/bmp.h"
 #include "picture/formats/dicom/dicom.h"
+#include "picture/formats/icons/icns.h"
+#include "picture/formats/icons/ico.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
 #include "picture/formats/png/png.h"
@@ -25,8 +28,12 @@ std::unique_ptr<cPictBase> TryCreateDecoder(cFileIOTarget& stream, sPictInfo* in
 constexpr decltype(&CreatePictureDecoder) kFormats[] = {
     TryCreateDecoder<cPictJPEG>,
     TryCreateDecoder<cPictPNG>,
+    TryCreateDecoder<cPictBMP>,
+    TryCreateDecoder<cPictDIB>,
+    TryCreateDecoder<cPictICO>,
     TryCreateDecoder<cPictJP2>,
     TryCreateDecoder<cPictJ2K>,
+    TryCreateDecoder<cPictICNS>,
     TryCreateDecoder<cPictMRW>,
     TryCreateDecoder<cPictRWL>,
     TryCreateDecoder<cPictORF>,

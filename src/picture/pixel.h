@@ -5,6 +5,7 @@
 #include "raster/colour.h"
 
 #include <algorithm>
+#include <span>
 
 inline constexpr int kBlueChannel = 0;
 inline constexpr int kGreenChannel = 1;
@@ -27,6 +28,13 @@ template <typename Pixel>
 constexpr Pixel WithAlpha(Pixel pixel, int alpha)
 {
     return (pixel & ~InChannel<Pixel>(kChannelMax<Pixel>, kAlphaChannel)) | InChannel<Pixel>(alpha, kAlphaChannel);
+}
+
+// Sample `index` of a row whose samples of up to 8 bits are packed from the most significant bit.
+inline unsigned PackedSample(std::span<const unsigned char> row, size_t index, int depth)
+{
+    const uint64_t bit = uint64_t(index) * depth;
+    return row[bit / 8] >> (8 - depth - bit % 8) & ((1u << depth) - 1);
 }
 
 // How a picture's 16-bit channels become bytes: (channel + offset) / divisor. The default keeps the high byte.

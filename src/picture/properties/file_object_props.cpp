@@ -2,6 +2,7 @@
 
 #include "picture/picture_factory.h"
 #include "picture/properties/simple_image_props.h"
+#include "picture/properties/win_exe_props.h"
 
 int FilePropValueType(int id)
 {
@@ -74,5 +75,7 @@ std::unique_ptr<cFileObjectProps> CreateFileObjectProps(cFileIOTarget* stream)
     sPictInfo info;
     if (auto decoder = CreatePictureDecoder(*stream, &info))
         return std::make_unique<cSimpleImageProps>(std::move(decoder));
+    if (IsWinExeWithResources(stream))
+        return std::make_unique<cWinExeProps>();
     return nullptr;
 }

@@ -11,13 +11,6 @@ constexpr size_t kHeaderSize = 13;
 // Some writers use this for "not interlaced".
 constexpr int kInterlaceUnset = 255;
 
-// Samples of up to 8 bits are packed from the most significant bit.
-unsigned PackedSample(std::span<const unsigned char> row, size_t index, int depth)
-{
-    const uint64_t bit = uint64_t(index) * depth;
-    return row[bit / 8] >> (8 - depth - bit % 8) & ((1u << depth) - 1);
-}
-
 } // namespace
 
 int cPngLayout::SamplesPerPixel() const

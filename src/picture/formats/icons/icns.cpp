@@ -1,0 +1,162 @@
+#include "picture/formats/icons/icns.h"
+
+#include "picture/formats/icons/icns_classic.h"
+#include "picture/formats/jpeg2000/jpeg2000.h"
+#include "picture/formats/png/png.h"
+#include "picture/stream_reader.h"
+#include "system/io/file_io_sub_range.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 8;
+constexpr int kSmallestSide = 16;
+constexpr size_t kLongestMaskElement = kHeaderSize + 128 * 128;
+// These hold a whole PNG or JPEG 2000 image.
+constexpr std::string_view kEmbeddingTypes[] = {"ic07", "ic08", "ic09", "ic10", "ic11", "ic12",
+                                                "ic13", "ic14", "icp4", "icp5", "icp6"};
+
+struct sFrame {
+    const sIcnsClassicType* classic; // null for an embedded image
+    uint64_t dataOffset, dataLength;
+    sPictSize size;
+};
+
+template <typename Decoder>
+std::unique_ptr<cPictBase> DecoderIfAccepted(cFileIOTarget& window, sPictInfo& info)
+{
+    return window.Seek(0) && Decoder::Probe(&window, &info) ? std::make_unique<Decoder>() : nullptr;
+}
+
+std::unique_ptr<cPictBase> EmbeddedDecoder(cFileIOTarget& window, sPictInfo& info)
+{
+    for (const auto tryFormat : {DecoderIfAccepted<cPictPNG>, DecoderIfAccepted<cPictJP2>, DecoderIfAccepted<cPictJ2K>})
+        if (auto decoder = tryFormat(window, info))
+            return decoder;
+    return nullptr;
+}
+
+// The file and each of its elements start with a type and a length that counts this header too.
+bool ReadHeader(cFileIOTarget& stream, uint64_t position, std::string& type, uint32_t& length)
+{
+    cFileIOSubRange header(&stream, position, kHeaderSize);
+    cStreamReader in(header);
+    type = {char(in.U8()), char(in.U8()), char(in.U8()), char(in.U8())};
+    length = in.U32BE();
+    return !in.Failed() && length >= kHeaderSize;
+}
+
+// None when any element is cut or runs past the file's stated length.
+std::vector<sFrame> FindFrames(cFileIOTarget& stream)
+{
+    std::string type;
+    uint32_t total = 0, length = 0;
+    if (!ReadHeader(stream, 0, type, total) || type != "icns")
+        return {};
+    std::vector<sFrame> frames;
+    for (uint64_t position = kHeaderSize; position < total; position += length) {
+        if (!ReadHeader(stream, position, type, length) || position + length > total)
+            return {};
+        sFrame frame{FindIcnsClassicType(type), position + kHeaderSize, length - kHeaderSize, {}};
+        cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
+        sPictInfo info;
+        if (frame.classic)
+            frame.size = {frame.classic->side, frame.classic->side};
+        else if (std::ranges::count(kEmbeddingTypes, type) && EmbeddedDecoder(window, info))
+            frame.size = {info.width, info.height};
+        else
+            continue;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+std::optional<sFrame> FindElement(cFileIOTarget& stream, int frame)
+{
+    const auto frames = FindFrames(stream);
+    return frame >= 0 && size_t(frame) < frames.size() ? std::optional(frames[frame]) : std::nullopt;
+}
+
+std::vector<uint32_t> ReadClassic(cFileIOTarget& stream, const sFrame& frame)
+{
+    cStreamReader in(stream);
+    _typebuf<unsigned char> data, following;
+    if (!in.Seek(frame.dataOffset) || !in.ReadBlock(data, frame.dataLength))
+        return {};
+    in.ReadBlock(following, std::min<uint64_t>(in.Remaining(), kLongestMaskElement));
+    return DecodeIcnsClassic(*frame.classic, data, following);
+}
+
+} // namespace
+
+std::vector<sPictSize> cPictICNS::FrameSizes(cFileIOTarget& stream)
+{
+    std::vector<sPictSize> sizes;
+    for (const sFrame& frame : FindFrames(stream))
+        sizes.push_back(frame.size);
+    return sizes;
+}
+
+bool cPictICNS::Decode(cFileIOTarget& stream)
+{
+    const auto largest = LargestWithin(FrameSizes(stream));
+    return largest && DecodeFrame(stream, *largest);
+}
+
+bool cPictICNS::DecodeFrameInfo(cFileIOTarget& stream, int frame, sPictInfo& info)
+{
+    const auto element = FindElement(stream, frame);
+    if (element)
+        info = {element->size.width, element->size.height};
+    return element.has_value();
+}
+
+bool cPictICNS::DecodeFrame(cFileIOTarget& stream, int frame)
+{
+    const auto element = FindElement(stream, frame);
+    if (!element)
+        return false;
+    if (element->classic)
+        return PutPixels(ReadClassic(stream, *element), element->classic->side);
+    cFileIOSubRange window(&stream, element->dataOffset, element->dataLength);
+    sPictInfo info;
+    const auto decoder = EmbeddedDecoder(window, info);
+    return decoder && DecodeThrough(*decoder, window);
+}
+
+bool cPictICNS::PutPixels(std::span<const uint32_t> topDown, int side)
+{
+    if (topDown.empty() || !BeginImage(side, side))
+        return false;
+    for (int row = 0; row < side; ++row)
+        WritePixels(side - 1 - row, topDown.subspan(row * side, side));
+    return true;
+}
+
+bool cPictICNS::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPictSize box, int frame, bool,
+                                  uint32_t background)
+{
+    const auto element = FindElement(stream, frame);
+    if (!element || element->size.IsEmpty())
+        return false;
+    if (element->size.FitsIn(box)) {
+        if (!DecodeFrame(stream, frame))
+            return false;
+        MoveImageTo(target);
+        return true;
+    }
+    const sPictSize fitted = element->size.FittedIn(box);
+    if (!target.AllocFilled(std::max<int64_t>(fitted.width, 1), std::max<int64_t>(fitted.height, 1), 0))
+        return false;
+    sPictScaleTarget reduced;
+    InitScaleTarget(reduced, &target);
+    reduced.background = background;
+    return SetScaleTarget(&reduced) && LoadFrame(&stream, frame);
+}
+
+bool cPictICNS::DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted)
+{
+    return sPictSize{kSmallestSide, kSmallestSide}.FitsIn(wanted) &&
+           cPictIconFamily::DecodePreview(stream, target, wanted);
+}

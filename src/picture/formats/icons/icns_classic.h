@@ -1,0 +1,23 @@
+// The image elements of an Apple icon family that hold raw or run-length packed pixels.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+struct sIcnsClassicType {
+    std::string_view type;
+    int side;
+    int depth;
+    std::string_view maskType; // of the 8-bit mask that may follow the element
+
+    size_t PixelCount() const { return side * side; }
+};
+
+// Null for any other type.
+const sIcnsClassicType* FindIcnsClassicType(std::string_view type);
+
+// The pixels, top row first; none for data of the wrong size. `following` starts with the next element's header.
+std::vector<uint32_t> DecodeIcnsClassic(const sIcnsClassicType& image, std::span<const unsigned char> data,
+                                        std::span<const unsigned char> following);
