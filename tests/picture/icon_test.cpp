@@ -86,14 +86,13 @@ END
 
 } // namespace
 
-TEST(Ico, DecodesEveryFrameOfRealFilesAsIcotoolDoes)
+TEST(Ico, DecodesEveryFrameOfRealFilesAsImageMagickDoes)
 {
     for (const std::string& path : SampleFiles("/usr/share/nsis/Contrib/Graphics/Icons/{modern-install*,nsis*}.ico")) {
         const auto frames = Frames(ReadWholeFile(path));
         EXPECT_FALSE(frames.empty()) << path;
         for (size_t i = 0; i < frames.size(); ++i) {
-            const std::string png =
-                RunTool("icotool -x -o - -i " + std::to_string(i + 1) + " " + path + " 2>/dev/null");
+            const std::string png = RunTool("convert '" + path + "[" + std::to_string(i) + "]' png32:-");
             EXPECT_TRUE(SameImage(frames[i], Visible(DecodeImage(png).value()))) << path << " " << i;
         }
     }
@@ -116,7 +115,8 @@ TEST(Ico, ThumbnailIsTheLargestFittingImageOrAReducedOne)
 
 TEST(Icns, DecodesWhatPng2icnsWrites)
 {
-    const std::string family = MakeFromIcons("png2icns a.icns 16.png 32.png 48.png 128.png 256.png >&2; cat a.icns");
+    const std::string family =
+        MakeFromIcons("png2icns a.icns 16.png 32.png 48.png 128.png 256.png >/dev/null; cat a.icns");
     const auto frames = Frames(family);
     const int sides[] = {16, 32, 48, 128, 256};
     ASSERT_EQ(frames.size(), std::size(sides));
