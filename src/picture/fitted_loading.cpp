@@ -19,6 +19,12 @@ bool PrepareBox(sPictScaleTarget& box, cPictBase& picture, sPictSize size, uint3
     return true;
 }
 
+// A decoder that could not reduce into the box, as for a very thin picture, keeps the image itself.
+bool HasKeptImage(const cPictBase& decoder)
+{
+    return decoder.Pixels() || decoder.DeepPixels();
+}
+
 int DecodeIntoBox(cPictBase& decoder, cFileIOTarget& stream, sPictScaleTarget& box)
 {
     if (decoder.CanScaleWhileDecoding())
@@ -26,9 +32,7 @@ int DecodeIntoBox(cPictBase& decoder, cFileIOTarget& stream, sPictScaleTarget& b
     stream.Seek(0);
     if (!decoder.Load(&stream))
         return kPictDecodingFailed;
-    // A decoder that could not reduce into the box, as for a very thin picture, has kept the image itself.
-    const bool keptImage = decoder.Pixels() || decoder.DeepPixels();
-    if (decoder.CanScaleWhileDecoding() && !keptImage)
+    if (decoder.CanScaleWhileDecoding() && !HasKeptImage(decoder))
         return kPictLoaded;
     return decoder.ResampleInto(&box) ? kPictLoaded : kPictTargetFailed;
 }
@@ -108,4 +112,13 @@ int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth
         return kPictTargetFailed;
     decoder->MoveImageTo(target);
     return kPictLoaded;
+}
+
+bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPictBase& target, sPictSize size,
+                     uint32_t background)
+{
+    sPictScaleTarget box;
+    if (!PrepareBox(box, target, size, background) || !decoder.SetScaleTarget(&box))
+        return false;
+    return decoder.LoadFrame(&stream, frame) && (!HasKeptImage(decoder) || decoder.ResampleInto(&box));
 }

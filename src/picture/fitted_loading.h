@@ -24,3 +24,7 @@ int LoadIntoPicture(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, 
 // Always decodes the full image, and gives the 8-bit form. A maximum of 0 is no limit.
 int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth, int64_t maxHeight,
                       uint32_t background);
+
+// For decoders that scale while decoding: loads a frame into the target, which gets this size.
+bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPictBase& target, sPictSize size,
+                     uint32_t background);

@@ -2,11 +2,17 @@
 
 #include "picture/formats/bitmap/bmp.h"
 #include "picture/formats/dicom/dicom.h"
+#include "picture/formats/gif.h"
 #include "picture/formats/icons/icns.h"
 #include "picture/formats/icons/ico.h"
+#include "picture/formats/jbig2/jbig2.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
+#include "picture/formats/pcx.h"
 #include "picture/formats/png/png.h"
+#include "picture/formats/ppm.h"
+#include "picture/formats/tga.h"
+#include "picture/formats/xpm.h"
 #include "picture/raw/undecoded_formats.h"
 #include "system/io/file_io_target.h"
 
@@ -28,12 +34,14 @@ std::unique_ptr<cPictBase> TryCreateDecoder(cFileIOTarget& stream, sPictInfo* in
 constexpr decltype(&CreatePictureDecoder) kFormats[] = {
     TryCreateDecoder<cPictJPEG>,
     TryCreateDecoder<cPictPNG>,
+    TryCreateDecoder<cPictGIF>,
     TryCreateDecoder<cPictBMP>,
     TryCreateDecoder<cPictDIB>,
     TryCreateDecoder<cPictICO>,
     TryCreateDecoder<cPictJP2>,
     TryCreateDecoder<cPictJ2K>,
     TryCreateDecoder<cPictICNS>,
+    TryCreateDecoder<cPictTGA>,
     TryCreateDecoder<cPictMRW>,
     TryCreateDecoder<cPictRWL>,
     TryCreateDecoder<cPictORF>,
@@ -52,8 +60,12 @@ constexpr decltype(&CreatePictureDecoder) kFormats[] = {
     TryCreateDecoder<cPictDNG>,
     TryCreateDecoder<cPictTIFF_EP>,
     TryCreateDecoder<cPictTIFF>,
+    TryCreateDecoder<cPictPPM>,
+    TryCreateDecoder<cPictPCX>,
     TryCreateDecoder<cPictDICOM>,
     TryCreateDecoder<cPictDICOMLegacy>,
+    TryCreateDecoder<cPictJBIG2>,
+    TryCreateDecoder<cPictXPM>,
 };
 // clang-format on
 

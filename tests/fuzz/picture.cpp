@@ -13,6 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const auto decoder = CreatePictureDecoder(stream, &info);
     if (double(info.width) * info.height > kMostPixels)
         return 0;
+    for (const int frame : {0, 1}) {
+        uint32_t width, height;
+        if (decoder && stream.Seek(0) && decoder->ReadFrameInfo(&stream, frame, &width, &height) &&
+            double(width) * height > kMostPixels)
+            return 0;
+    }
 
     if (const auto props = CreateFileObjectProps(&stream)) {
         props->SetThumbnailBox(16, 16);

@@ -1,0 +1,32 @@
+#include "picture/formats/jbig2/bilevel_bitmap.h"
+
+bool cBilevelBitmap::Allocate(int64_t width, int64_t height)
+{
+    *this = {};
+    const int64_t stride = (width + 7) / 8;
+    if (CheckedPixelCount(width, height) == 0 || !AllocateZeroed(m_bytes, stride, height))
+        return false;
+    m_width = static_cast<int>(width);
+    m_height = static_cast<int>(height);
+    m_stride = static_cast<size_t>(stride);
+    return true;
+}
+
+void cBilevelBitmap::Paste(const cBilevelBitmap& source, int left, int top)
+{
+    const int width = std::min(source.Width(), m_width - left);
+    const int height = std::min(source.Height(), m_height - top);
+    const int shift = left % 8;
+    for (int y = 0; y < height; ++y) {
+        const auto from = source.Row(y);
+        const auto to = Row(top + y).subspan(left / 8);
+        // Each source byte lands in two neighbouring bytes, taken here as one 16-bit number.
+        for (int i = 0, rest = width; rest > 0; ++i, rest -= 8) {
+            const unsigned mask = (0xFF00 & ~(0xFFFF >> std::min(rest, 8))) >> shift;
+            const unsigned bits = from[i] << (8 - shift) & mask;
+            to[i] = (to[i] & ~(mask >> 8)) | bits >> 8;
+            if (mask & 0xFF)
+                to[i + 1] = (to[i + 1] & ~mask) | bits;
+        }
+    }
+}

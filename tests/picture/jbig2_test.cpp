@@ -1,0 +1,115 @@
+#include "picture/formats/jbig2/jbig2.h"
+#include "picture/test_image.h"
+#include "support/files.h"
+#include "support/tools.h"
+#include "system/io/buf_wrapper_io.h"
+
+namespace {
+
+std::string Encode(const std::string& bitmap, const std::string& arguments)
+{
+    return RunTool(ProjectPath("tests/picture/encode_jbig2.py") + " " + arguments, bitmap);
+}
+
+std::string Number(uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+struct sSegment {
+    char type;
+    char page;
+    std::string data;
+};
+
+sSegment Page(char page, uint32_t width, uint32_t height)
+{
+    return {48, page, Number(width) + Number(height) + std::string(11, 0)};
+}
+
+sSegment Region(char page, const std::string& bitmap, uint32_t x, uint32_t y)
+{
+    constexpr size_t kBefore = 13 + 11 + 19 + 11, kAfter = 2 * 11;
+    const std::string file = Encode(bitmap, "0 0");
+    return {39, page, file.substr(kBefore, file.size() - kBefore - kAfter).replace(8, 8, Number(x) + Number(y))};
+}
+
+// Without a page count it is a bare segment stream.
+std::string File(std::optional<uint32_t> pageCount, const std::vector<sSegment>& segments)
+{
+    std::string file = pageCount ? "\x97JB2\r\n\x1a\n\1" + Number(*pageCount) : "";
+    for (uint32_t number = 0; const auto& [type, page, data] : segments)
+        file += Number(number++) + type + '\0' + page + Number(data.size()) + data;
+    return file;
+}
+
+} // namespace
+
+TEST(Jbig2, DecodesEveryTemplateAsJbig2decDoes)
+{
+    // Blank rows, repeated rows, long runs and noise, so that the coder goes through all its states.
+    const std::string bitmap = RunTool("convert logo: -resize 40% -ordered-dither o4x4 -colorspace gray -threshold 50% "
+                                       "-sample '251x300!' -bordercolor white -border 0x150 pbm:-");
+    const sTestImage source = DecodeWithImageMagick(bitmap);
+    for (const char* arguments : {"0 0", "1 0", "2 0", "3 0", "0 1", "1 1", "2 1", "3 1", "0 0 4 -1",
+                                  "0 1 -5 0 9 -3 -128 -128 127 -1", "1 0 -2 -2", "2 0 3 -1", "2 0 -3 0", "3 1 -7 0"}) {
+        const cTempFolder folder;
+        const std::string file = Encode(bitmap, arguments);
+        WriteWholeFile(folder / "page", file);
+        EXPECT_EQ(RunTool("jbig2dec -t pbm -o - " + folder / "page"), bitmap) << arguments;
+        EXPECT_TRUE(SameImage(DecodeImage(file), source)) << arguments;
+    }
+}
+
+TEST(Jbig2, ComposesPagesByReplacement)
+{
+    const std::string rose = RunTool("convert rose: -monochrome pbm:-");
+    const std::string file = File(2, {{0, 0, "passed over"},
+                                      Page(1, 9, 5),
+                                      Region(1, rose, 0, 0),
+                                      Page(2, 90, 60),
+                                      Region(2, rose, 3, 2),
+                                      Region(2, rose, 29, 30)});
+    cBufWrapperIO stream(BytesOf(file));
+    cPictJBIG2 decoder;
+    EXPECT_EQ(decoder.FrameCount(&stream), 2);
+    EXPECT_FALSE(decoder.LoadFrame(&stream, 2));
+    ASSERT_TRUE(decoder.LoadFrame(&stream, 1));
+    const std::string page = RunTool("convert -size 90x60 xc:white '(' rose: -monochrome -write mpr:rose ')' -geometry "
+                                     "+3+2 -composite mpr:rose -geometry +29+30 -composite pbm:-");
+    EXPECT_TRUE(SameImage(ImageOf(decoder), DecodeWithImageMagick(page)));
+
+    cPictDummy fitted;
+    ASSERT_TRUE(decoder.LoadFrameScaled(&stream, fitted, 30, 30, 1, true, 0));
+    ASSERT_EQ(fitted.Height(), 20);
+    EXPECT_EQ(fitted.Row(0)[0], 0xFFFFFFFF) << "no region covers this corner";
+}
+
+TEST(Jbig2, RefusesWhatItCannotShow)
+{
+    const sSegment page = Page(1, 70, 46), region = Region(1, RunTool("convert rose: -monochrome pbm:-"), 0, 0);
+    const auto changed = [&](size_t at, const std::string& bytes) {
+        return sSegment{38, 1, std::string(region.data).replace(at, bytes.size(), bytes)};
+    };
+    EXPECT_TRUE(DecodeImage(File({}, {page, region})));
+    for (const std::string& file :
+         {File(0, {page, region}), File(2, {page, region}), File(1, {page}), File(1, {region}),
+          File(1, {page, region, Page(2, 1, 1)}), File(1, {{53, 0, ""}, page, region}),
+          File(1, {{48, 1, page.data + "x"}, region}), File(1, {page, {51, 0, ""}, region})})
+        EXPECT_EQ(FormatOf(file), -1);
+
+    const std::pair<const char*, std::string> undecodable[] = {
+        {"MMR", File(1, {page, changed(17, "\1"), region})},
+        {"outside the page", File(1, {page, changed(8, Number(70))})},
+        {"vast region", File(1, {page, changed(0, Number(40'000'000))})},
+        {"open height", File(1, {Page(1, 70, UINT32_MAX), region})},
+        {"cut after 0xFF", File(1, {page, {38, 1, region.data.substr(0, 40) + "\xFF"}})},
+    };
+    for (const auto& [name, file] : undecodable) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy fitted;
+        EXPECT_EQ(FormatOf(file), kPictFormatJBIG2) << name;
+        EXPECT_FALSE(DecodeImage(file)) << name;
+        EXPECT_FALSE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 16, 16, 0, true, 0)) << name;
+    }
+}

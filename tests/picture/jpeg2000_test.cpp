@@ -1,0 +1,89 @@
+#include "picture/test_image.h"
+#include "support/files.h"
+#include "support/tools.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// `layout` is width, height, components, bits, signedness and subsampling, as opj_compress takes them.
+std::string Compress(const std::string& planes, const std::string& layout, const std::string& kind = "j2k")
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "in.raw", planes);
+    RunTool("cd " + folder.Path() + " && opj_compress -i in.raw -o out." + kind + " -n 1 -mct 0 -F " + layout);
+    return ReadWholeFile(folder / ("out." + kind));
+}
+
+// Gives a JP2 file another enumerated colour space.
+std::string InSpace(std::string file, char space, const std::string& parameters = "")
+{
+    const size_t box = file.find("colr");
+    file[box + 10] = space;
+    file[box - 1] += parameters.size();
+    file[file.find("jp2h") - 1] += parameters.size();
+    return file.insert(box + 11, parameters);
+}
+
+} // namespace
+
+TEST(Jpeg2000, DecodesRealFilesAsOpenJpegsToolDoes)
+{
+    const cTempFolder folder;
+    RunTool("cd " + folder.Path() +
+            " && convert rose: rgb.ppm && convert rose: -alpha copy png32:alpha.png && convert rose: grey.pgm"
+            " && opj_compress -i rgb.ppm -o lossy.jp2 -I -r 10 -n 3 -t 32,32 && opj_compress -i alpha.png -o alpha.jp2"
+            " && opj_compress -i grey.pgm -o offset.j2k -d 16,8");
+    for (const std::string& path :
+         SampleFiles("{" + folder / "*.j*" + ",/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}}")) {
+        RunTool("opj_decompress -i " + path + " -o " + folder / "out.tif");
+        const std::string file = ReadWholeFile(path);
+        EXPECT_EQ(FormatOf(file), path.ends_with("j2k") ? kPictFormatJ2K : kPictFormatJP2);
+        EXPECT_TRUE(SameImage(DecodeImage(file), DecodeWithImageMagick(ReadWholeFile(folder / "out.tif")))) << path;
+        EXPECT_FALSE(DecodeImage(file.substr(0, file.size() / 2))) << path;
+    }
+}
+
+TEST(Jpeg2000, ConvertsSamplesAndColourSpaces)
+{
+    constexpr char kCmyk = 12, kLab = 14, kYCbCr = 18;
+    const std::string labAxes = "\0\0\0\x64\0\0\0\0\0\0\0\xFF\0\0\0\0\0\0\0\xFF\0\0\0\0\0D50"s;
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<uint16_t> row;
+    } cases[] = {
+        {"16 bits", Compress("\x12\xFF\xFE\x01", "2,1,1,16,u"), {0x12, 0x12, 0x12, 255, 0xFE, 0xFE, 0xFE, 255}},
+        {"signed", Compress("\x80\x7F", "2,1,1,8,s"), {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"subsampled codestream",
+         Compress("\1\2\3\4\5\6", "4,1,3,8,u@1x1:4x1:4x1"),
+         {1, 5, 6, 255, 2, 5, 6, 255, 3, 5, 6, 255, 4, 5, 6, 255}},
+        {"YCbCr", InSpace(Compress("\x4C\x55\xFF", "1,1,3,8,u", "jp2"), kYCbCr), {254, 1, 0, 255}},
+        {"neutral 12-bit YCbCr",
+         InSpace(Compress("\4\0\x08\0\x08\0"s, "1,1,3,12,u", "jp2"), kYCbCr),
+         {64, 64, 64, 255}},
+        {"CMYK",
+         InSpace(Compress("\xFF\0\0\0\0\0\0\xFF"s, "2,1,4,8,u", "jp2"), kCmyk),
+         {0, 255, 255, 255, 0, 0, 0, 255}},
+        {"Lab",
+         InSpace(Compress("\xFF\0\x80\x80\x60\x60"s, "2,1,3,8,u", "jp2"), kLab),
+         {240, 255, 242, 255, 0, 0, 0, 255}},
+        {"Lab with axes and alpha",
+         InSpace(Compress("\xFF\0\0\7"s, "1,1,4,8,u", "jp2"), kLab, labAxes),
+         {240, 255, 242, 7}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameImage(DecodeImage(c.file), {int64_t(c.row.size() / 4), 1, false, c.row})) << c.name;
+}
+
+TEST(Jpeg2000, RefusesWhatItCannotShow)
+{
+    EXPECT_FALSE(DecodeImage(Compress("ab", "2,1,1,7,u")));
+    EXPECT_FALSE(DecodeImage(Compress("ab", "1,1,2,8,u")));
+    EXPECT_FALSE(DecodeImage(InSpace(Compress("ab", "2,1,1,8,u", "jp2"), 14)));
+
+    // 255 x 255 tiles of a pixel each, for which the codec would set hundreds of megabytes aside.
+    std::string tiny = Compress("abcd", "1,1,4,8,u");
+    tiny[11] = tiny[15] = '\xFF';
+    EXPECT_EQ(FormatOf(tiny), -1);
+}
