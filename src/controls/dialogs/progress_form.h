@@ -51,10 +51,9 @@ class cStdUnknownProgressForm : public cStdBasicProgressForm
 public:
     cStdUnknownProgressForm() : cStdBasicProgressForm(false) {}
 
-    void OnCreate() override;
-
 protected:
-    void OnStopRequest() override { m_fakeJob.RequestStop(); }
+    void OnStart() override { m_fakeJob.Start(); }
+    void OnFinish(int result) override;
 
 private:
     cUnknownProgressFakeJob m_fakeJob{*this};

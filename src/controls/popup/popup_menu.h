@@ -31,6 +31,8 @@ struct sTextItem {
 // By id, which is also their order. They stay unchanged while their menu runs.
 using cTextItems = _ordtree<int, sTextItem>;
 
+cTextItems CopyTextItems(const cTextItems& items);
+
 // What is not set is the theme's.
 struct sPopupStyle {
     int minWidth = 0;

@@ -13,8 +13,7 @@ public:
     cProgressViewUpdateJob();
     ~cProgressViewUpdateJob() override;
 
-    // Before Start.
-    void SetTarget(cChildElement* target);
+    void SetTarget(cChildElement* target) { m_target = target; }
     void SetRange(int range, int shownValue);
 
     void Begin();
@@ -47,11 +46,11 @@ private:
     void PostValue(int value);
     void PostLevel(int level);
 
+    std::atomic<cChildElement*> m_target = nullptr;
     sEvent m_wake;
     int m_level = 0; // the opacity in tenths; for the job's thread
 
     mutable cCriticalSection m_lock; // over all below
-    cChildElement* m_target = nullptr;
     eCommand m_command = eCommand::None;
     int m_range = 0;
     int m_shown = 0;

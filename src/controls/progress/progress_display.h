@@ -35,7 +35,7 @@ public:
     cStaticElement status;
 
 private:
-    void PlaceButtons();
+    void SetButton(int id, int textId, int image);
 
     const bool m_withEstimate;
 

@@ -32,7 +32,6 @@ public:
 private:
     // Gives the height that they need.
     int PaintTexts(cCanvas& canvas);
-    void PaintFrame(cCanvas& canvas) const;
 
     _guardchar<char> m_title;
     _guardchar<char> m_description;

@@ -29,6 +29,9 @@ public:
         int id;
     };
 
+    // For the owner's OnAction: the id, if the action is this bar's kActionButton.
+    std::optional<int> ClickedButton(const cChildElement* sender, const cChildAction* action) const;
+
     // Adds or changes a button. A null text keeps the old one or, without a picture, removes the button.
     bool SetButton(int id, const char* text, int pictureId);
     bool SetSeparator(int id);
@@ -110,6 +113,7 @@ private:
 
     using cButtons = _ordtree<int, sButton>;
     using cButtonRun = std::span<cButtons::Entry* const>;
+    using cWidthRule = int (cToolBarChild::*)(cButtonChild&) const;
 
     sButton* AddButton(int id);
     bool ChangeButton(sButton& button, const char* text, int pictureId);
@@ -119,10 +123,10 @@ private:
     bool IsTooNarrow() const { return GetButtonsWidth() > GetWidth(); }
     int MeasuredWidth(cButtonChild& button) const;
     int WidthOf(cButtonChild& button) const;
-    // These give the x after what they placed.
-    int PlaceButton(sButton& button, int x, int width);
-    int PlaceChevron(int x);
     int ChevronWidth();
+    // These two give the x after what they placed.
+    int PlaceButtons(cButtonRun buttons, int x, cWidthRule widthOf);
+    int PlaceChevron(int x);
     void LayOutFirstFit(cButtonRun buttons);
     void LayOutSplit(cButtonRun buttons);
     void MoveToMenu(cButtonRun buttons);

@@ -65,6 +65,8 @@ public:
                              const cFontObject* font);
     int GetPreferredWidth();
     int GetPreferredHeight();
+    // Has both measured again, as after a change of the normal picture.
+    void ForgetPreferredSize();
 
     void InitStyle() override;
     bool WantsDoubleBuffer() const override { return true; }
@@ -78,7 +80,6 @@ private:
         cPicture* face = nullptr;
     };
 
-    void ForgetPreferredSize();
     void PaintFace(cCanvas& canvas, eButtonState state) const;
     int PaintText(cCanvas& canvas, const cPicture* picture) const;
     void PaintPicture(cCanvas& canvas, const cPicture& picture, int textX) const;

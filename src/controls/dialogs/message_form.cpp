@@ -1,0 +1,184 @@
+#include "controls/dialogs/message_form.h"
+
+#include "controls/dialogs/button_row.h"
+#include "controls/theme_pictures.h"
+#include "controls/tool_bar/tool_bar.h"
+#include "toolkit/widgets/custom_form.h"
+#include "toolkit/widgets/static_element.h"
+
+#include <list>
+
+namespace {
+
+enum eText { kTextOk, kTextYes, kTextNo };
+enum eButton { kAcceptButton = 1, kRefuseButton = 2 };
+
+constexpr int kAccepted = 1;
+constexpr int kRefused = 0;
+
+constexpr sSize kEmptyFormSize{30, 105};
+constexpr int kOneLineFormHeight = 115;
+constexpr int kMargin = 5;
+constexpr sRect kIconRect{kMargin, 0, 33, 29};
+// What the icon takes of the first line.
+constexpr int kIconRoom = 37;
+constexpr int kSecondLineTop = 42;
+constexpr int kLinePadding = 2;
+constexpr double kLineSpacing = 1.5;
+
+class cMessageForm : public cCustomForm
+{
+public:
+    cMessageForm(eMessageIcon icon, eMessageButtons buttons) : m_iconKind(icon), m_buttonSet(buttons) {}
+
+    // Gives the form's size. It has no window yet, so the owner measures.
+    sSize SetText(std::string_view text, cChildElement& owner);
+
+    const char* GetStringSection() const override { return "wisp::messages"; }
+    void OnCreate() override;
+    bool OnAction(cChildElement* sender, cChildAction* action) override;
+    bool OnOK() override { return End(kAccepted); }
+    bool OnCancel() override { return End(kRefused); }
+
+private:
+    struct cStrTokenItem {
+        _guardchar<char> text;
+        cStaticElement label;
+    };
+
+    void AttachLabel(cStaticElement& label, const sRect& rect);
+    void AttachLines();
+    void AttachButtons();
+    bool End(int result);
+
+    const eMessageIcon m_iconKind;
+    const eMessageButtons m_buttonSet;
+    cStaticElement m_icon;
+    cToolBarChild m_buttons;
+    std::list<cStrTokenItem> m_lines;
+    int m_lineHeight = 0;
+};
+
+sSize cMessageForm::SetText(std::string_view text, cChildElement& owner)
+{
+    if (text.empty())
+        return kEmptyFormSize;
+    int widest = 0;
+    while (!text.empty()) {
+        const bool first = m_lines.empty();
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(line.size() + 1, text.size()));
+        m_lines.emplace_back().text = line;
+
+        sSize size;
+        owner.MeasureText(m_lines.back().text.text, size, first ? owner.GetDefaultBoldFont() : owner.GetDefaultFont());
+        widest = std::max(widest, size.width + (first ? kIconRoom : 0));
+        m_lineHeight = std::max(m_lineHeight, size.height);
+    }
+    const int furtherLines = static_cast<int>(m_lines.size()) - 1;
+    return {widest + kEmptyFormSize.width,
+            static_cast<int>(furtherLines * m_lineHeight * kLineSpacing) + kOneLineFormHeight};
+}
+
+void cMessageForm::OnCreate()
+{
+    cCustomForm::OnCreate();
+    InitStyle();
+    AttachLines();
+    AttachButtons();
+    AttachLabel(m_icon, kIconRect);
+    if (m_iconKind < eMessageIcon::None)
+        m_icon.SetPicture(ThemeImage(kImageInformation + static_cast<int>(m_iconKind)), true);
+}
+
+void cMessageForm::AttachLabel(cStaticElement& label, const sRect& rect)
+{
+    GetClientPanel()->AttachChild(&label, rect.x, rect.y, rect.width, rect.height);
+    label.SetBackgroundColour(ThemeColour(kColourPanel));
+    label.SetFrameColour(ThemeColour(kColourPanel));
+}
+
+void cMessageForm::AttachLines()
+{
+    const int width = GetClientPanel()->GetClientRect().width - 2 * kMargin;
+    const int height = m_lineHeight + kLinePadding;
+    int y = kSecondLineTop;
+    for (auto& [text, label] : m_lines) {
+        if (&label == &m_lines.front().label) {
+            AttachLabel(label, {kMargin + kIconRoom, (kIconRect.height - m_lineHeight) / 2, width - kIconRoom, height});
+            label.SetFont(GetDefaultBoldFont());
+            label.SetTextColour(ThemeColour(kColourMessageTitle));
+        } else {
+            AttachLabel(label, {kMargin, y, width, height});
+            y += static_cast<int>(m_lineHeight * kLineSpacing);
+        }
+        label.SetText(text.text, eTextAlign::Left, true);
+    }
+}
+
+void cMessageForm::AttachButtons()
+{
+    AttachButtonRow(*this, m_buttons, &ThemePictures());
+    if (m_buttonSet == eMessageButtons::Ok) {
+        m_buttons.SetButton(kAcceptButton, GetString(kTextOk), kImageAccept);
+    } else if (m_buttonSet == eMessageButtons::YesNo) {
+        m_buttons.SetButton(kAcceptButton, GetString(kTextYes), kImageAccept);
+        m_buttons.SetButton(kRefuseButton, GetString(kTextNo), kImageCancel);
+    }
+    PlaceButtonRow(*this, m_buttons);
+}
+
+bool cMessageForm::OnAction(cChildElement* sender, cChildAction* action)
+{
+    if (const std::optional<int> button = m_buttons.ClickedButton(sender, action))
+        return *button == kAcceptButton ? OnOK() : OnCancel();
+    return cCustomForm::OnAction(sender, action);
+}
+
+bool cMessageForm::End(int result)
+{
+    EndModal(result);
+    return true;
+}
+
+} // namespace
+
+int ShowMessageBox(cChildElement* owner, const char* text, const char* caption, eMessageCaption captionId,
+                   eMessageIcon icon, eMessageButtons buttons)
+{
+    if (!owner || !text)
+        return kRefused;
+    auto form = std::make_unique<cMessageForm>(icon, buttons);
+    if (!caption)
+        caption = form->GetStringVia(owner, static_cast<int>(captionId));
+    const sSize size = form->SetText(text, *owner);
+    return owner->RunModal(caption, size.width, size.height, std::move(form), false) == kAccepted;
+}
+
+int ShowInfoMessage(cChildElement* owner, const char* text, const char* caption)
+{
+    return ShowMessageBox(owner, text, caption, eMessageCaption::Information, eMessageIcon::Information,
+                          eMessageButtons::Ok);
+}
+
+int ShowWarningMessage(cChildElement* owner, const char* text, const char* caption)
+{
+    return ShowMessageBox(owner, text, caption, eMessageCaption::Warning, eMessageIcon::Warning, eMessageButtons::Ok);
+}
+
+int ShowErrorMessage(cChildElement* owner, const char* text, const char* caption)
+{
+    return ShowMessageBox(owner, text, caption, eMessageCaption::Error, eMessageIcon::Error, eMessageButtons::Ok);
+}
+
+bool AskConfirm(cChildElement* owner, const char* text, const char* caption)
+{
+    return ShowMessageBox(owner, text, caption, eMessageCaption::Confirm, eMessageIcon::Confirmation,
+                          eMessageButtons::YesNo);
+}
+
+bool AskConfirmWarning(cChildElement* owner, const char* text, const char* caption)
+{
+    return ShowMessageBox(owner, text, caption, eMessageCaption::Confirm, eMessageIcon::Warning,
+                          eMessageButtons::YesNo);
+}
