@@ -1,0 +1,130 @@
+// What the silent install of the end-to-end tests doesn't reach: the listener, and the records' other readers.
+#include "app/core/app_settings.h"
+#include "app/core/install/install_job.h"
+#include "app/core/installed_records.h"
+#include "support/files.h"
+#include "support/tools.h"
+#include "system/io/file_io.h"
+#include "xwin/x11/framework.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void InApplication(void (*body)())
+{
+    struct cTestApp : cWIApplication {
+        int Run() override { return body(), 0; }
+        void (*body)();
+    };
+    auto application = std::make_unique<cTestApp>();
+    application->body = body;
+    EXPECT_EQ(RunApplication(std::move(application), nullptr, 0, nullptr, nullptr, "pyx"), 0);
+}
+
+// A package with the files "a" and "b", which hold its version, that is ready to go to /opt/<codename>.
+std::unique_ptr<cInstallContext> Prepare(const std::string& codename, const std::string& version,
+                                         const std::string& more = "")
+{
+    WriteWholeFile("/tmp/text", version);
+    WriteWholeFile("/tmp/index", "ENG = \"/tmp/text\"\n");
+    WriteWholeFile("/tmp/scenario", "[General]\nlangs = ENG\n[Software]\nname = \"Name\"\neula = \"/tmp/index\"\n"
+                                    "codename = \"" +
+                                        codename + "\"\nversion = \"" + version +
+                                        "\"\n[Install]\n"
+                                        "\"/tmp/text\" = $pgm \"a\"\n\"/tmp/text\" = $pgm \"b\"\n" +
+                                        more);
+    cVUZUVFile package;
+    cFileIO file;
+    int line = 0;
+    EXPECT_EQ(package.LoadScenario("/tmp/scenario", line), eScenarioResult::Done);
+    EXPECT_TRUE(file.Create("/tmp/package", kFileWrite) && package.Write(&file));
+
+    auto context = std::make_unique<cInstallContext>("/bin/true", "/tmp/package", 0);
+    EXPECT_EQ(context->OpenPackage(), eStartResult::Ready);
+    EXPECT_EQ(context->CompareWithInstalled(), eStartResult::Ready);
+    if (!context->GetTargetFolder()) {
+        EXPECT_EQ(context->ChooseTargetFolder(("/opt/" + codename).c_str()), eStartResult::Ready);
+    }
+    return context;
+}
+
+struct cLog : cInstallListener {
+    void SetStep(int step) override
+    {
+        text += std::to_string(step) + ' ';
+        if (step == 3 && !atBackup.empty())
+            RunTool(atBackup);
+    }
+    void ShowLastStep() override { text += "last"; }
+    bool OnProgress(double) override { return !text.ends_with(abortAfter); }
+    bool AskToTryAgain(const char* path) override
+    {
+        text += std::string(path) + "? ";
+        return !remedy.empty() && RunTool(remedy).empty();
+    }
+
+    std::string text, abortAfter = "never", atBackup, remedy;
+};
+
+} // namespace
+
+TEST(InstallJob, KeepsTheOldVersionUnlessItGetsThrough)
+{
+    InApplication([] {
+        ASSERT_EQ(InstallPackage(*Prepare("job", "1.0"), nullptr), 0);
+        const auto upgrade = [](cLog& log) {
+            const auto context = Prepare("job", "2.0");
+            InstallPackage(*context, &log);
+            return context->jobResult;
+        };
+
+        cLog aborted;
+        aborted.abortAfter = "2 ";
+        EXPECT_EQ(upgrade(aborted), eInstallResult::Aborted);
+        EXPECT_EQ(aborted.text + RunTool("cat /opt/job/*"), "0 1 2 last1.01.0");
+
+        cLog replaced;
+        replaced.atBackup = "rm /opt/job/b; mkfifo /opt/job/b";
+        EXPECT_EQ(upgrade(replaced), eInstallResult::ObjectInTheWay);
+        EXPECT_EQ(RunTool("cd /opt/job; rm b; cp a b; cat a"), "1.0");
+
+        cLog asked;
+        asked.atBackup = "mkdir /opt/job/b.bkp";
+        asked.remedy = "rmdir /opt/job/b.bkp";
+        EXPECT_EQ(upgrade(asked), eInstallResult::Done);
+        EXPECT_EQ(asked.text + RunTool("cat /opt/job/*"), "0 1 2 3 /opt/job/b? 4 last2.02.0");
+        EXPECT_TRUE(cInstalledRecord("job").Delete());
+    });
+}
+
+TEST(InstalledRecords, AreListedDeprecatedAndDeleted)
+{
+    InApplication([] {
+        for (const char* const codename : {"any", "two", "three"})
+            ASSERT_EQ(InstallPackage(*Prepare(codename, "2.5"), nullptr), 0);
+        const auto context =
+            Prepare("new", "1.0", "[Deprecates]\n\"any\" = *\n\"two\" = \"2\"\n\"three\" = \"3\"\n\"no\" = *\n");
+        std::string commands;
+        for (const sDeprecatedPackage& old : context->deprecatedPackages)
+            commands += std::string(old.uninstallCommand.View()) + ';';
+        EXPECT_EQ(commands, R"("/usr/bin/pkgdeck" uninstall "any";"/usr/bin/pkgdeck" uninstall "two";)");
+
+        // Now it is in both stores.
+        AppSettings()->SetU64("install/two/files", UINT64_MAX);
+        ASSERT_TRUE(AppSettings()->SaveAll());
+        EXPECT_EQ(cInstalledRecord("two").GetExistingFiles(kRecordedFiles).Count(), 2u);
+        EXPECT_EQ(ListRecordedPackages().Count(), 3u);
+
+        EXPECT_FALSE(cInstalledRecord("two/ver").Exists() || cInstalledRecord("two/ver").Delete());
+        RunTool("mkdir /etc/pyxcfg/pyx/.~install.new");
+        EXPECT_FALSE(cInstalledRecord("any").Delete());
+        EXPECT_TRUE(HasVersionRecord("any"));
+        RunTool("rmdir /etc/pyxcfg/pyx/.~install.new");
+        for (const _guardchar<char>& codename : ListRecordedPackages()) {
+            EXPECT_TRUE(AnyPackageInstalled());
+            EXPECT_TRUE(cInstalledRecord(codename.text).Delete());
+        }
+    });
+    InApplication([] { EXPECT_FALSE(AnyPackageInstalled()); });
+}

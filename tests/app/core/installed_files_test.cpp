@@ -1,0 +1,44 @@
+#include "app/core/installed_files.h"
+#include "support/files.h"
+#include "system/files/file_system.h"
+
+#include <gtest/gtest.h>
+
+TEST(InstalledFiles, JudgesAPathByItsNearestAncestor)
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "file", "");
+    const std::pair<std::string, eCreatable> cases[] = {
+        {folder / "new/app/bin", eCreatable::Yes},
+        {folder / "/new//", eCreatable::Yes},
+        {"/no-such-folder/app", eCreatable::Yes},
+        {folder / "file/a/b", eCreatable::BelowNonFolder},
+        {folder / "file", eCreatable::Invalid},
+        {"no-such-folder/app", eCreatable::Invalid},
+        {"", eCreatable::Invalid},
+    };
+    for (const auto& [path, result] : cases)
+        EXPECT_EQ(CheckCreatablePath(path.c_str()), result) << path;
+}
+
+TEST(InstalledFiles, RemovesEmptyFoldersOnlyWithinTheInstallFolder)
+{
+    const struct {
+        const char *file, *installFolder, *gone, *left;
+    } cases[] = {
+        {"/tmp/a/p/bin/x", "/tmp/a/p/", "/tmp/a/p", "/tmp/a"},
+        {"/tmp/b/p2/x", "/tmp/b", "/tmp/b", "/tmp"},
+        {"/tmp/c/p2/x", "/tmp/c/p", "/tmp/c/p2/x", "/tmp/c/p2"},
+        {"/tmp/d/x", nullptr, "/tmp/d/x", "/tmp/d"},
+        {"/usr/local/libexec/p/x", "/usr/local", "/usr/local/libexec/p", "/usr/local/libexec"},
+        {"/tmp/home/p/x", "/tmp/home", "/tmp/home/p", "/tmp/home"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(MakeParentDirectories(c.file) && (!c.installFolder || MakeDirectories(c.installFolder)));
+        WriteWholeFile(c.file, "");
+        EXPECT_TRUE(RemoveFileAndEmptyFolders(c.file, c.installFolder));
+        EXPECT_EQ(GetPathType(c.gone), ePathType::None) << c.file;
+        EXPECT_EQ(GetPathType(c.left), ePathType::Directory) << c.file;
+    }
+    EXPECT_FALSE(RemoveFileAndEmptyFolders("/tmp/d", "/tmp"));
+}

@@ -1,0 +1,126 @@
+"""The make mode, and the shell script at the head of what it writes."""
+
+import os
+import pathlib
+import shlex
+import shutil
+import sys
+
+import pytest
+
+from harness import PKGDECK, PKGDECK_I386, PROJECT, header_fields, package_of, run
+
+sys.path.append(str(PROJECT / "tests/package"))
+import package_format  # noqa: E402
+
+HOSTILE_NAME = "-a 'b' \"c\" $(touch x) `touch y`\\\n"
+# Stands for the manager: keeps its own file and its arguments.
+RECORDER = 'cp "$0" /tmp/unpacked; stat -c %a "${0%/*}" >/tmp/folder-mode; printf "%s\\0" "$@" >/tmp/arguments; exit 42'
+
+
+def padded(part):
+    return part + b"#".ljust(32, b"\0")[:-len(part) % 32]
+
+
+def test_file_holds_the_script_both_builds_and_the_package(packager):
+    folder = packager.scenario({"a": "some text", "empty": ""})
+    result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, check=True)
+    assert result.stdout == (f"(i) Loading scenario... OK!\n(i) Using [{PKGDECK_I386}] as 32 bit pkgmgr;\n"
+                             f"          [{PKGDECK}] as 64 bit pkgmgr.\n(i) DONE\n")
+
+    installer = (folder / "out").read_bytes()
+    script = installer[:installer.index(b"\n######\n") + 8]
+    head, build64, build32 = map(padded, (script, PKGDECK.read_bytes(), PKGDECK_I386.read_bytes()))
+    assert installer.startswith(head + build64 + build32)
+    assert header_fields(installer) == [len(head + build64 + build32), len(head) // 32, len(build64) // 32,
+                                        len(head + build64) // 32, len(build32) // 32]
+    blocks = package_format.read(package_of(folder / "out"))[package_format.FILES]
+    assert sorted(data for data, _ in blocks) == [b"", b"some text"]
+    assert run("shellcheck", "-s", "sh", "-", input=script.decode()).stdout == ""
+
+
+def test_failures_are_reported_and_spare_the_inputs(packager):
+    folder = packager.scenario({"a": "1"}, sources={"section": "\n[Nothing]\n", "key": "[General]\nx = 1\n", "out": "old"})
+    shutil.copy(PKGDECK_I386, folder / "build32")
+    (folder / "link").symlink_to("build32")
+    with open(folder / "huge", "wb") as file:
+        file.truncate(10 ** 9)
+    cases = [
+        ("missing out build32", "(i) Loading scenario... FAIL (No source file)\n"),
+        ("section out build32", "ERROR:\n - at line 1: Unknown section!\n"),
+        ("key out build32", "ERROR:\n - at line 1: error code 5!\n"),
+        ("scenario out files", "(e) Invalid path for 32bit binary: files\n"),
+        ("scenario out huge", "(e) The binaries are too large\n"),
+        ("scenario link build32", "(e) Creating target failed: link\n"),
+        ("scenario no/out build32", "(e) Creating target failed: no/out\n"),
+        ("scenario /dev/full build32", "(e) Write failed\n"),
+        ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
+    ]
+    for words, ending in cases:
+        result = run(PKGDECK, "make", *words.split(), cwd=folder)
+        assert result.returncode == 1 and result.stdout.endswith(ending), result.stdout
+    assert (folder / "out").read_text() == "old"
+    assert (folder / "build32").read_bytes() == PKGDECK_I386.read_bytes()
+
+
+@pytest.fixture
+def recording_installer(packager, fake_programs):
+    """A self-installing file with a hostile name, which starts the recorder in place of its i386 build."""
+    folder = packager.scenario({"a": "1"}, sources={"recorder": f"#!/bin/sh\n[ $1 != version ] || exit 0\n{RECORDER}\n"})
+    run(PKGDECK, "make", "scenario", HOSTILE_NAME, "recorder", cwd=folder, check=True)
+    fake_programs(uname="echo i686", sudo='exec "$@"', xhost='[ $# = 0 ] || echo "$@" >>/tmp/xhost')
+    return folder / HOSTILE_NAME
+
+
+def start(installer, shell="sh"):
+    result = run(*shlex.split(shell), "--", installer.name, cwd=installer.parent)
+    assert not list(pathlib.Path("/tmp").glob("pkgdeck.??????????"))
+    return result
+
+
+def assert_started(installer, result):
+    assert result.returncode == 42 and result.stdout.endswith("Package Deck is exited with code 42\n"), result
+    arguments = pathlib.Path("/tmp/arguments")
+    assert arguments.read_text() == f"install\0{installer}\0{header_fields(installer.read_bytes())[0]:09}\0"
+    arguments.unlink()
+    assert pathlib.Path("/tmp/unpacked").read_bytes() == padded((installer.parent / "recorder").read_bytes())
+    assert pathlib.Path("/tmp/folder-mode").read_text() == "700\n"
+
+
+@pytest.mark.parametrize("shell", ["dash", "bash", "busybox sh"])
+def test_script_passes_its_path_on_by_every_road(recording_installer, fake_programs, shell):
+    os.symlink("/tmp/victim", "/tmp/pkgdeck")
+    if shell == "busybox sh":
+        # It prefers its own uname to the one on PATH.
+        recording_installer.write_bytes(recording_installer.read_bytes().replace(b"= x86_64 ]", b"= x86_00 ]", 1))
+    roads = [
+        ({}, "Trying to start Package Deck via sudo\nPackage"),
+        ({"sudo": "exit 1", "xhost": "exit 127"}, "Failed. Starting package deck as it is...\n"),
+        ({"kdesudo": 'exec sh -c "$1"'}, "Stating Package Deck via kdesudo\n"),
+        ({"gksudo": '[ "$1 $2" = "-D PYX Package Deck" ] && exec sh -c "$3"'}, "Stating Package Deck via gksudo\n"),
+    ]
+    for programs, message in roads:
+        fake_programs(**programs)
+        result = start(recording_installer, shell)
+        assert_started(recording_installer, result)
+        assert message in result.stdout
+    assert pathlib.Path("/tmp/xhost").read_text() == "+si:localuser:root\n-si:localuser:root\n"
+    assert os.path.islink("/tmp/pkgdeck") and not os.path.exists("/tmp/victim")
+
+
+def test_script_copes_with_a_plain_dd_and_keeps_an_earlier_grant(recording_installer, fake_programs):
+    fake_programs(dd='case "$*" in *iflag*) exit 1;; esac; exec /bin/dd "$@"',
+                  xhost='[ $# = 0 ] && echo SI:localuser:root || touch /tmp/xhost')
+    assert_started(recording_installer, start(recording_installer))
+    assert not os.path.exists("/tmp/xhost")
+
+
+def test_script_runs_the_native_build_and_refuses_a_cut_file(packager, fake_programs):
+    installer = packager.installer({"a": "1"})
+    fake_programs(sudo='[ "$2" != version ] || exec "$@"', xhost="true")
+    result = start(installer)
+    assert result.returncode == 0 and "Assuming 64bit Linux\n" in result.stdout and "0001000E00000000\n" in result.stdout
+
+    os.truncate(installer, 100_000)
+    result = start(installer)
+    assert result.returncode == 1 and result.stdout.endswith("Re-download package from the vendor!\n")
