@@ -10,11 +10,13 @@ constexpr int kCellPadding = 4;
 
 } // namespace
 
-// Lasts for one layout. A line of text is as high as its font whatever it says, so the first one measured serves all.
+// Lasts for one layout.
 class cListViewChild::cCellMeasurer
 {
 public:
-    explicit cCellMeasurer(cListViewChild& list) : m_list(list) {}
+    explicit cCellMeasurer(cListViewChild& list)
+        : m_list(list), m_font(list.GetDefaultFont()), m_lineHeight(Measure(" "))
+    {}
 
     int HeightOf(const sListCellText& cell)
     {
@@ -22,13 +24,30 @@ public:
     }
 
 private:
+    int Measure(const char* text) const
+    {
+        sSize size;
+        m_list.MeasureText(text, size, m_font);
+        return size.height;
+    }
+
+    // Only characters that reach beyond the font's line make a text higher, so most texts need no measuring.
     int TextHeight(const _guardchar<char>& text)
     {
         if (text.IsEmpty())
             return 0;
-        if (m_line.height == 0)
-            m_list.MeasureText(text.Text(), m_line, m_list.GetDefaultFont());
-        return m_line.height;
+        const bool plain = std::ranges::all_of(text.View(), [this](char byte) { return KeepsToTheLine(byte); });
+        return plain ? m_lineHeight : Measure(text.Text());
+    }
+
+    bool KeepsToTheLine(char byte)
+    {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= m_asciiHeights.size())
+            return false;
+        if (m_asciiHeights[code] == 0)
+            m_asciiHeights[code] = Measure(std::array{byte, '\0'}.data());
+        return m_asciiHeights[code] == m_lineHeight;
     }
 
     int IconHeight(int icon) const
@@ -42,7 +61,9 @@ private:
     }
 
     cListViewChild& m_list;
-    sSize m_line;
+    const cFontObject* const m_font;
+    const int m_lineHeight;
+    std::array<int, 128> m_asciiHeights{};
 };
 
 void cListViewChild::BeginUpdate()
