@@ -59,6 +59,7 @@ void cListViewChild::PaintCaption(cCanvas& canvas)
 {
     if (m_caption.IsEmpty())
         return;
+    canvas.SelectFont(GetDefaultFont());
     canvas.SetTextColours(ThemeColour(kColourDisabledText), m_look.fill);
     canvas.DrawTextInRect(kCaptionInset, kCaptionTop + ShownHeaderHeight(), GetWidth() - 1 - 2 * kCaptionInset,
                           kCaptionHeight, eTextAlign::Centre, false, 0, 0, m_caption.Text());

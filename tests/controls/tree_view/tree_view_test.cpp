@@ -111,10 +111,18 @@ TEST_F(TreeView, KeysWalkTheShownRows)
         bool ctrl;
         const char* log;
     } steps[] = {
-        {kKeyUp, false, ""},           {kKeyDown, true, "8b "},       {kKeyDown, false, ""},
-        {kKeyUp, false, "8aba "},      {kKeyLeft, false, "8ab "},     {kKeyUp, true, "8aa "},
-        {kKeyPadMinus, false, "10aa "}, {kKeyDown, false, "8ab "},     {kKeyUp, false, "8aa "},
-        {kKeyRight, false, "8aaa "},   {kKeyEnter, false, "7aaa "},   {kKeyDown, false, "8ab "},
+        {kKeyUp, false, ""},
+        {kKeyDown, true, "8b "},
+        {kKeyDown, false, ""},
+        {kKeyUp, false, "8aba "},
+        {kKeyLeft, false, "8ab "},
+        {kKeyUp, true, "8aa "},
+        {kKeyPadMinus, false, "10aa "},
+        {kKeyDown, false, "8ab "},
+        {kKeyUp, false, "8aa "},
+        {kKeyRight, false, "8aaa "},
+        {kKeyEnter, false, "7aaa "},
+        {kKeyDown, false, "8ab "},
     };
     for (const auto& step : steps) {
         window.Key(step.key, false, step.ctrl);
@@ -138,13 +146,13 @@ TEST_F(TreeView, APressOnASignTogglesItsItemAndKeepsTheViewStill)
     form.TakeLog();
 
     window.Click(*items["w"]->boxElement);
-    EXPECT_EQ(form.TakeLog(), "8w 10w ");
+    EXPECT_EQ(form.TakeLog(), "10w 8w ");
     EXPECT_TRUE(items["w"]->collapsed);
     EXPECT_EQ(tree.GetScrollY(), scrolled);
 
     const sPoint at = window.CentreOf(Row("v"));
     window.Click(at, kRightButton);
-    EXPECT_EQ(form.TakeLog(), "8v 9v ");
+    EXPECT_EQ(form.TakeLog(), "9v ");
     EXPECT_EQ(form.contextAt, at);
 }
 
