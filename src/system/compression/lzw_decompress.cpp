@@ -51,7 +51,9 @@ struct sString {
 class cOutput
 {
 public:
-    explicit cOutput(size_t limit) : m_limit(limit) {}
+    cOutput(size_t limit, uint64_t inputSize)
+        : m_limit(limit), m_firstCapacity(std::max(kLeastCapacity, kUsualRatio * inputSize))
+    {}
 
     uint32_t Size() const { return static_cast<uint32_t>(m_size); }
 
@@ -72,21 +74,32 @@ public:
         const unsigned char* const from = m_bytes.data + string.offset;
         unsigned char* const to = m_bytes.data + m_size;
         // Most strings are short, and a copy of fixed size is a single move.
-        if (length <= kShortString)
-            std::memmove(to, from, kShortString);
-        else
+        if (length <= kShortString) {
+            unsigned char block[kShortString];
+            std::memcpy(block, from, kShortString);
+            std::memcpy(to, block, kShortString);
+        } else {
             std::memmove(to, from, length);
+        }
         // The last byte of the string that is just being defined is the first one written here.
         to[length - 1] = from[length - 1];
         m_size += length;
         return length == string.length;
     }
 
-    void CopyTo(_typebuf<unsigned char>& output) const { output.Assign(m_bytes.Span().first(m_size)); }
+    // The spare room goes with the bytes: untouched, it costs less than a copy.
+    void MoveTo(_typebuf<unsigned char>& output)
+    {
+        if (m_size == 0)
+            m_bytes.Free();
+        m_bytes.count = m_size;
+        output = std::move(m_bytes);
+    }
 
 private:
     static constexpr size_t kShortString = 16;
-    static constexpr uint64_t kFirstCapacity = 65536;
+    static constexpr uint64_t kLeastCapacity = 65536;
+    static constexpr uint64_t kUsualRatio = 4;
 
     // Gives how much of `wanted` the limit allows. The buffer always has kShortString bytes to spare after that.
     size_t MakeRoom(size_t wanted)
@@ -94,7 +107,7 @@ private:
         if (wanted <= m_capacity - m_size) [[likely]]
             return wanted;
         if (m_capacity < m_limit) {
-            const size_t capacity = std::min<uint64_t>(m_limit, std::max(kFirstCapacity, uint64_t{2} * m_capacity));
+            const size_t capacity = std::min<uint64_t>(m_limit, std::max(m_firstCapacity, uint64_t{2} * m_capacity));
             _typebuf<unsigned char> larger(int64_t{kShortString} + capacity);
             std::copy_n(m_bytes.data, m_size, larger.data);
             m_bytes.Swap(larger);
@@ -107,6 +120,7 @@ private:
     size_t m_size = 0;
     size_t m_capacity = 0;
     size_t m_limit;
+    uint64_t m_firstCapacity;
 };
 
 class cDictionary
@@ -187,8 +201,8 @@ bool cLZWDecompress::Decompress(const _typebuf<unsigned char>& input, _typebuf<u
     if (input.IsEmpty())
         return false;
     cDictionary dictionary(m_initialWidth, m_earlyChange);
-    cOutput decoded(OutputLimit());
+    cOutput decoded(OutputLimit(), input.Size());
     const bool complete = DecodeCodes({input.Span(), m_mostSignificantFirst}, dictionary, decoded);
-    decoded.CopyTo(output);
+    decoded.MoveTo(output);
     return complete;
 }

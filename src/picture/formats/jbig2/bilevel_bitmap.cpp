@@ -17,11 +17,13 @@ void cBilevelBitmap::Paste(const cBilevelBitmap& source, int left, int top)
     const int width = std::min(source.Width(), m_width - left);
     const int height = std::min(source.Height(), m_height - top);
     const int shift = left % 8;
+    const int alignedBytes = shift == 0 ? width / 8 : 0;
     for (int y = 0; y < height; ++y) {
         const auto from = source.Row(y);
         const auto to = Row(top + y).subspan(left / 8);
-        // Each source byte lands in two neighbouring bytes, taken here as one 16-bit number.
-        for (int i = 0, rest = width; rest > 0; ++i, rest -= 8) {
+        std::copy_n(from.begin(), alignedBytes, to.begin());
+        // Each other source byte lands in two neighbouring bytes, taken here as one 16-bit number.
+        for (int i = alignedBytes, rest = width - 8 * i; rest > 0; ++i, rest -= 8) {
             const unsigned mask = (0xFF00 & ~(0xFFFF >> std::min(rest, 8))) >> shift;
             const unsigned bits = from[i] << (8 - shift) & mask;
             to[i] = (to[i] & ~(mask >> 8)) | bits >> 8;

@@ -53,10 +53,13 @@ public:
     // Comes before the first pixel of each byte.
     void StartByte(size_t index) { m_bits |= Byte(index + 1); }
     unsigned Pixels(sRun run) const { return m_bits >> (kCurrentBit - run.right) & LowBits(run.length); }
-    void Advance() { m_bits <<= 1; }
+    // After StartByte: whether all pixels that this byte's contexts take from the row are white.
+    bool IsWhiteNearby() const { return Pixels({7 + kReach, 8 + 2 * kReach}) == 0; }
+    void Advance(int pixels) { m_bits <<= pixels; }
 
 private:
     static constexpr int kCurrentBit = 15;
+    static constexpr int kReach = 3; // of the widest template, to either side
 
     unsigned Byte(size_t index) const { return index < m_row.size() ? m_row[index] : 0; }
 
@@ -94,6 +97,13 @@ void DecodeRow(sJBIG2GenericRegion& region, int y)
         above.StartByte(byte);
         twoAbove.StartByte(byte);
         const int count = std::min<int>(width - byte * 8, 8);
+        // Most of a page is white on white, which is context 0.
+        if (!hasMovedPixels && (decoded & LowBits(layout.decodedPixels)) == 0 && above.IsWhiteNearby() &&
+            twoAbove.IsWhiteNearby() && MQSkipZeros(decoder, contexts[0], count)) {
+            above.Advance(count);
+            twoAbove.Advance(count);
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             unsigned context = twoAbove.Pixels(layout.twoAbove) << layout.above.length | above.Pixels(layout.above);
             context = context << layout.decodedPixels | (decoded & LowBits(layout.decodedPixels));
@@ -103,8 +113,8 @@ void DecodeRow(sJBIG2GenericRegion& region, int y)
                 context = region.WithMovedPixels(context, byte * 8 + i, y);
             }
             decoded = decoded << 1 | MQDecode(decoder, contexts[context]);
-            above.Advance();
-            twoAbove.Advance();
+            above.Advance(1);
+            twoAbove.Advance(1);
         }
         row[byte] = decoded << (8 - count);
     }

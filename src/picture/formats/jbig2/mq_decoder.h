@@ -77,3 +77,16 @@ inline void MQByteIn(sMQDecoder& decoder)
     MQRenormalize(decoder);
     return moreProbable ^ isLessProbable;
 }
+
+// Takes `count` decisions at once where all are 0 and none changes the context; otherwise takes none and gives false.
+inline bool MQSkipZeros(sMQDecoder& decoder, uint8_t context, uint32_t count)
+{
+    if (context >> kMQSymbolShift)
+        return false;
+    const uint32_t step = count * kMQStates[context].qe;
+    if (decoder.interval < kMQHalf + step || decoder.code >> 16 < step)
+        return false;
+    decoder.interval -= step;
+    decoder.code -= step << 16;
+    return true;
+}
