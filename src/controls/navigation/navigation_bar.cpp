@@ -162,12 +162,15 @@ void cNavigationChild::LeaveToIdle()
 
 bool cNavigationChild::OnAction(cChildElement* sender, cChildAction* action)
 {
-    if (sender == &m_stopBar && action->code == cToolBarChild::kActionButton) {
+    if (m_stopBar.ClickedButton(sender, action))
         OnStop();
-        return true;
-    }
-    return (sender == this && OnOwnAction(*action)) || (sender == &m_segmentBar && OnSegmentBarAction(*action)) ||
-           (sender == &m_pathBox && OnPathBoxAction(*action)) || cChildElement::OnAction(sender, action);
+    else if (const std::optional<int> button = m_segmentBar.ClickedButton(sender, action))
+        OnSegmentButton(*button);
+    else if (sender == &m_segmentBar && action->code == cToolBarChild::kActionBarPressed)
+        EnterEditMode();
+    else if (!(sender == this && OnOwnAction(*action)) && !(sender == &m_pathBox && OnPathBoxAction(*action)))
+        return cChildElement::OnAction(sender, action);
+    return true;
 }
 
 void cNavigationChild::OnStop()
@@ -211,13 +214,8 @@ void cNavigationChild::ShowPulse(double value)
         m_progress.SetProgress(static_cast<int>(value * kProgressRange), false);
 }
 
-bool cNavigationChild::OnSegmentBarAction(const cChildAction& action)
+void cNavigationChild::OnSegmentButton(int id)
 {
-    if (action.code != cToolBarChild::kActionButton && action.code != cToolBarChild::kActionBarPressed)
-        return false;
-    const int id = action.code == cToolBarChild::kActionButton
-                       ? static_cast<const cToolBarChild::cTbButtonAction&>(action).id
-                       : kEditButton;
     if (id == kEditButton) {
         EnterEditMode();
     } else if (const sNaviSegment* const segment = m_segments.Find(id)) {
@@ -225,7 +223,6 @@ bool cNavigationChild::OnSegmentBarAction(const cChildAction& action)
         const sNaviSegment* const below = m_segments.Find(id + 1);
         Enter(segment->path, below ? below->name.text : nullptr);
     }
-    return true;
 }
 
 bool cNavigationChild::OnPathBoxAction(const cChildAction& action)

@@ -73,7 +73,7 @@ private:
     void LeaveToIdle();
 
     bool OnOwnAction(const cChildAction& action);
-    bool OnSegmentBarAction(const cChildAction& action);
+    void OnSegmentButton(int id);
     bool OnPathBoxAction(const cChildAction& action);
     void OnStop();
     void ShowPulse(double value);

@@ -33,18 +33,12 @@ bool cChooserForm::OnCancel()
 
 bool cChooserForm::OnAction(cChildElement* sender, cChildAction* action)
 {
-    if (sender == &m_buttons && PressedButton(*action) == kAcceptButton)
+    const std::optional<int> button = m_buttons.ClickedButton(sender, action);
+    if (button == kAcceptButton)
         OnOK();
-    else if (sender == &m_buttons && PressedButton(*action) == kCancelButton)
+    else if (button == kCancelButton)
         OnCancel();
     return cCustomForm::OnAction(sender, action);
-}
-
-int cChooserForm::PressedButton(const cChildAction& action)
-{
-    if (action.code != cToolBarChild::kActionButton)
-        return -1;
-    return static_cast<const cToolBarChild::cTbButtonAction&>(action).id;
 }
 
 bool cChooserForm::OfferCommand(cChildElement& view, sPoint at, const char* text)

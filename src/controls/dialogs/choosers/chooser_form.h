@@ -19,8 +19,6 @@ protected:
     // Makes the bar a transparent child in the title band. Its picture ids are the theme's.
     void AddTitleToolBar(cToolBarChild& bar);
 
-    // The button that a tool bar's action is about; -1 for its other actions.
-    static int PressedButton(const cChildAction& action);
     // Runs a context menu of one entry at a position in the view. True when it was chosen.
     bool OfferCommand(cChildElement& view, sPoint at, const char* text);
 

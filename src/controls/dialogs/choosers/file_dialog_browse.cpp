@@ -16,8 +16,8 @@ bool cFileChooseDialog::OnAction(cChildElement* sender, cChildAction* action)
         OnFilterChosen();
     else if (sender == &m_navigationBar && action->code == cNavigationChild::kActionPath)
         OnFolderRead();
-    else if (sender == &m_placeBar && !IsReading())
-        OnPlaceButton(PressedButton(*action));
+    else if (const auto button = m_placeBar.ClickedButton(sender, action); button && !IsReading())
+        OnPlaceButton(*button);
     return cChooserForm::OnAction(sender, action);
 }
 

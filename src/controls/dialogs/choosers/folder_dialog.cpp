@@ -112,7 +112,7 @@ bool cFolderChooseDialog::OnAction(cChildElement* sender, cChildAction* action)
 {
     if (sender == &m_tree)
         OnTreeAction(*action);
-    else if ((sender == &m_titleBar || sender == &m_newFolderBar) && PressedButton(*action) == kNewFolderButton)
+    else if (m_titleBar.ClickedButton(sender, action) || m_newFolderBar.ClickedButton(sender, action))
         NewFolder();
     return cChooserForm::OnAction(sender, action);
 }
