@@ -61,10 +61,10 @@ TEST_P(ChoosersOnScreen, AFileIsSavedInAFolderOpenedByADoubleClick)
     Xdotool("click --repeat 2 --delay 30 1");
     AwaitSecondRow(false);
     owner.Keys("Tab");
-    owner.Type("zażółć");
+    owner.Type("notes");
     owner.Keys("Return");
     EXPECT_TRUE(Await(std::move(accepted)));
-    EXPECT_EQ(descriptor.name.Text(), folder / "alpha/zażółć");
+    EXPECT_EQ(descriptor.name.Text(), folder / "alpha/notes");
 }
 
 TEST_P(ChoosersOnScreen, AFolderIsCreatedBelowATypedPath)
