@@ -25,7 +25,7 @@ def call(*command, **options):
 def sample_tree():
     """3,000 real files, about 55 MB."""
     paths = sorted((path for path in SOURCES.rglob("*") if path.is_file()), key=lambda path: (path.stat().st_size, path))
-    chosen = paths[-110:] + paths[-111::-2][:2890]
+    chosen = paths[::-2][:3000]
     return {str(path.relative_to(SOURCES)): path.read_bytes() for path in chosen}
 
 

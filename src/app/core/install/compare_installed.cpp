@@ -4,6 +4,7 @@
 #include "app/core/installed_records.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
+#include "system/files/paths.h"
 #include "system/io/file_io.h"
 
 #include <sys/stat.h>
@@ -49,10 +50,15 @@ bool MustRewriteForSetUserId(const sVUZUVInstallItem& item)
            !(stat(item.target.Text(), &status) == 0 && status.st_uid == 0 && (status.st_mode & S_ISUID));
 }
 
-eStartResult CheckMissingTarget(const char* path)
+// `passedFolder` is that of the last path that passed; a package lists its files folder by folder.
+eStartResult CheckMissingTarget(const char* path, _guardchar<char>& passedFolder)
 {
+    _guardchar<char> folder;
+    if (GetParentPath(path, folder) && !folder.IsEmpty() && folder == passedFolder)
+        return Ready;
     switch (CheckCreatablePath(path)) {
     case eCreatable::Yes:
+        passedFolder = std::move(folder);
         return Ready;
     case eCreatable::BelowNonFolder:
         return SpecialObject;
@@ -64,12 +70,12 @@ eStartResult CheckMissingTarget(const char* path)
 }
 
 // For a path that the installed version doesn't own.
-eStartResult CheckNewTarget(const sVUZUVInstallItem& item)
+eStartResult CheckNewTarget(const sVUZUVInstallItem& item, _guardchar<char>& passedFolder)
 {
     const char* const path = item.target.Text();
     const ePathType type = GetPathType(path);
     if (type == ePathType::None)
-        return CheckMissingTarget(path);
+        return CheckMissingTarget(path, passedFolder);
     if (type != ePathType::File)
         return SpecialObject;
     FileDigest digest;
@@ -154,8 +160,9 @@ eStartResult cInstallContext::FetchAndCheckItems()
     failurePath.Clear();
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
+    _guardchar<char> passedFolder;
     for (sVUZUVInstallItem& item : installItems) {
-        if (const eStartResult result = CheckItem(item); result != Ready) {
+        if (const eStartResult result = CheckItem(item, passedFolder); result != Ready) {
             failurePath = item.target;
             return result;
         }
@@ -163,13 +170,13 @@ eStartResult cInstallContext::FetchAndCheckItems()
     return Ready;
 }
 
-eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item)
+eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, _guardchar<char>& passedFolder)
 {
     if (!GetFileDigest(item.block, item.digest))
         return BadPackage;
     sInstalledFileRec* const installed = installedFiles.Find(item.target.Text());
     if (!installed)
-        return CheckNewTarget(item);
+        return CheckNewTarget(item, passedFolder);
     installed->seen = true;
     item.unchanged = installed->digest == item.digest && !MustRewriteForSetUserId(item);
     return item.unchanged || IsWritablePath(item.target.Text()) ? Ready : CannotWrite;

@@ -2,6 +2,7 @@
 
 #include "app/core/installed_files.h"
 #include "system/files/file_system.h"
+#include "system/files/paths.h"
 #include "system/io/copy_bytes.h"
 #include "system/io/file_io.h"
 
@@ -129,7 +130,7 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
         return Done;
     m_listener.SetStep(m_nextStep++);
     const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
-    if (!MakeParentDirectories(temporary.text))
+    if (!MakeFolderOf(temporary.text))
         return Fail(BadFolder, temporary);
     const std::unique_ptr<cFileIOTarget> data = m_context.OpenFileData(item.block);
     if (!data)
@@ -143,6 +144,15 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
     if (item.setUserId)
         GiveToRoot(file, item);
     return file.CloseChecked() ? Done : Fail(CannotWrite, temporary);
+}
+
+bool cFilePasses::MakeFolderOf(const char* path)
+{
+    _guardchar<char> folder;
+    if (!GetParentPath(path, folder) || (folder != m_madeFolder && !MakeParentDirectories(path)))
+        return false;
+    m_madeFolder = std::move(folder);
+    return true;
 }
 
 eInstallResult cFilePasses::WriteContents(cFileIOTarget& data, cFileIO& file)
@@ -245,8 +255,8 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
 
 void cFilePasses::RemoveBackups() const
 {
-    for (const Item& item : m_context.installItems)
-        RemoveFile(BackupPathOf(item.target.Text()).text);
+    for (const Item* const item : m_backedUp)
+        RemoveFile(BackupPathOf(item->target.Text()).text);
 }
 
 eInstallResult cFilePasses::ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&))

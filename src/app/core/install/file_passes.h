@@ -31,6 +31,7 @@ private:
     eInstallResult ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&));
     eInstallResult RecoverItem(const Item& item);
     eInstallResult UnpackItem(const Item& item);
+    bool MakeFolderOf(const char* path);
     eInstallResult WriteContents(cFileIOTarget& data, cFileIO& file);
     eInstallResult SyncBeforeReplacing();
     eInstallResult BackUpItem(const Item& item);
@@ -40,5 +41,6 @@ private:
     cInstallContext& m_context;
     cInstallListener& m_listener;
     int m_nextStep = 0;
+    _guardchar<char> m_madeFolder; // that of the file unpacked last
     _chainlist<const Item*> m_backedUp;
 };

@@ -69,7 +69,7 @@ private:
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();
-    eStartResult CheckItem(sVUZUVInstallItem& item);
+    eStartResult CheckItem(sVUZUVInstallItem& item, _guardchar<char>& passedFolder);
     bool IsUpToDate() const;
     void ListDeprecatedPackages();
 };
