@@ -39,7 +39,7 @@ TEST(Gallery, EveryPageFollowsTheLanguage)
 {
     for (const auto& [page, make] : GalleryPages()) {
         const sScreenshot english = Shoot(page, kLangEnglish);
-        for (const int language : {kLangUkrainian, kLangJapanese})
+        for (const int language : {kLangGerman, kLangUkrainian, kLangJapanese, kLangSimplifiedChinese})
             EXPECT_FALSE(Shoot(page, language).pixels == english.pixels) << page << " " << language;
     }
 }

@@ -149,6 +149,7 @@ private:
     sColour m_inactiveSelectionColour;
 
     bool m_menuOpen = false;
+    bool m_menuTookFocus = false; // it comes back only after the chosen command has run
     bool m_dragging = false;
     bool m_hovered = false;
     bool m_readOnly = false;

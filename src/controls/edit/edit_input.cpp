@@ -201,15 +201,15 @@ void cEditChild::RunContextMenu(sPoint at)
 
 void cEditChild::TakeFocus(eFocusReason /*reason*/, bool /*ctrl*/, bool /*shift*/)
 {
-    if (m_menuOpen)
-        return;
-    if (m_selectAllOnFocus && !m_readOnly)
+    const bool fromMenu = std::exchange(m_menuTookFocus, false) || m_menuOpen;
+    if (!fromMenu && m_selectAllOnFocus && !m_readOnly)
         SelectAll();
     Invalidate();
 }
 
 void cEditChild::OnFocusLost(bool /*ctrl*/, bool /*shift*/)
 {
+    m_menuTookFocus = m_menuOpen;
     if (m_menuOpen)
         return;
     ClearSelection();
