@@ -67,8 +67,9 @@ int cPropDispAreaChild::PaintTexts(cCanvas& canvas)
     const auto draw = [&](const char* text, cFontObject* font, eTextAlign align) {
         sSize size;
         canvas.SelectFont(font);
+        // Opaque lines would cut into each other in the faces that are set tightly.
         canvas.DrawTextEx(kMargin, y - GetScrollY(), GetWidth() - kRoomBesideText, INT_MAX, align, 0, text, &size,
-                          IsTransparent());
+                          true);
         y += size.height;
     };
     if (!m_title.IsNull()) {
