@@ -1,6 +1,8 @@
 #include "fonts/font_probe.h"
 
 #include "fonts/providers/custom_glyphs_provider.h"
+#include "fonts/providers/postscript/cff_loader.h"
+#include "fonts/providers/postscript/type1_loader.h"
 #include "fonts/providers/sfnt/probe.h"
 
 namespace {
@@ -10,6 +12,8 @@ constexpr uint64_t kProbeBudget = 16 << 20;
 // In the order in which they are asked.
 constexpr FoundFaces (*kFormatProbes[])(cFontFile&, eProbeDepth) = {
     ProbeSfntFile,
+    cPDFFontType1PSLoader::Probe,
+    cPDFFontType1CLoader::Probe,
     cCustomGlyphsProvider::Probe,
 };
 

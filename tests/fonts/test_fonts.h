@@ -9,6 +9,9 @@
 
 inline const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 inline const std::string kDroidFallback = "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf";
+inline const std::string kUrwOpenType = "/usr/share/fonts/opentype/urw-base35/";
+inline const std::string kUrwType1 = "/usr/share/fonts/type1/urw-base35/";
+inline const std::string kUrwSegmented = "/usr/share/fonts/X11/Type1/";
 inline const std::string kMicroHeiCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 // Null when the probe or the load refuses the bytes.

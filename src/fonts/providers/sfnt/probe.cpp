@@ -1,5 +1,6 @@
 #include "fonts/providers/sfnt/probe.h"
 
+#include "fonts/providers/sfnt/cff_provider.h"
 #include "fonts/providers/sfnt/name_table.h"
 #include "fonts/providers/sfnt/os2_table.h"
 #include "fonts/providers/sfnt/truetype_provider.h"
@@ -14,6 +15,9 @@ std::unique_ptr<cGlyphDataProvider> CreateProvider(const sSfntDirectory& directo
     if (directory.outlineKind == eOutlineKind::TrueType && directory.Has(SfntTag("glyf")) &&
         directory.Has(SfntTag("loca")))
         return std::make_unique<cTTFOpenTypeGlyphsProvider>();
+    if (directory.outlineKind == eOutlineKind::Cff &&
+        (directory.Has(SfntTag("CFF ")) || directory.Has(SfntTag("CFF2"))))
+        return std::make_unique<cOTFOpenTypeGlyphsProvider>();
     return nullptr;
 }
 
