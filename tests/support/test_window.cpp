@@ -260,3 +260,12 @@ void cTestWindow::SaveScreenshot(const std::string& pngPath) const
 {
     RunTool("convert xwd:- " + ShellQuote(pngPath), Dump());
 }
+
+bool AnotherProgramCanGrabThePointer()
+{
+    Display* const display = XOpenDisplay(nullptr);
+    const int outcome = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
+                                     kXNone, kXNone, CurrentTime);
+    XCloseDisplay(display);
+    return outcome == GrabSuccess;
+}

@@ -110,3 +110,5 @@ private:
 void Xdotool(const std::string& arguments);
 // Sends a window a ClientMessage from a connection of its own. The type may be null.
 void SendClientMessage(const std::string& windowId, const char* type, const std::vector<long>& words);
+// False while one of our windows holds it.
+bool AnotherProgramCanGrabThePointer();

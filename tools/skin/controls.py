@@ -1,12 +1,12 @@
 """The parts of forms, buttons, check boxes, trees and scroll bars. Each function gives images by their theme index."""
 from drawing import Image, box, disc, line, polygon, union
-from palette import ACCENT, DEEP_ACCENT, INK, MUTED, OUTLINE, PALE, PANEL, TINT, WHITE
+from palette import ACCENT, DEEP_ACCENT, DEEP_TINT, INK, MUTED, OUTLINE, PALE, PANEL, TINT, WHITE
 
 SCROLL_THICKNESS = 14
 # Normal, hovered and pressed.
 GROOVE_COLOURS = (PALE, 0xE4E9F4, 0xD6DDEE)
 THUMB_COLOURS = (0xB4BFD9, 0x94A3C8, ACCENT)
-SCROLL_BUTTON_COLOURS = (PALE, TINT, 0xBCD6F8)
+SCROLL_BUTTON_COLOURS = (PALE, TINT, DEEP_TINT)
 
 
 def form_frame():
@@ -20,7 +20,7 @@ def button_faces():
 
     # The theme's frame colours are the same in every state, so the face has to show the focus.
     focused = face(0xEEF5FF).fill(box(0, 18, 1, 20), ACCENT)
-    return dict(enumerate([face(0xF9FBFE), focused, face(TINT), face(0xBCD6F8), face(0xEDF0F7)], 23))
+    return dict(enumerate([face(0xF9FBFE), focused, face(TINT), face(DEEP_TINT), face(0xEDF0F7)], 23))
 
 
 def check_boxes():

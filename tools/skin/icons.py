@@ -1,6 +1,6 @@
 """The icons of files, messages and buttons. Each function gives images by their theme index."""
 from drawing import Image, arc, box, disc, line, polygon, union
-from palette import ACCENT, AMBER, FOLDER_BACK, FOLDER_FRONT, GREEN, INK, MUTED, OUTLINE, RED, WHITE
+from palette import ACCENT, AMBER, FOLDER_BACK, FOLDER_FRONT, GREEN, INK, MUTED, OUTLINE, RED, SKY, WHITE
 
 
 def folder_back(image, left, top):
@@ -27,8 +27,8 @@ def file_icons():
     computer = Image(18, 18).fill(union(box(1, 2, 17, 13, 1.5), box(8, 12, 10, 15), box(5, 15, 13, 16)), INK)
     text = union(box(5, 8, 13, 9), box(5, 11, 13, 12), box(5, 14, 10, 15))
     return {
-        42: computer.fill(box(2, 3, 16, 11, 0.5), 0x7DB9FA),
-        43: drive(0x7DB9FA),
+        42: computer.fill(box(2, 3, 16, 11, 0.5), SKY),
+        43: drive(SKY),
         44: drive(0x5FDC94),
         48: folder(Image(18, 18), 1, 2),
         60: sheet().fill(text, MUTED),
