@@ -2,9 +2,15 @@
 
 #include "app/core/app_settings.h"
 #include "app/core/install/silent_install.h"
+#include "app/core/installed_records.h"
 #include "app/core/make.h"
 #include "app/core/self/own_program.h"
 #include "app/core/self/version.h"
+#include "app/language/app_language.h"
+#include "app/look/skin.h"
+#include "app/uninstall/remover.h"
+#include "app/uninstall/uninstall.h"
+#include "app/wizard/install_start.h"
 #include "system/threads/crash_signals.h"
 
 std::span<const unsigned char> WindowIconPixels();
@@ -14,6 +20,15 @@ namespace {
 constexpr int kWindowIconSize = 128;
 constexpr int kExitFailure = 1;
 
+// The manager leaves with the last package.
+int RunUninstallMode(const char* programPath, const char* codename)
+{
+    const int exitCode = RunUninstall(codename, nullptr);
+    if (exitCode == 0 && !AnyPackageInstalled())
+        RemoveManager(programPath);
+    return exitCode;
+}
+
 } // namespace
 
 bool cPkgDeckApp::Init(int argc, char** argv, int& exitCode)
@@ -21,8 +36,12 @@ bool cPkgDeckApp::Init(int argc, char** argv, int& exitCode)
     if (!cWIApplication::Init(argc, argv, exitCode))
         return false;
     InstallCrashHandlers();
+    InstallAppSkin();
     if (!AppSettings())
         return false;
+    CreateAppLanguageLibrary();
+    if (!SetUILanguage(GetStoredUILanguage().value_or(GetDefaultUILanguage())))
+        SetUILanguage(GetDefaultUILanguage());
 
     m_programPath = GetOwnProgramPath(GetArgv0());
     const auto command = ChooseCommand(m_programPath.Text(), {argv + std::min(argc, 1), argv + argc});
@@ -36,8 +55,14 @@ int cPkgDeckApp::Run()
     const char* const program = m_programPath.Text();
     const char* const argument = m_command.argument.Text();
     switch (m_command.mode) {
+    case eMode::Install:
+        return RunInteractiveInstall(program, argument, m_command.packageOffset);
     case eMode::SilentInstall:
         return RunSilentInstall(program, argument, m_command.packageOffset);
+    case eMode::Uninstall:
+        return RunUninstallMode(program, argument);
+    case eMode::Remove:
+        return RemoveManager(program);
     case eMode::Make:
         return MakeSelfInstaller(program, argument, m_command.outputPath.Text(), m_command.build32Path.Text());
     case eMode::Version:

@@ -5,6 +5,8 @@
 #include "system/files/file_system.h"
 #include "system/io/file_io.h"
 
+#include <string>
+
 eStartResult cInstallContext::OpenPackage()
 try {
     const ePathType type = GetPathType(packagePath.Text());
@@ -29,6 +31,14 @@ bool cInstallContext::AreNamesValid() const
     _chainlist<sVUZUVDeprecateItem> deprecates;
     return IsValidCodename(GetString(kCodenameKey)) && GetDeprecates(deprecates) &&
            std::ranges::all_of(deprecates, [](const auto& entry) { return IsValidCodename(entry.name.text); });
+}
+
+_guardchar<char> cInstallContext::ProposeTargetFolder() const
+{
+    if (GetTargetFolder())
+        return GetTargetFolder();
+    const char* const name = GetString(kFolderKey);
+    return (std::string("/usr/lib/") + (name ? name : "")).c_str();
 }
 
 eStartResult cInstallContext::ChooseTargetFolder(const char* folder)

@@ -41,6 +41,8 @@ public:
     eStartResult CompareWithInstalled();
     // Null until it is known.
     const char* GetTargetFolder() const { return GetString(kTargetFolderKey); }
+    // The target folder or, while that is not known, the package's folder below /usr/lib.
+    _guardchar<char> ProposeTargetFolder() const;
     // For a first install: enters the folder, fetches the install items anew and tests their paths.
     eStartResult ChooseTargetFolder(const char* folder);
     // Installs without any question, below /usr/lib unless the target folder is known. Gives the exit code.

@@ -2,14 +2,11 @@
 
 #include "app/core/install/install_job.h"
 
-#include <string>
-
 int cInstallContext::RunSilent()
 {
     if (!GetTargetFolder()) {
-        const char* const name = GetString(kFolderKey);
-        const std::string folder = std::string("/usr/lib/") + (name ? name : "");
-        if (const eStartResult result = ChooseTargetFolder(folder.c_str()); result != eStartResult::Ready)
+        const eStartResult result = ChooseTargetFolder(ProposeTargetFolder().Text());
+        if (result != eStartResult::Ready)
             return static_cast<int>(result);
     }
     InstallPackage(*this, nullptr);

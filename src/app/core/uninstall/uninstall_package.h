@@ -1,0 +1,28 @@
+#pragma once
+
+enum class eUninstallResult : int {
+    Removed = 0,
+    Failed = 1,
+    NotInstalled = 2,
+    // These three concern a package that only the operating system's registry knows.
+    UninstallerNotStarted = 3,
+    UninstallerFailed = 4,
+    Deregistered = 5,
+    Cancelled = 6,
+};
+
+// The questions of an uninstall. Each blocks until the user has answered.
+class cUninstallListener
+{
+public:
+    virtual ~cUninstallListener() = default;
+
+    virtual bool ConfirmRemoval() = 0;
+    virtual bool ConfirmDeregistration() = 0;
+    // The file is in use or protected.
+    virtual bool AskToTryAgain(const char* path) = 0;
+};
+
+// Deletes a package's files and menu entries, then its record. No file goes until all could be moved aside, and the
+// record stays while one of them does. Any thread may call it.
+eUninstallResult UninstallPackage(const char* codename, cUninstallListener& listener);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/wizard/job_panel.h"
+
+class cInstallContext;
+
+// The page that runs the install job. It asks its parent about files that are in use.
+class cInstallerJobPanel : public cJobPanel
+{
+public:
+    ~cInstallerJobPanel() override { StopAndJoin(); }
+
+    // Until the job has ended, the context is the job's alone. When it doesn't start, the job result says so.
+    bool StartInstall(cInstallContext& context);
+
+    const char* GetStringSection() const override { return "zera::instp"; }
+
+private:
+    int Run() override;
+
+    cInstallContext* m_context = nullptr;
+};
