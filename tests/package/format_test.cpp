@@ -122,6 +122,7 @@ TEST(PackageFile, AcceptsOnlySoundPackages)
 good = seal(pack(sample))
 def patched(offset, new): return good[:offset] + new + good[offset + len(new):]
 def changed(tag, content): return seal(pack({**sample, tag: content}))
+def large(): return changed(FILES, [(hashlib.shake_128().digest(1 << 20), False)] * 4)
 def installing(block=0, flags=0x03080808, folder="pgm", languages=()):
     return changed(INSTALL, [(block, flags, folder, "x", languages)])
 out = )";
@@ -130,6 +131,8 @@ out = )";
         {"good[:-4] + bytes(4)", true}, // the Adler-32
         {"installing(flags=0xFB080808, languages=[13])", true},
         {"seal(pack({ICON: ('undefined without languages', 'x')}))", true},
+        {"large()", true}, // digested on a second thread
+        {"large()[:-200] + bytes(200)", false},
         {"good[:-1]", false},
         {"b'junk' * 20", false},
         {"patched(8, b'\\2')", false},

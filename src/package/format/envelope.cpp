@@ -4,8 +4,10 @@
 #include "base/byte_writer.h"
 #include "package/data_blocks.h"
 #include "package/format/parallel_deflate.h"
+#include "package/format/trailing_digest.h"
 #include "system/threads/job.h"
 
+#include <sys/mman.h>
 #include <zlib.h>
 
 namespace {
@@ -48,7 +50,15 @@ bool WriteHeader(cFileIOTarget& target, const sHeader& header)
     return target.WriteExact(out.Span().data(), out.Size());
 }
 
-// Inflates into the body, and digests each stretch while it is still in the cache.
+// Only a hint. It saves a page fault for each 4 KiB, and much of the work of every later fork.
+void AskForHugePages(std::span<unsigned char> bytes)
+{
+    constexpr size_t kHugePageSize = 2 << 20;
+    void* start = bytes.data();
+    if (size_t size = bytes.size(); std::align(kHugePageSize, kHugePageSize, start, size))
+        madvise(start, size - size % kHugePageSize, MADV_HUGEPAGE);
+}
+
 class cBodyInflater
 {
 public:
@@ -58,7 +68,6 @@ public:
         inflateValidate(&m_stream, false);
         m_stream.next_out = body.data();
         m_stream.avail_out = body.size();
-        Sha256Init(m_hash);
     }
     ~cBodyInflater() { inflateEnd(&m_stream); }
     cBodyInflater(const cBodyInflater&) = delete;
@@ -67,23 +76,15 @@ public:
     // What inflate says does not count: the size and the digest decide.
     void Feed(unsigned char* compressed, uint32_t count)
     {
-        const unsigned char* const start = m_stream.next_out;
         m_stream.next_in = compressed;
         m_stream.avail_in = count;
         inflate(&m_stream, Z_NO_FLUSH);
-        Sha256Update(m_hash, start, m_stream.next_out - start);
     }
 
-    bool EndsWithDigest(const FileDigest& expected)
-    {
-        FileDigest digest;
-        Sha256Final(m_hash, digest.data());
-        return m_stream.avail_out == 0 && digest == expected;
-    }
+    size_t InflatedSize() const { return m_stream.total_out; }
 
 private:
     z_stream m_stream{};
-    sSha256Ctx m_hash;
 };
 
 FileDigest DigestOf(const cByteRuns& body)
@@ -105,15 +106,18 @@ bool ReadEnvelope(cFileIOTarget& source, _typebuf<unsigned char>& body)
     if (!ReadHeader(source, header))
         return false;
     body.Resize(header.bodySize);
+    AskForHugePages(body.Span());
     cBodyInflater inflater(body.Span());
+    cTrailingDigest digest(body.Span());
     _typebuf<unsigned char> compressed(kReadSize);
     for (uint32_t left = header.compressedSize, count; left > 0; left -= count) {
         count = std::min(left, kReadSize);
         if (!source.ReadExact(compressed.data, count))
             return false;
         inflater.Feed(compressed.data, count);
+        digest.SetFilledSize(inflater.InflatedSize());
     }
-    return inflater.EndsWithDigest(header.digest);
+    return inflater.InflatedSize() == header.bodySize && digest.Finish() == header.digest;
 }
 
 bool WriteEnvelope(cFileIOTarget& target, const cByteRuns& body)
