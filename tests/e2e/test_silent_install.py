@@ -134,6 +134,13 @@ def test_scripts_get_the_folder_as_one_argument_and_cannot_fail_the_install(pack
     assert run(program, "silent", check=True).stdout == f"1 {target} 700\ndone"
 
 
+def test_an_unchanged_file_that_the_script_deletes_is_written_again(packager):
+    assert install(packager.silent({"same": "s", "changed": "1"})) == 0
+    new = {"same": "s", "changed": "2"}
+    assert install(packager.silent(new, version="2.0", more='[Scripts]\npre = "pre"', sources={"pre": 'rm -r "$1"'})) == 0
+    assert read_tree(TOOL) == new
+
+
 def test_a_damaged_package_changes_nothing(packager):
     sound = package_of(packager.installer({"a": "1"}, codename="to.l", more='[Deprecates]\n"ol.d" = *'))
     body = package_format.unseal(sound)

@@ -85,7 +85,19 @@ eInstallResult cFilePasses::ReplaceFiles()
 eInstallResult cFilePasses::Recover()
 {
     m_listener.SetStep(m_nextStep++);
+    NoticeVanishedFiles();
     return ForEachItem(&cFilePasses::RecoverItem);
+}
+
+// Since the comparison, the script or the removal of a deprecated package may have deleted a file that was in place.
+void cFilePasses::NoticeVanishedFiles()
+{
+    for (Item& item : m_context.installItems) {
+        if (item.unchanged && GetPathType(item.target.Text()) != ePathType::File) {
+            item.unchanged = false;
+            m_vanished[&item] = true;
+        }
+    }
 }
 
 eInstallResult cFilePasses::RecoverItem(const Item& item)
@@ -128,7 +140,8 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
 {
     if (item.unchanged)
         return Done;
-    m_listener.SetStep(m_nextStep++);
+    if (!m_vanished.Contains(&item))
+        m_listener.SetStep(m_nextStep++);
     const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
     if (!MakeFolderOf(temporary.text))
         return Fail(BadFolder, temporary);

@@ -29,6 +29,7 @@ private:
     eInstallResult Apply();
 
     eInstallResult ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&));
+    void NoticeVanishedFiles();
     eInstallResult RecoverItem(const Item& item);
     eInstallResult UnpackItem(const Item& item);
     bool MakeFolderOf(const char* path);
@@ -41,6 +42,7 @@ private:
     cInstallContext& m_context;
     cInstallListener& m_listener;
     int m_nextStep = 0;
-    _guardchar<char> m_madeFolder; // that of the file unpacked last
+    _guardchar<char> m_madeFolder;          // that of the file unpacked last
+    _ordtree<const Item*, bool> m_vanished; // the listener has no steps for these
     _chainlist<const Item*> m_backedUp;
 };
