@@ -54,9 +54,10 @@ def test_any_call_may_fail(packager, calls, fault):
         assert_upgraded(line)
 
 
-def test_new_contents_are_synced_before_any_old_file_moves(packager):
+@pytest.mark.parametrize("new", [NEW, {"renamed": "old a"}], ids=["replaced", "only dropped"])
+def test_new_contents_are_synced_before_any_old_file_moves(packager, new):
     start_from(packager.silent(OLD, target=TOOL))
-    second = packager.silent(NEW, version="2.0", target=TOOL)
+    second = packager.silent(new, version="2.0", target=TOOL)
     assert install(second, ["strace", "-o", "/dev/null", "-e", "inject=syncfs:error=EIO"]) == 6
     assert read_tree(TOOL) == OLD
     trace = run("strace", "-e", "trace=syncfs,rename", second, "silent", check=True).stderr

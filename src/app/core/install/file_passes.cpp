@@ -186,7 +186,9 @@ eInstallResult cFilePasses::WriteContents(cFileIOTarget& data, cFileIO& file)
 eInstallResult cFilePasses::SyncBeforeReplacing()
 {
     const auto replacesFile = [](const Item& item) { return !item.unchanged && IdentityOf(item.target.Text()); };
-    if (std::ranges::none_of(m_context.installItems, replacesFile))
+    const auto isDropped = [](const auto& file) { return !file.value.seen; };
+    if (std::ranges::none_of(m_context.installItems, replacesFile) &&
+        std::ranges::none_of(m_context.installedFiles, isDropped))
         return Done;
 
     _ordtree<uint64_t, bool> syncedDevices;
