@@ -1,12 +1,19 @@
 // The edit field's text, its selection and the clipboard.
 #include "controls/edit/edit.h"
 
+#include "base/charset/utf8.h"
 #include "base/text/conversions.h"
 #include "base/text/numbers.h"
 
 namespace {
 
 constexpr int kNumberTextSize = 60;
+
+bool SplitsPair(std::span<const unsigned short> text, int position)
+{
+    return position > 0 && position < std::ssize(text) && IsHighSurrogate(text[position - 1]) &&
+           IsLowSurrogate(text[position]);
+}
 
 } // namespace
 
@@ -115,6 +122,16 @@ bool cEditChild::DeleteSelection()
 bool cEditChild::DeleteSelectionIfWritable()
 {
     return !m_readOnly && DeleteSelection();
+}
+
+int cEditChild::NextPosition(int position) const
+{
+    return std::min(position + (SplitsPair(m_text, position + 1) ? 2 : 1), Length());
+}
+
+int cEditChild::PreviousPosition(int position) const
+{
+    return std::max(position - (SplitsPair(m_text, position - 1) ? 2 : 1), 0);
 }
 
 void cEditChild::Erase(int begin, int end)

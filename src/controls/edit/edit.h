@@ -117,6 +117,9 @@ private:
 
     int Length() const { return static_cast<int>(m_text.size()); }
     bool IsSelectable() const { return !m_readOnly || m_selectableWhenReadOnly; }
+    // These step over a surrogate pair as a whole, and stop at the ends of the text.
+    int NextPosition(int position) const;
+    int PreviousPosition(int position) const;
     void Erase(int begin, int end);
     void Insert(cUnits units);
 

@@ -44,11 +44,11 @@ std::optional<int> cEditChild::CaretAfterKey(int key, bool ctrl) const
     case kKeyLeft:
         if (m_caret == 0)
             return m_caret;
-        return ctrl ? RunStart(m_caret - 1) : m_caret - 1;
+        return ctrl ? RunStart(m_caret - 1) : PreviousPosition(m_caret);
     case kKeyRight:
         if (m_caret == Length())
             return m_caret;
-        return ctrl ? RunEnd(m_caret) : m_caret + 1;
+        return ctrl ? RunEnd(m_caret) : NextPosition(m_caret);
     case kKeyHome:
     case kKeyUp:
         return 0;
@@ -104,9 +104,10 @@ void cEditChild::DeleteByKey(bool forward)
 {
     if (m_readOnly || DeleteSelection())
         return;
-    const int index = forward ? m_caret : m_caret - 1;
-    if (index >= 0 && index < Length())
-        Erase(index, index + 1);
+    if (forward)
+        Erase(m_caret, NextPosition(m_caret));
+    else
+        Erase(PreviousPosition(m_caret), m_caret);
 }
 
 void cEditChild::OnPointerButton(int x, int y, int button, bool pressed, bool /*ctrl*/, bool /*shift*/)

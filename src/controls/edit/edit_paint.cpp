@@ -101,7 +101,7 @@ int cEditChild::CharIndexAt(int x) const
     const int painted = std::min(Length(), static_cast<int>(m_unitEnds.size()));
     for (int index = 0, start = 0; index < painted; start = m_unitEnds[index++])
         if (const int end = m_unitEnds[index]; end > offset)
-            return end - offset < offset - start ? index + 1 : index;
+            return end - offset < offset - start ? NextPosition(index) : PreviousPosition(index + 1);
     return Length();
 }
 
@@ -142,8 +142,10 @@ void cEditChild::PaintLine(cCanvas& canvas, const sColours& colours)
         canvas.DrawTextW(line.x + m_scroll + offsetOf(begin), line.y, false, units + begin, end - begin);
     };
     draw(0, m_selection.begin, colours.text, colours.fill);
-    draw(m_selection.begin, m_selection.end, ThemeColour(kColourEditSelectedText),
-         HasFocus() || m_menuOpen ? m_selectionColour : m_inactiveSelectionColour);
+    if (HasFocus() || m_menuOpen)
+        draw(m_selection.begin, m_selection.end, ThemeColour(kColourEditSelectedText), m_selectionColour);
+    else
+        draw(m_selection.begin, m_selection.end, colours.text, m_inactiveSelectionColour);
     draw(m_selection.end, Length(), colours.text, colours.fill);
 
     if (HasFocus() && IsEnabled() && IsSelectable()) {

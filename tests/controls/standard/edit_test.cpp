@@ -70,6 +70,8 @@ TEST_F(Edit, FollowsTheKeys)
         {9, "abc", "", "+> X $ V V", "bcaa|"},
         {9, "abc", "", "A +~ z V", "zabc|"},
         {2, "abcd", "", "$ e # f", "abcf|"},
+        {9, "a😀b", "", "$ < #", "a|b"},
+        {9, "a😀😀b", "", "> ~ > > < < ~", "a|b"},
     };
     for (const auto& c : cases) {
         edit.SetCapacity(c.capacity);
@@ -126,6 +128,16 @@ TEST_F(Edit, SelectsByPointerAndScrollsToTheCaret)
     const sPainting painting = window.Paint();
     ASSERT_TRUE(painting.FindText(text));
     EXPECT_EQ(painting.FindText(text)->box.x, 99 - 40 * 5);
+}
+
+TEST_F(Edit, KeepsASelectionReadableWithoutTheFocus)
+{
+    edit.SetText("abcd");
+    form.SaveFocus();
+    edit.SelectRange(1, 3);
+    const sPainting painting = window.Paint();
+    ASSERT_TRUE(painting.FindText("bc"));
+    EXPECT_EQ(painting.FindText("bc")->colour, edit.GetStateTextColour(kEditNormal));
 }
 
 TEST_F(Edit, ReadsAndWritesNumbers)

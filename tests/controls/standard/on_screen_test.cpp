@@ -122,7 +122,8 @@ TEST_P(ControlsOnScreen, APropertySheetIsEditedAndDescribed)
             sheet.AddItemChoice(0, kPropKindChoice, choice, 0, Text(window, 17 + choice), choice == 0);
     });
     const auto clickValue = [&](ePropKind kind) {
-        Click(window, [&]() -> auto& { return *sheet.GetItemControl(0, kind); });
+        Click(
+            window, [&]() -> auto& { return *sheet.GetItemControl(0, kind); });
     };
 
     window.Click(40, 28);
@@ -178,7 +179,8 @@ TEST_P(ControlsOnScreen, TheStopButtonEndsAProgressForm)
     owner.AwaitChildren(1);
     EXPECT_TRUE(Eventually([&] { return Descendant<cProgressChild>(*work).GetShownValue() == 500; }));
     Shoot(owner, "progress");
-    Click(owner, [&]() -> auto& { return Descendant<cButtonChild>(*work); });
+    Click(
+        owner, [&]() -> auto& { return Descendant<cButtonChild>(*work); });
     EXPECT_EQ(Await(std::move(result)), 42);
 }
 
