@@ -15,19 +15,24 @@ std::map<Window, cXWnd*>& LiveWindows()
     return *windows;
 }
 
-void DispatchNextRequest()
+// False when there is none.
+bool DispatchRequest(const std::optional<sWindowRequest>& request)
 {
-    if (const auto request = TakeWindowRequest())
-        if (cXWnd* window = FindLiveWindow(request->window))
-            window->HandleRequest(*request);
+    if (cXWnd* window = request ? FindLiveWindow(request->window) : nullptr)
+        window->HandleRequest(*request);
+    return request.has_value();
 }
 
 // Takes requests and events in turn, so that a flood of either cannot hold up the other.
 template <typename Condition>
 void ServeWhile(Display* display, Condition goesOn)
 {
+    constexpr int kActionsPerTurn = 32;
     while (goesOn()) {
-        DispatchNextRequest();
+        DispatchRequest(TakeWindowRequest());
+        // A key takes effect through a chain of actions, which must end before a key typed ahead is looked at.
+        for (int left = kActionsPerTurn; left > 0 && goesOn() && DispatchRequest(TakeActionRequest());)
+            --left;
         if (XEvent event; goesOn() && WaitEvent(display, event))
             DispatchEvent(event);
     }

@@ -40,6 +40,17 @@ void AddAreas(std::vector<sRect>& areas, const std::vector<sRect>& added)
             areas.push_back(area);
 }
 
+std::optional<sWindowRequest> TakeOldest(bool (*isWanted)(const sWindowRequest&))
+{
+    const cSafeCriticalSectionAccess access(&Queue().lock);
+    const auto found = std::ranges::find_if(Queue().waiting, isWanted);
+    if (found == Queue().waiting.end())
+        return std::nullopt;
+    sWindowRequest request = std::move(*found);
+    Queue().waiting.erase(found);
+    return request;
+}
+
 std::list<sWindowRequest> CloseWindowQueue(Window window)
 {
     const cSafeCriticalSectionAccess access(&Queue().lock);
@@ -106,12 +117,12 @@ bool HasWindowRequests()
 
 std::optional<sWindowRequest> TakeWindowRequest()
 {
-    const cSafeCriticalSectionAccess access(&Queue().lock);
-    if (Queue().waiting.empty())
-        return std::nullopt;
-    sWindowRequest request = std::move(Queue().waiting.front());
-    Queue().waiting.pop_front();
-    return request;
+    return TakeOldest([](const sWindowRequest&) { return true; });
+}
+
+std::optional<sWindowRequest> TakeActionRequest()
+{
+    return TakeOldest([](const sWindowRequest& request) { return request.element != nullptr; });
 }
 
 std::vector<sRect> TakeRepaintAreas(Window window)

@@ -62,6 +62,8 @@ void RefuseRequestsFor(Window window);
 
 bool HasWindowRequests();
 std::optional<sWindowRequest> TakeWindowRequest();
+// The oldest one that has an element handle its actions.
+std::optional<sWindowRequest> TakeActionRequest();
 std::vector<sRect> TakeRepaintAreas(Window window);
 
 // Readable from WakeGuiThread until ClearWake.

@@ -27,6 +27,25 @@ TEST_F(FormWindow, TranslatesKeys)
     }
 }
 
+TEST(TypingAhead, WaitsForTheActionsOfTheKeyBefore)
+{
+    struct cRelayForm : cNotingForm {
+        bool KeyDown(int, bool, bool, bool) override { return PostCode(kActionFirstOwn + 10); }
+
+        bool OnAction(cChildElement*, cChildAction* action) override
+        {
+            if (action->code == kActionFirstOwn)
+                Note("done");
+            Invalidate();
+            return action->code <= kActionFirstOwn || PostCode(action->code - 1);
+        }
+    };
+    const cTestWindow window(std::make_unique<cRelayForm>(), 100, 100);
+    // The GUI thread is busy until both keys are in its queue.
+    OnGui([] { RunTool("xdotool key a b"); });
+    window.Form<cRelayForm>().ExpectNotes("'a' done 'b' done");
+}
+
 TEST_F(FormWindow, TranslatesButtonsAndTheWheel)
 {
     window.Click(10, 20);
