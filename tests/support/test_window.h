@@ -85,6 +85,8 @@ public:
 
     // In xdotool's words: "ctrl+a Return".
     void Keys(const std::string& keys) const;
+    // Only characters of the current layout (see setxkbmap): for others xdotool remaps a key so briefly that they get
+    // lost.
     void Type(const std::string& text) const;
     void MoveTo(int x, int y) const;
     // X's buttons: 1 left, 3 right, 4 and 5 the wheel.

@@ -30,11 +30,14 @@ protected:
     }
 
     // A row of the file list shows by its icon.
-    void AwaitSecondRow(bool shown) const
+    void AwaitSecondRow(
+        bool shown, const std::function<void()>& attempt = [] {}) const
     {
         const auto deadline = std::chrono::steady_clock::now() + kTestPatience;
-        while ((owner.Screenshot().At(kSecondRow.x, kSecondRow.y) != kWhite) != shown)
+        while ((owner.Screenshot().At(kSecondRow.x, kSecondRow.y) != kWhite) != shown) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            attempt();
+        }
         Settle();
     }
 
@@ -58,8 +61,8 @@ TEST_P(ChoosersOnScreen, AFileIsSavedInAFolderOpenedByADoubleClick)
     Shoot("file-dialog");
 
     owner.MoveTo(kSecondRow.x, kSecondRow.y);
-    Xdotool("click --repeat 2 --delay 30 1");
-    AwaitSecondRow(false);
+    // On a busy machine two clicks may arrive too far apart to count as a double one.
+    AwaitSecondRow(false, [] { Xdotool("click --repeat 2 --delay 30 1"); });
     owner.Keys("Tab");
     owner.Type("notes");
     owner.Keys("Return");
