@@ -94,7 +94,7 @@ TEST(Tls, FetchesFromGnuTlsWithEverySuite)
 TEST(Tls, RefusesServersThatCanNotProveTheirName)
 {
     for (const char* certificate : {"unknown-root", "self-signed", "expired", "wrong-name", "issuer-no-authority",
-                                    "sha1", "short-key", "client-only"}) {
+                                    "issuer-for-mail", "issuer-for-other-names", "sha1", "short-key", "client-only"}) {
         const cTestServer server(OpenSslServer(certificate));
         EXPECT_FALSE(FetchFrom(server)) << certificate;
         EXPECT_FALSE(FetchFrom(server, "127.0.0.1")) << certificate;

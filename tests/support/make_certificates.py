@@ -23,7 +23,7 @@ def new_key(bits=2048):
 
 class Party:
     def __init__(self, name, key, issuer=None, is_authority=False, names=LOCAL_NAMES, days=1, digest=hashes.SHA256(),
-                 purpose=x509.ExtendedKeyUsageOID.SERVER_AUTH):
+                 purpose=x509.ExtendedKeyUsageOID.SERVER_AUTH, limit=None):
         self.key = key
         self.name = x509.Name([x509.NameAttribute(x509.NameOID.COMMON_NAME, name)])
         signer = issuer or self
@@ -35,6 +35,8 @@ class Party:
         if not is_authority:
             builder = builder.add_extension(x509.SubjectAlternativeName(names), False)
             builder = builder.add_extension(x509.ExtendedKeyUsage([purpose]), False)
+        if limit:
+            builder = builder.add_extension(limit, False)
         self.chain = [builder.sign(signer.key, digest)] + (issuer.chain if issuer else [])
 
     def pem(self):
@@ -45,7 +47,12 @@ class Party:
 def main(folder):
     key = new_key()
     root = Party("Test root", new_key(), is_authority=True)
-    intermediate = Party("Test intermediate", new_key(), root, is_authority=True)
+    intermediate = Party("Test intermediate", new_key(), root, is_authority=True,
+                         limit=x509.ExtendedKeyUsage([x509.ExtendedKeyUsageOID.SERVER_AUTH]))
+
+    def limited_issuer(limit):
+        return Party("Limited intermediate", intermediate.key, root, is_authority=True, limit=limit)
+
     servers = {
         "good": Party("server", key, intermediate),
         "good-3072": Party("server", new_key(3072), root, digest=hashes.SHA512()),
@@ -54,6 +61,10 @@ def main(folder):
         "expired": Party("server", key, intermediate, days=-1),
         "wrong-name": Party("localhost", key, intermediate, names=[x509.DNSName("example.invalid")]),
         "issuer-no-authority": Party("server", key, Party("other server", intermediate.key, root)),
+        "issuer-for-mail": Party("server", key, limited_issuer(
+            x509.ExtendedKeyUsage([x509.ExtendedKeyUsageOID.EMAIL_PROTECTION]))),
+        "issuer-for-other-names": Party("server", key, limited_issuer(
+            x509.NameConstraints([x509.DNSName("example.invalid")], None))),
         "sha1": Party("server", key, intermediate, digest=hashes.SHA1()),
         "short-key": Party("server", new_key(1024), intermediate),
         "client-only": Party("server", key, intermediate, purpose=x509.ExtendedKeyUsageOID.CLIENT_AUTH),

@@ -89,12 +89,31 @@ bool NamesAddress(const mbedtls_x509_crt& leaf, const Ipv4Address& address)
     return false;
 }
 
+bool MayServe(const mbedtls_x509_crt& certificate)
+{
+    return mbedtls_x509_crt_check_extended_key_usage(&certificate, MBEDTLS_OID_SERVER_AUTH,
+                                                     MBEDTLS_OID_SIZE(MBEDTLS_OID_SERVER_AUTH)) == 0;
+}
+
 bool IsForSigningAsServer(const mbedtls_x509_crt& leaf)
 {
     return mbedtls_pk_get_type(&leaf.pk) == MBEDTLS_PK_RSA &&
-           mbedtls_x509_crt_check_key_usage(&leaf, MBEDTLS_X509_KU_DIGITAL_SIGNATURE) == 0 &&
-           mbedtls_x509_crt_check_extended_key_usage(&leaf, MBEDTLS_OID_SERVER_AUTH,
-                                                     MBEDTLS_OID_SIZE(MBEDTLS_OID_SERVER_AUTH)) == 0;
+           mbedtls_x509_crt_check_key_usage(&leaf, MBEDTLS_X509_KU_DIGITAL_SIGNATURE) == 0 && MayServe(leaf);
+}
+
+bool HasNameConstraints(const mbedtls_x509_crt& certificate)
+{
+    constexpr std::string_view kEncodedId = "\x06\x03" MBEDTLS_OID_NAME_CONSTRAINTS;
+    return !std::ranges::search(ByteSpan(certificate.v3_ext.p, certificate.v3_ext.len), TextBytes(kEncodedId)).empty();
+}
+
+// The library ignores two limits on an authority: its purposes, and name constraints that are not marked critical.
+// Nothing here can evaluate the latter, so such an authority vouches for no one.
+int CheckIssuerLimits(void*, mbedtls_x509_crt* certificate, int depth, uint32_t* faults)
+{
+    if (depth > 0 && (!MayServe(*certificate) || HasNameConstraints(*certificate)))
+        *faults |= MBEDTLS_X509_BADCERT_OTHER;
+    return 0;
 }
 
 const char* FindSystemStore()
@@ -140,7 +159,7 @@ bool cServerIdentity::CheckChain(ByteSpan body, eTlsVersion version, const cTrus
     const cSafeCriticalSectionAccess access(&trusted.section);
     uint32_t faults = 0;
     if (mbedtls_x509_crt_verify_with_profile(&chain->first, &trusted.first, nullptr, &kAcceptedAlgorithms,
-                                             address ? nullptr : host, &faults, nullptr, nullptr) != 0)
+                                             address ? nullptr : host, &faults, CheckIssuerLimits, nullptr) != 0)
         return false;
     m_chain = std::move(chain);
     return true;

@@ -23,8 +23,8 @@ private:
     std::unique_ptr<sCertificateList> m_certificates;
 };
 
-// What a server has proven about itself in one handshake. SHA-1, RSA keys under 2048 bits and server keys other than
-// RSA are refused.
+// What a server has proven about itself in one handshake. SHA-1, RSA keys under 2048 bits, server keys other than
+// RSA and authorities with name constraints are refused.
 class cServerIdentity
 {
 public:
