@@ -81,6 +81,14 @@ TEST(HttpResponse, RefusesMalformedReplies)
         EXPECT_FALSE(BodyOf(reply)) << reply.substr(0, 80);
 }
 
+TEST(HttpResponse, HeadersCanNotFillTheMemory)
+{
+    std::string reply = kOk;
+    for (int i = 0; i < 2000; ++i)
+        reply += "X" + std::to_string(i) + ": " + std::string(1000, 'x') + "\r\n";
+    EXPECT_FALSE(BodyOf(reply + "\r\n"));
+}
+
 TEST(HttpResponse, PlainDataNeedsStatus200AndAShortLength)
 {
     const std::string longest(65536, 'x');

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint32_t kBufferSize = 65536;
+// Headers are kept in memory, and a server could send them for ever.
+constexpr size_t kLongestHeaderBlock = 1 << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 // What follows the last chunk's carriage return when there are no trailer fields.
 constexpr std::string_view kChunkedBodyEnd = "\n\r\n";
@@ -34,7 +36,7 @@ void cHttpResponse::Clear()
     m_contentLength = kUnknownLength;
     m_headers.Clear();
     m_phase = ePhase::Headers;
-    m_bodyTotal = m_chunkLeft = 0;
+    m_headerTotal = m_bodyTotal = m_chunkLeft = 0;
     m_chunked = m_chunkSizeHasDigit = m_reusable = false;
 }
 
@@ -78,6 +80,8 @@ bool cHttpResponse::ParseHeaderBlock(std::string_view& data)
     for (size_t end; m_phase == ePhase::Headers && (end = data.find(kLineEnd)) != data.npos;) {
         const std::string_view line = data.substr(0, end);
         data.remove_prefix(end + kLineEnd.size());
+        if ((m_headerTotal += end + kLineEnd.size()) > kLongestHeaderBlock)
+            return false;
         if (!(m_status == 0 ? ParseStatusLine(line) : line.empty() ? StartBody() : ParseHeaderLine(line)))
             return false;
     }

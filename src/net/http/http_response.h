@@ -54,6 +54,7 @@ private:
     _ordtree<cStrKey, _guardchar<char>> m_headers;
 
     ePhase m_phase = ePhase::Headers;
+    uint64_t m_headerTotal = 0;
     uint64_t m_bodyTotal = 0;
     uint64_t m_chunkLeft = 0; // the size read so far, then the bytes still to come
     bool m_chunkSizeHasDigit = false;
