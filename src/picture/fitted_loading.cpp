@@ -122,3 +122,14 @@ bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPict
         return false;
     return decoder.LoadFrame(&stream, frame) && (!HasKeptImage(decoder) || decoder.ResampleInto(&box));
 }
+
+bool LoadFrameIntoBox(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictSize frameSize, cPictBase& target,
+                      sPictSize box, uint32_t background)
+{
+    if (!frameSize.FitsIn(box))
+        return LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
+    if (!decoder.LoadFrame(&stream, frame) || !decoder.MakeShallow())
+        return false;
+    decoder.MoveImageTo(target);
+    return true;
+}

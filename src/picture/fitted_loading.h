@@ -28,3 +28,6 @@ int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth
 // For decoders that scale while decoding: loads a frame into the target, which gets this size.
 bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPictBase& target, sPictSize size,
                      uint32_t background);
+// The same for a frame of `frameSize` and a box. The target gets the 8-bit form, and at least one pixel a side.
+bool LoadFrameIntoBox(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictSize frameSize, cPictBase& target,
+                      sPictSize box, uint32_t background);

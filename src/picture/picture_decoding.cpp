@@ -133,10 +133,13 @@ bool cPictBase::DecodeThrough(cPictBase& inner, cFileIOTarget& stream)
         inner.SetScaleTarget(ScaleTarget());
     if (!stream.Seek(0) || !inner.Load(&stream))
         return false;
-    if (HasScaleTarget())
-        return (!inner.Pixels() && !inner.DeepPixels()) || inner.ResampleInto(ScaleTarget());
-    inner.MoveImageTo(*this);
-    return true;
+    if (!HasScaleTarget()) {
+        inner.MoveImageTo(*this);
+        return true;
+    }
+    // An image left from an earlier load would pass for one that could not be reduced.
+    SetImageSize(inner.Width(), inner.Height());
+    return (!inner.Pixels() && !inner.DeepPixels()) || inner.ResampleInto(ScaleTarget());
 }
 
 bool cPictBase::BeginImage(int64_t width, int64_t height, bool deep)

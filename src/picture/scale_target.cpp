@@ -4,11 +4,6 @@
 
 namespace {
 
-sPictSize AtLeastOnePixel(sPictSize size)
-{
-    return {std::max<int64_t>(size.width, 1), std::max<int64_t>(size.height, 1)};
-}
-
 // Keeps the window inside the scaled picture.
 int64_t ClampPan(int64_t pan, int64_t scaled, int64_t box, double factor)
 {
@@ -44,17 +39,22 @@ sPictSize sPictSize::FittedIn(sPictSize box) const
     return Scaled(std::min({double(box.width) / width, double(box.height) / height, 1.0}));
 }
 
+sPictSize sPictSize::AtLeastOnePixel() const
+{
+    return {std::max<int64_t>(width, 1), std::max<int64_t>(height, 1)};
+}
+
 std::optional<sPictPlacement> PlaceInTarget(sPictSize picture, sPictScaleTarget& target)
 {
     const sPictSize box{target.width, target.height};
     sPictPlacement place;
     if (picture.FitsIn(box) || target.mode == kScaleModeFit) {
-        place.scaled = AtLeastOnePixel(picture.FittedIn(box));
+        place.scaled = picture.FittedIn(box).AtLeastOnePixel();
         target.x = target.y = 0;
     } else if (target.mode == kScaleModeWindow && target.factor > 0) {
         target.factor = std::min(target.factor, 1.0);
         place.isWindow = true;
-        place.scaled = AtLeastOnePixel(picture.Scaled(target.factor));
+        place.scaled = picture.Scaled(target.factor).AtLeastOnePixel();
         target.x = ClampPan(target.x, place.scaled.width, box.width, target.factor);
         target.y = ClampPan(target.y, place.scaled.height, box.height, target.factor);
     } else {

@@ -31,6 +31,7 @@ struct sPictSize {
     sPictSize Scaled(double factor) const;
     // The size with which this fits into the box, never enlarged.
     sPictSize FittedIn(sPictSize box) const;
+    sPictSize AtLeastOnePixel() const;
 };
 
 // Where a picture lands in a target.

@@ -126,6 +126,22 @@ TEST(Icns, DecodesWhatPng2icnsWrites)
     EXPECT_EQ(Thumbnail(family, 8).width, 8);
 }
 
+TEST(Icns, AScaledFrameIsShallowAndOwesNothingToAnEarlierOne)
+{
+    const std::string family = Element("icns", Element("ics8", std::string(256, 0)) +
+                                                   Element("icp5", RunTool("convert -size 32x32 xc:red png64:-")));
+    cBufWrapperIO stream(BytesOf(family));
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(stream, &info);
+    for (const int box : {8, 32}) {
+        cPictDummy fitted;
+        ASSERT_TRUE(decoder->LoadFrame(&stream, 0) && decoder->LoadFrameScaled(&stream, fitted, box, box, 1, true, 0));
+        ASSERT_TRUE(fitted.Pixels()) << box;
+        EXPECT_EQ(fitted.Width(), box);
+        EXPECT_EQ(fitted.Pixels()[0], MakePixel(255, 0, 0)) << box;
+    }
+}
+
 TEST(Icns, PalettesMatchIcns2png)
 {
     std::string ramp;

@@ -1,5 +1,6 @@
 #include "picture/properties/win_exe_props.h"
 
+#include "picture/fitted_loading.h"
 #include "picture/formats/icons/icon_image.h"
 #include "picture/properties/pe_version.h"
 #include "picture/stream_reader.h"
@@ -100,17 +101,7 @@ void cWinExeProps::ReadIcon(cFileIOTarget& stream, const ResourcesById& icons)
         return;
     cFileIOSubRange window(&stream, chosen.entry.fileOffset, chosen.entry.size);
     cPictIconImage image;
-    if (chosen.size.FitsIn(ThumbnailBox())) {
-        if (image.Load(&window) && image.MakeShallow())
-            SetPictureProp(kFilePropThumbnail, &image);
-        return;
-    }
-    const sPictSize fitted = chosen.size.FittedIn(ThumbnailBox());
-    cPictDummy reduced;
-    reduced.AllocPixels(std::max<int64_t>(fitted.width, 1), std::max<int64_t>(fitted.height, 1));
-    sPictScaleTarget box;
-    InitScaleTarget(box, &reduced);
-    box.background = kWhite;
-    if (image.SetScaleTarget(&box) && image.Load(&window))
-        SetPictureProp(kFilePropThumbnail, &reduced);
+    cPictDummy icon;
+    if (LoadFrameIntoBox(image, window, 0, chosen.size, icon, ThumbnailBox(), kWhite))
+        SetPictureProp(kFilePropThumbnail, &icon);
 }

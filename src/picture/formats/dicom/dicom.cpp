@@ -1,5 +1,6 @@
 #include "picture/formats/dicom/dicom.h"
 
+#include "picture/fitted_loading.h"
 #include "picture/formats/dicom/native_pixels.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
@@ -117,24 +118,8 @@ bool cPictDICOMBase::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target,
                                        uint32_t background)
 {
     const auto frame = FindFrame(stream, index);
-    if (!frame || box.width < 0 || box.height < 0)
-        return false;
-    const sPictSize size{frame->columns, frame->rows};
-    if (size.FitsIn(box)) {
-        if (!DecodeFrame(stream, index) || !MakeShallow())
-            return false;
-        MoveImageTo(target);
-        return true;
-    }
-    const sPictSize fitted = size.FittedIn(box);
-    target.ClearImage();
-    if (!target.AllocPixels(std::max<int64_t>(fitted.width, 1), std::max<int64_t>(fitted.height, 1)))
-        return false;
-    InitScaleTarget(m_box, &target);
-    m_box.background = background;
-    SetScaleTarget(&m_box);
-    // An image that could not be reduced while it was decoded, as a very thin one, is here in full.
-    return DecodeFrame(stream, index) && (!(Pixels() || DeepPixels()) || ResampleInto(&m_box));
+    return frame && box.width >= 0 && box.height >= 0 &&
+           LoadFrameIntoBox(*this, stream, index, {frame->columns, frame->rows}, target, box, background);
 }
 
 // Without the transfer syntax, the length is all that tells.
@@ -166,7 +151,7 @@ bool cPictDICOMBase::DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame
             continue;
         cFileIOSubRange window(&stream, frame.position + offset, frame.length - offset);
         if (place.codec == eCodec::Jpeg2000 && cPictJ2K::Probe(&window, nullptr))
-            return window.Seek(0) && DecodeJpeg2000(window);
+            return DecodeJpeg2000(window);
         if (place.codec == eCodec::Jpeg && cPictJPEG::Probe(&window, nullptr))
             return window.Seek(0) && DecodeJpeg(window);
     }
@@ -176,12 +161,7 @@ bool cPictDICOMBase::DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame
 bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
 {
     cPictJ2K inner;
-    if (ScaleTargetReady())
-        inner.SetScaleTarget(ScaleTarget());
-    if (!inner.Load(&window))
-        return false;
-    inner.MoveImageTo(*this);
-    return true;
+    return DecodeThrough(inner, window);
 }
 
 // The range to stretch is known only from the whole image, so even a thumbnail starts at full size.

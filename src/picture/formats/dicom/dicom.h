@@ -46,7 +46,6 @@ private:
 
     const eDICOMSyntax m_syntax;
     std::vector<sFrameRun> m_frames;
-    sPictScaleTarget m_box; // of a scaled load; it stays attached until that has returned
 };
 
 // A file with a preamble and explicit value representations.

@@ -1,5 +1,6 @@
 #include "picture/formats/icons/icns.h"
 
+#include "picture/fitted_loading.h"
 #include "picture/formats/icons/icns_classic.h"
 #include "picture/formats/jpeg2000/jpeg2000.h"
 #include "picture/formats/png/png.h"
@@ -138,21 +139,7 @@ bool cPictICNS::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPic
                                   uint32_t background)
 {
     const auto element = FindElement(stream, frame);
-    if (!element || element->size.IsEmpty())
-        return false;
-    if (element->size.FitsIn(box)) {
-        if (!DecodeFrame(stream, frame))
-            return false;
-        MoveImageTo(target);
-        return true;
-    }
-    const sPictSize fitted = element->size.FittedIn(box);
-    if (!target.AllocFilled(std::max<int64_t>(fitted.width, 1), std::max<int64_t>(fitted.height, 1), 0))
-        return false;
-    sPictScaleTarget reduced;
-    InitScaleTarget(reduced, &target);
-    reduced.background = background;
-    return SetScaleTarget(&reduced) && LoadFrame(&stream, frame);
+    return element && LoadFrameIntoBox(*this, stream, frame, element->size, target, box, background);
 }
 
 bool cPictICNS::DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted)

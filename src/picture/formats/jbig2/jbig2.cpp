@@ -92,9 +92,6 @@ bool cPictJBIG2::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPi
                                    uint32_t background)
 {
     const sJBIG2Page* page = FindPage(stream, frame);
-    if (!page || CheckedPixelCount(page->size.width, page->size.height) == 0)
-        return false;
-    const sPictSize fitted = page->size.FittedIn(box);
-    const sPictSize size = {std::max<int64_t>(fitted.width, 1), std::max<int64_t>(fitted.height, 1)};
-    return LoadFrameAtSize(*this, stream, frame, target, size, background);
+    return page && CheckedPixelCount(page->size.width, page->size.height) > 0 &&
+           LoadFrameIntoBox(*this, stream, frame, page->size, target, box, background);
 }
