@@ -1,0 +1,98 @@
+"""Uses the program's windows as a person would: with the pointer and keys (xdotool), and by reading them (tesseract)."""
+
+import difflib
+import io
+import os
+import re
+import subprocess
+import time
+
+import PIL.Image
+
+from harness import run
+
+PATIENCE_SECONDS = 60
+MAGNIFICATION = 3
+
+# Places in the wizard.
+CHECK_BOX = 200, 376
+BROWSE_BUTTON = 550, 155
+NEXT_BUTTON = 560, 405
+
+
+def eventually(probe, describe=lambda: "nothing happened"):
+    """Gives the probe's first true answer."""
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while not (answer := probe()):
+        assert time.monotonic() < deadline, describe()
+        time.sleep(0.02)
+    return answer
+
+
+def xdotool(*words):
+    return run("xdotool", *map(str, words)).stdout.strip()
+
+
+def front_window():
+    return xdotool("getactivewindow")
+
+
+def screenshot():
+    """Of the front window; None when that has just gone."""
+    command = ["import", "-silent", "-window", front_window() or "none", "ppm:-"]
+    data = subprocess.run(command, capture_output=True).stdout
+    return PIL.Image.open(io.BytesIO(data)) if data else None
+
+
+def read_window():
+    """The English text in the front window."""
+    if not (picture := screenshot()):
+        return ""
+    large = io.BytesIO()
+    picture.convert("L").resize([side * MAGNIFICATION for side in picture.size], PIL.Image.BICUBIC).save(large, "ppm")
+    return subprocess.run(["tesseract", "-", "-", "--psm", "11"], input=large.getvalue(), capture_output=True,
+                          env={**os.environ, "OMP_THREAD_LIMIT": "1"}).stdout.decode()
+
+
+def contains(seen, text):
+    """Allows for one misread letter in ten."""
+    seen, text = (re.sub(r"\W", "", words.lower()) for words in (seen, text))
+    pieces = (seen[start:start + len(text)] for start in range(len(seen)))
+    return any(difflib.SequenceMatcher(None, piece, text).ratio() >= 0.9 for piece in pieces)
+
+
+def see(text):
+    """Waits until the front window shows the text."""
+    eventually(lambda: contains(read_window(), text), lambda: f"expected {text!r}, read {read_window()!r}")
+
+
+def press(*keys):
+    xdotool("key", *keys)
+
+
+def click(x, y):
+    xdotool("mousemove", "--window", front_window(), x, y, "click", 1)
+
+
+def answer(text, key="Return"):
+    """Return means Next, Ok and Yes; Escape means No."""
+    see(text)
+    press(key)
+
+
+def close_window():
+    press("alt+F4")
+
+
+def accept_licence():
+    see("End User License Agreement")
+    click(*CHECK_BOX)
+    click(*NEXT_BUTTON)
+
+
+def start(*command, **options):
+    return subprocess.Popen(command, **options)
+
+
+def exit_code(process):
+    return process.wait(PATIENCE_SECONDS)

@@ -1,0 +1,263 @@
+"""The road of an end user: the self-installing file's wizard, the uninstall and the removal of the manager."""
+
+import contextlib
+import os
+import pathlib
+import shutil
+
+import pytest
+
+from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, accept_licence, answer, click, close_window, eventually,
+                     exit_code, press, see, start, xdotool)
+from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, USER_HOME, USER_ID, as_user, header_fields, install,
+                     packed_version, read_record, read_tree, run, write_tree)
+
+TARGET = pathlib.Path("/opt/tool")
+OLD_FILES = {"a": "old a", "b/c": "old c"}
+SUCCESS = "Installation completed successfully"
+ASK_UNINSTALL = "Are you sure you want to remove this package"
+ASK_REMOVE_MANAGER = "Are you sure you want to remove Package Deck"
+OVERLAYS = pathlib.Path("/dev/shm/.sandbox")
+
+
+@pytest.fixture(autouse=True)
+def sudo(fake_programs):
+    fake_programs(sudo='exec "$@"')
+
+
+@pytest.fixture
+def installed(packager):
+    assert install(packager.silent(OLD_FILES, target=TARGET)) == 0
+
+
+def assert_old_version_is_intact():
+    assert {name: text for name, text in read_tree(TARGET).items() if not name.endswith(".tmp")} == OLD_FILES
+    assert read_record("tool")["ver"] == packed_version(1, 0)
+
+
+def browse_to(folder):
+    see("Select a target location")
+    click(*BROWSE_BUTTON)
+    see("Home folder")
+    xdotool("type", folder)
+    press("Return", "Return")
+
+
+def finish(wizard, text=SUCCESS):
+    answer(text)
+    return exit_code(wizard)
+
+
+def uninstall(codename, *command):
+    process = start(*(command or [MANAGER]), "uninstall", codename)
+    answer(ASK_UNINSTALL)
+    return process
+
+
+@contextlib.contextmanager
+def running(path):
+    """Makes the file a program in use."""
+    content = path.read_bytes()
+    shutil.copy("/bin/sleep", path)
+    process = start(path, "600")
+    yield
+    process.kill()
+    process.wait()
+    path.write_bytes(content)
+
+
+def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_programs):
+    fake_programs(**{"xdg-open": 'echo "$@" >/tmp/opened'})
+    folder = pathlib.Path("/opt/my hello")
+    write_tree(folder, {"mine.txt": "my own"})
+    wizard = start("sh", packager.example())
+    see("Select setup language")
+    click(40, 342)
+    eventually(lambda: os.path.exists("/tmp/opened"))
+    press("Return")
+    answer("Welcome to the Software Installer")
+    answer("Important information")  # not without the tick
+    click(*CHECK_BOX)
+    press("Return")
+    accept_licence()
+    see("Select a target location")
+    click(60, 136)  # back to the licence, which has to be accepted again
+    answer("End User License Agreement")
+    accept_licence()
+    browse_to(folder)
+    answer("Select a target location")
+    assert finish(wizard) == 0
+    assert (folder / "hello").stat().st_mode & 0o777 == 0o755
+    assert pathlib.Path("/tmp/opened").read_text() == "https://languages.example.invalid/app_lang_opts.php?app=hello\n"
+
+    wizard = start("sh", packager.installer({"new": "2"}, codename="hello", version="2.0"))
+    accept_licence()
+    assert finish(wizard) == 0
+    assert read_tree(folder) == {"mine.txt": "my own", "new": "2"}
+
+    wizard = start("sh", packager.installer({"bin/x": "x"}, target=TARGET, more='[Deprecates]\n"hello" = 2'))
+    accept_licence()
+    answer("Removal of deprecated software packages")
+    answer(ASK_UNINSTALL, "Escape")
+    answer("Uninstallation procedure was canceled")
+    answer("Do you want to continue with partial removal", "Escape")
+    answer("Removal of deprecated software packages")
+    answer(ASK_UNINSTALL)
+    answer("The package was successfully uninstalled")
+    answer(ASK_REMOVE_MANAGER, "Escape")
+    assert finish(wizard) == 0
+    assert not read_record("hello")
+
+    refused = start(MANAGER, "remove")
+    assert finish(refused, "Remove these packages before removal") == 1
+    process = uninstall("tool")
+    answer("The package was successfully uninstalled")
+    answer(ASK_REMOVE_MANAGER)
+    assert finish(process, "Package deck was removed successfully") == 0
+
+    left = {f"/{layer.parent.name}/{path.relative_to(layer)}" for layer in OVERLAYS.glob("*/upper")
+            for path in layer.rglob("*") if path.is_file() and "pyxcfg" not in path.parts}
+    assert left == {"/opt/my hello/mine.txt", "/usr/share/pixmaps/pyx-soft-manager.png"}
+    assert not TARGET.exists()
+
+
+def test_an_ordinary_user_installs_and_uninstalls(packager):
+    user = as_user()
+    folder = USER_HOME / "apps"
+    folder.mkdir()
+    os.chown(folder, USER_ID, USER_ID)
+    wizard = start(*user, "sh", packager.installer(OLD_FILES))
+    accept_licence()
+    answer("Select a target location")
+    answer("There is no access to write a file")
+    browse_to(folder)
+    answer("Select a target location")
+    assert finish(wizard) == 0
+    assert read_tree(folder) == OLD_FILES
+
+    copy = shutil.copy(PKGDECK, USER_HOME)
+    process = uninstall("tool", *user, copy)
+    answer("The package was successfully uninstalled")
+    answer(ASK_REMOVE_MANAGER)
+    assert finish(process, "The Package deck is removed now") == 0
+    assert not read_tree(folder) and not read_record("tool", USER_HOME / ".pyx") and not os.path.exists(copy)
+
+
+def test_the_i386_build_shows_its_wizard_without_installed_fonts(packager):
+    installer = packager.installer(OLD_FILES, target=TARGET)
+    assert run("mount", "-t", "tmpfs", "none", "/usr/share/fonts").returncode == 0
+    wizard = start(RUN_I386, PKGDECK_I386, "install", installer, str(header_fields(installer.read_bytes())[0]))
+    accept_licence()
+    assert finish(wizard) == 0
+    assert read_tree(TARGET) == OLD_FILES
+
+
+def test_closing_and_aborting_change_nothing(packager, installed):
+    os.mkfifo("/tmp/go")
+    installer = packager.installer({"a": "new a"}, version="2.0", more='[Scripts]\npre = "pre"',
+                                   sources={"pre": "#!/bin/sh\nread line </tmp/go\n"})
+    wizard = start("sh", installer)
+    see("End User License Agreement")
+    close_window()
+    assert finish(wizard, "Are you sure you want to close this Software Installer") == 0
+
+    wizard = start("sh", installer)
+    accept_licence()
+    see("Software is installing")
+    close_window()
+    click(60, 92)  # neither that nor the licence's row may leave a running install
+    answer("Software is installing", "Escape")
+    answer("Are you sure you want to abort installation")
+    see("Software is installing")
+    pathlib.Path("/tmp/go").write_text("\n")
+    assert finish(wizard, "Installation was aborted") == 1
+    assert_old_version_is_intact()
+
+
+def test_a_file_in_use_stops_the_upgrade_and_the_uninstall(packager, installed):
+    wizard = start("sh", packager.installer({"a": "new a", "b/c": "new c"}, version="2.0"))
+    see("End User License Agreement")
+    with running(TARGET / "b/c"):
+        accept_licence()
+        answer("Failed to update the existing file", "Escape")
+        assert finish(wizard, "Backup of existing file failed") == 1
+
+        process = uninstall("tool")
+        answer("Failed to delete the existing file", "Escape")
+        assert finish(process, "Uninstallation procedure was canceled") == 1
+    assert_old_version_is_intact()
+
+    write_tree(TARGET, {"a.bkp": "my own"})
+    with running(TARGET / "b/c"):
+        process = uninstall("tool")
+        see("Failed to delete the existing file")
+    press("Return")
+    answer("The package was successfully uninstalled")
+    assert finish_declining_removal(process) == 0
+    assert read_tree(TARGET)["a.bkp"] == "my own" and not (TARGET / "a").exists() and MANAGER.exists()
+
+
+def finish_declining_removal(process):
+    answer(ASK_REMOVE_MANAGER, "Escape")
+    return exit_code(process)
+
+
+def test_a_full_disk_is_reported(packager):
+    TARGET.mkdir()
+    assert run("mount", "-t", "tmpfs", "-o", "size=64k", "none", TARGET).returncode == 0
+    assert install(packager.silent(OLD_FILES, target=TARGET)) == 0
+    wizard = start("sh", packager.installer({"a": "x" * 200_000}, version="2.0"))
+    accept_licence()
+    assert finish(wizard, "File cannot be written to the target location") == 1
+    assert_old_version_is_intact()
+
+    wizard = start("sh", packager.installer({"a": "x" * 200_000}, codename="other"))
+    accept_licence()
+    browse_to(TARGET)
+    see("does not contain enough free writable space")
+
+
+def test_packages_that_fail_the_start_checks(packager, installed):
+    damaged = packager.installer(OLD_FILES, version="2.0")
+    damaged.write_bytes(damaged.read_bytes()[:-10])
+    for installer, message in [
+        (damaged, "The installation package appears to be damaged"),
+        (packager.installer(OLD_FILES, version="0.9"), "Newer software version has already been installed"),
+        (packager.installer(OLD_FILES), "No update is required"),
+        (packager.installer({"a": "other"}, codename="other", target=TARGET), "does not belong to this package"),
+    ]:
+        assert finish(start("sh", installer), message) == 1
+    assert_old_version_is_intact()
+
+
+def test_the_finish_page_starts_programs_by_their_exact_path(packager):
+    record = '#!/bin/sh\nprintf "%s\\n" "$0" "$@" >>/tmp/started\n'
+    more = '"run" = $pgm "run", 755\n[Run]\n"Now" = $pgm "run" "-x y", yes\n"Never" = $pgm "run" "z", no'
+    wizard = start("sh", packager.installer(more=more, sources={"run": record}))
+    accept_licence()
+    folder = pathlib.Path('/opt/a" b')
+    folder.mkdir()
+    browse_to(folder)
+    answer("Select a target location")
+    see(SUCCESS)
+    click(*NEXT_BUTTON)
+    assert exit_code(wizard) == 0
+    assert pathlib.Path("/tmp/started").read_text().splitlines() == [f"{folder}/run", "-x", "y"]
+
+
+def test_removals_that_fail_are_not_reported_as_done(installed):
+    process = start(MANAGER, "uninstall", "tool/ver")
+    answer("Select setup language")
+    assert finish(process, "The specified package is not installed") == 1
+
+    # The user may delete the files, but not the shared record.
+    run("chown", "-R", str(USER_ID), TARGET)
+    assert finish(uninstall("tool", *as_user(), MANAGER), "Internal error in Package deck occurred") == 1
+    process = uninstall("tool")
+    answer("The package was successfully uninstalled")
+    assert finish_declining_removal(process) == 0
+
+    process = start(*as_user(), MANAGER, "remove")
+    answer(ASK_REMOVE_MANAGER)
+    assert finish(process, "Package deck cannot be removed") == 1
+    assert MANAGER.exists() and list(OVERLAYS.glob("usr/upper/share/applications/*.desktop"))
