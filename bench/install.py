@@ -1,4 +1,7 @@
-"""make and the silent install, against dpkg-deb and dpkg. Everything is written to memory file systems."""
+"""make and the silent install, against dpkg-deb and dpkg, and the wizard against the silent install.
+
+Everything is written to memory file systems.
+"""
 
 import os
 import pathlib
@@ -8,6 +11,7 @@ import zlib
 
 from _sandbox import harness
 from _timing import best_seconds, report_ratio
+import desktop
 
 SOURCES = pathlib.Path("/usr/share/go-1.19/src")
 TARGET = pathlib.Path("/tmp/target")
@@ -83,5 +87,30 @@ def compare_file_counts():
         report_ratio(f"{what}, 20,000 files / 2,000", many, few, 12)
 
 
+def compare_wizard_with_silent():
+    """Times the job from its first script to its last, which leaves out the start and the user's clicks."""
+    stamps = pathlib.Path("/tmp/stamps")
+    program = packager.silent(sample_tree(), target=TARGET, more='[Scripts]\npre = "stamp"\npost = "stamp"',
+                              sources={"stamp": f"#!/bin/sh\ndate +%s.%N >>{stamps}\n"})
+
+    def wizard():
+        process = desktop.start(program)
+        desktop.accept_licence()
+        desktop.eventually(lambda: len(stamps.read_text().split()) == 2)
+        desktop.answer("Installation completed successfully")
+        assert desktop.exit_code(process) == 0
+
+    def seconds(install):
+        forget_installs()
+        stamps.write_text("")
+        install()
+        first, last = map(float, stamps.read_text().split())
+        return last - first
+
+    runs = [(seconds(wizard), seconds(lambda: call(program, "silent"))) for _ in range(5)]
+    report_ratio("the wizard's install page / silent install", *map(min, zip(*runs)), 1.2)
+
+
 compare_with_dpkg()
 compare_file_counts()
+compare_wizard_with_silent()

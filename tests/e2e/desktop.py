@@ -38,9 +38,10 @@ def front_window():
 
 
 def screenshot():
-    """Of the front window; None when that has just gone."""
-    command = ["import", "-silent", "-window", front_window() or "none", "ppm:-"]
-    data = subprocess.run(command, capture_output=True).stdout
+    """Of the front window; None when there is none, or it has just gone."""
+    window = front_window()
+    dump = window and subprocess.run(["xwd", "-silent", "-nobdrs", "-id", window], capture_output=True).stdout
+    data = dump and subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"], input=dump, capture_output=True).stdout
     return PIL.Image.open(io.BytesIO(data)) if data else None
 
 

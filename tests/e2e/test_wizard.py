@@ -95,7 +95,7 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     assert finish(wizard) == 0
     assert read_tree(folder) == {"mine.txt": "my own", "new": "2"}
 
-    wizard = start("sh", packager.installer({"bin/x": "x"}, target=TARGET, more='[Deprecates]\n"hello" = 2'))
+    wizard = start("sh", packager.installer({"bin/x": "x"}, target=TARGET, more='[Deprecates]\n"hello" = "2"'))
     accept_licence()
     answer("Removal of deprecated software packages")
     answer(ASK_UNINSTALL, "Escape")
@@ -232,7 +232,7 @@ def test_packages_that_fail_the_start_checks(packager, installed):
 
 def test_the_finish_page_starts_programs_by_their_exact_path(packager):
     record = '#!/bin/sh\nprintf "%s\\n" "$0" "$@" >>/tmp/started\n'
-    more = '"run" = $pgm "run", 755\n[Run]\n"Now" = $pgm "run" "-x y", yes\n"Never" = $pgm "run" "z", no'
+    more = '"run" = $pgm "run", 755\n[Run]\n"Now" = $pgm "run", yes, "-x y"\n"Never" = $pgm "run", no, "z"'
     wizard = start("sh", packager.installer(more=more, sources={"run": record}))
     accept_licence()
     folder = pathlib.Path('/opt/a" b')

@@ -106,6 +106,8 @@ void cLangSelectionForm::OnCreate()
     AddChild(&m_listPanel, 15, 85, -31, 230);
     m_listPanel.SetColours(kWhite, kListFrame);
     m_listPanel.AddChild(&m_grid, 8, 10, -17, -21);
+    // The cells shrink beside a vertical bar, so they never need a horizontal one.
+    m_grid.SetContentWidth(0);
     m_grid.SetBackgroundColour(kWhite);
     m_grid.Relayout(false);
     m_grid.SelectLanguage(m_preselected);
