@@ -5,9 +5,12 @@
 #include "support/files.h"
 #include "support/tools.h"
 #include "system/io/file_io.h"
+#include "system/threads/job.h"
 #include "xwin/x11/framework.h"
 
 #include <gtest/gtest.h>
+
+#include <sanitizer/asan_interface.h>
 
 namespace {
 
@@ -67,6 +70,32 @@ struct cLog : cInstallListener {
     std::string text, abortAfter = "never", atBackup, remedy;
 };
 
+// An install whose thread is cancelled at a step, or when it asks a question.
+struct cCancelledInstall : cJob, cInstallListener {
+    cCancelledInstall(cInstallContext& install, int step) : context(install), cancelledStep(step) {}
+    ~cCancelledInstall() override { StopAndJoin(); }
+
+    int Run() override { return InstallPackage(context, this); }
+    void SetStep(int step) override
+    {
+        if (step == cancelledStep)
+            CancelHere();
+    }
+    bool AskToTryAgain(const char*) override { return CancelHere(), false; }
+    static void CancelHere()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer doesn't see a cancellation leave frames, and would trip over their guard zones.
+        __asan_handle_no_return();
+#endif
+        pthread_cancel(pthread_self());
+        pthread_testcancel();
+    }
+
+    cInstallContext& context;
+    int cancelledStep;
+};
+
 } // namespace
 
 TEST(InstallJob, KeepsTheOldVersionUnlessItGetsThrough)
@@ -95,6 +124,28 @@ TEST(InstallJob, KeepsTheOldVersionUnlessItGetsThrough)
         EXPECT_EQ(upgrade(asked), eInstallResult::Done);
         EXPECT_EQ(asked.text + RunTool("cat /opt/job/*"), "0 1 2 3 /opt/job/b? 4 last2.02.0");
         EXPECT_TRUE(cInstalledRecord("job").Delete());
+    });
+}
+
+TEST(InstallJob, IsNeverCancelledWithFilesMissing)
+{
+    InApplication([] {
+        constexpr int kAtQuestion = -1, kApplying = 4;
+        const auto filesAfterCancelling = [](int step) {
+            const auto context = Prepare("cancelled", "2.0");
+            cCancelledInstall job(*context, step);
+            EXPECT_TRUE(job.Start() && job.WaitForEnd(60'000));
+            EXPECT_EQ(context->jobResult, eInstallResult::Unfinished);
+            return RunTool("cd /opt/cancelled; cat a b 2>&1; true");
+        };
+        ASSERT_EQ(InstallPackage(*Prepare("cancelled", "1.0"), nullptr), 0);
+
+        // A mount point can't be renamed.
+        RunTool("mount -n --bind /opt/cancelled/b /opt/cancelled/b");
+        EXPECT_EQ(filesAfterCancelling(kAtQuestion), "1.01.0");
+        RunTool("umount -n /opt/cancelled/b");
+        EXPECT_EQ(filesAfterCancelling(kApplying), "2.02.0");
+        EXPECT_TRUE(cInstalledRecord("cancelled").Delete());
     });
 }
 

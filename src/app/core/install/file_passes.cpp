@@ -5,6 +5,7 @@
 #include "system/files/paths.h"
 #include "system/io/copy_bytes.h"
 #include "system/io/file_io.h"
+#include "system/threads/cancellation.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -206,11 +207,20 @@ eInstallResult cFilePasses::SyncBeforeReplacing()
 eInstallResult cFilePasses::BackUp()
 {
     m_listener.SetStep(m_nextStep++);
-    const eInstallResult result = ForEachItem(&cFilePasses::BackUpItem);
-    if (result != Done)
-        for (const Item* const item : m_backedUp)
-            RenameFile(BackupPathOf(item->target.Text()).text, item->target.Text());
-    return result;
+    // This pass may wait for the user, so it stays cancellable; the old files then go back as after a failure.
+    struct sRollback {
+        const _chainlist<const Item*>& backedUp;
+        eInstallResult result = Unfinished;
+
+        ~sRollback()
+        {
+            if (result != Done)
+                for (const Item* const item : backedUp)
+                    RenameFile(BackupPathOf(item->target.Text()).text, item->target.Text());
+        }
+    } rollback{m_backedUp};
+    rollback.result = ForEachItem(&cFilePasses::BackUpItem);
+    return rollback.result;
 }
 
 eInstallResult cFilePasses::BackUpItem(const Item& item)
@@ -233,6 +243,7 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
 // A failure is left for the next install to repair.
 eInstallResult cFilePasses::Apply()
 {
+    const cNoCancellation whileFilesAreMissing;
     m_listener.SetStep(m_nextStep++);
     return ForEachItem(&cFilePasses::ApplyItem);
 }
