@@ -1,5 +1,6 @@
 #include "system/settings/folder_config.h"
 
+#include "base/never_destroyed.h"
 #include "system/files/dir_listing.h"
 #include "system/files/file_system.h"
 #include "system/files/places.h"
@@ -13,6 +14,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Only an enumeration holds one store's lock while it takes another's, in its callback. Two at a time could each wait
+// for the other's store.
+constinit _neverdestroyed<cCriticalSection> gEnumerationLock;
 
 // The settings name programs to run and files to delete, so a folder that just lies in the working directory counts
 // only when nobody else can have put it there or filled it.
@@ -182,6 +187,7 @@ bool cWIAppConfig::Exists(const char* key)
 
 bool cWIAppConfig::EnumChildren(const char* key, EnumCallback callback, void* context)
 {
+    const cSafeCriticalSectionAccess oneAtATime(&*gEnumerationLock);
     const cSafeCriticalSectionAccess access(&m_lock);
     const Handle node = key && *key && callback ? FindPath(key, false) : nullptr;
     if (!node)

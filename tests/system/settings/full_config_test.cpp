@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,22 @@ TEST_F(FullConfig, FindsTheSharedRecordsWithoutAHome)
     EXPECT_FALSE(config.Open("pyx"));
     setenv("HOME", home.c_str(), 1);
     EXPECT_EQ(TextAt(config, "install/a"), "shared");
+}
+
+TEST_F(FullConfig, LetsSeveralThreadsReadWhileTheyEnumerate)
+{
+    RecordAsRoot("install/a", "shared");
+    cWIAppFullConfig config;
+    ASSERT_TRUE(config.Open("pyx") && config.SetString("install/b", "user"));
+    const auto enumerate = [&] {
+        const auto readBothStores = [](const char*, void* settings) {
+            return TextAt(*static_cast<cWIAppFullConfig*>(settings), "install/a") == "shared";
+        };
+        for (int round = 0; round < 2000; ++round)
+            ASSERT_TRUE(config.EnumChildren("install", readBothStores, &config));
+    };
+    const std::jthread other(enumerate);
+    enumerate();
 }
 
 TEST_F(FullConfig, LetsAnOrdinaryUserReadButNotChangeTheSharedRecords)
