@@ -95,6 +95,15 @@ TEST_F(FileSystem, ModesAreNeverSetThroughALink)
     EXPECT_EQ(Shell("stat -c %a file"), "4555\n");
 }
 
+TEST_F(FileSystem, DiskSizeAgreesWithDf)
+{
+    uint64_t total = 0, available = 0;
+    ASSERT_TRUE(GetDiskSpace(folder.Path().c_str(), total, available));
+    EXPECT_EQ(total, std::stoull(Shell("df -B1 --output=size . | tail -n 1")));
+    EXPECT_TRUE(available > 0 && available <= total);
+    EXPECT_FALSE(GetDiskSpace(At("missing"), total, available));
+}
+
 TEST_F(FileSystem, TimesAreLocal)
 {
     setenv("TZ", "WEST5", 1);

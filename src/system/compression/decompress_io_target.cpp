@@ -24,10 +24,8 @@ uint32_t cDecompressIOTarget::Read(void* buffer, uint32_t count)
 {
     uint32_t copied = 0;
     while (copied < count && m_position < m_size) {
-        if (!IsBuffered(m_position) && !Seek(m_position)) {
-            m_readFailed = true;
+        if (!IsBuffered(m_position) && !Seek(m_position))
             break;
-        }
         const auto skipped = static_cast<uint32_t>(m_position - m_bufferStart);
         const uint32_t piece = std::min(count - copied, m_validBytes - skipped);
         std::copy_n(m_buffer.data + skipped, piece, static_cast<unsigned char*>(buffer) + copied);
@@ -43,12 +41,13 @@ bool cDecompressIOTarget::Seek(uint64_t offset)
         return false;
     const uint64_t target = std::min(offset, m_size);
     if (target != m_size && !IsBuffered(target)) {
-        if (target < m_bufferStart && !Rewind(target))
-            return false;
+        const bool reachable = target >= m_bufferStart || Rewind(target);
         const auto wanted = static_cast<size_t>(std::min<uint64_t>(m_buffer.Size(), m_size - target));
-        const uint32_t filled = FillBuffer(target, m_buffer.Span().first(wanted));
-        if (filled == 0)
+        const uint32_t filled = reachable ? FillBuffer(target, m_buffer.Span().first(wanted)) : 0;
+        if (filled == 0) {
+            m_readFailed = true;
             return false;
+        }
         m_bufferStart = target;
         m_validBytes = filled;
     }

@@ -2,6 +2,7 @@
 
 #include "samples.h"
 #include "system/io/buf_wrapper_io.h"
+#include "system/io/file_io_sub_range.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,12 @@ TEST(ZStream, GivesOnlyTheRealBytesOfShortData)
         EXPECT_FALSE(stream.Seek(plain.size() + 1));
         EXPECT_TRUE(stream.Seek(5));
         EXPECT_EQ(ReadSome(stream, 10), plain.substr(5, 10));
+
+        // A window meets the damage in a seek, and must not take it for its end.
+        ASSERT_TRUE(stream.Open(&source, 310000, 4096, false));
+        cFileIOSubRange window(&stream, plain.size(), 10);
+        EXPECT_EQ(ReadSome(window, 10), "");
+        EXPECT_TRUE(window.HasReadError());
     }
 }
 
