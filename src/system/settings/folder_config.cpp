@@ -6,6 +6,7 @@
 #include "system/files/places.h"
 #include "system/settings/settings_format.h"
 #include "system/threads/cancellation.h"
+#include "system/threads/critical_section.h"
 
 #include <climits>
 #include <cstdlib>
@@ -15,9 +16,9 @@
 
 namespace {
 
-// Only an enumeration holds one store's lock while it takes another's, in its callback. Two at a time could each wait
-// for the other's store.
-constinit _neverdestroyed<cCriticalSection> gEnumerationLock;
+// One for all stores: an enumeration's callback may use another store, and with a lock each two threads could wait for
+// one another.
+constinit _neverdestroyed<cCriticalSection> gLock;
 
 // The settings name programs to run and files to delete, so a folder that just lies in the working directory counts
 // only when nobody else can have put it there or filled it.
@@ -82,7 +83,7 @@ void ReadAgainIfReplaced(sConfigFile& file, const std::string& path)
 
 bool cWIAppConfig::SetFolder(const char* name)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     _guardchar<char> folder;
     if (!name || !FindFolder(name, folder))
         return false;
@@ -92,13 +93,13 @@ bool cWIAppConfig::SetFolder(const char* name)
 
 bool cWIAppConfig::SetFileName(const char* name)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     return SetFolder(name) && MakeDirectory(m_folder.Text());
 }
 
 bool cWIAppConfig::Open(const char* name)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     m_files.Clear();
     m_setterFailed = false;
     cDirListing listing;
@@ -111,7 +112,7 @@ bool cWIAppConfig::Open(const char* name)
 
 bool cWIAppConfig::SaveAll()
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     const cNoCancellation noCancellation;
     bool allSaved = !std::exchange(m_setterFailed, false);
     for (auto& [name, file] : m_files) {
@@ -130,7 +131,7 @@ bool cWIAppConfig::SaveAll()
 
 bool cWIAppConfig::ReloadAll()
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     m_setterFailed = false;
     bool allRead = true;
     for (auto& [name, file] : m_files) {
@@ -146,25 +147,25 @@ bool cWIAppConfig::ReloadAll()
 
 bool cWIAppConfig::GetBinary(const char* key, _typebuf<unsigned char>& value)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     return cApplicationConfig::GetBinary(key, value);
 }
 
 bool cWIAppConfig::GetInteger(const char* key, uint64_t& value)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     return cApplicationConfig::GetInteger(key, value);
 }
 
 bool cWIAppConfig::GetString(const char* key, _guardchar<char>& value)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     return cApplicationConfig::GetString(key, value);
 }
 
 bool cWIAppConfig::SetBinary(const char* key, const void* data, int64_t size)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     const bool stored = IsStorable(data, size) && cApplicationConfig::SetBinary(key, data, size);
     m_setterFailed |= !stored;
     return stored;
@@ -175,7 +176,7 @@ bool cWIAppConfig::DeleteKey(const char* key)
     const char* const lastSlash = key ? std::strrchr(key, '/') : nullptr;
     if (!lastSlash)
         return false;
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     const Handle parent = FindPath(_guardchar<char>(key, lastSlash - key).Text(), true);
     return parent && parent->children.Erase(lastSlash + 1);
 }
@@ -187,8 +188,7 @@ bool cWIAppConfig::Exists(const char* key)
 
 bool cWIAppConfig::EnumChildren(const char* key, EnumCallback callback, void* context)
 {
-    const cSafeCriticalSectionAccess oneAtATime(&*gEnumerationLock);
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     const Handle node = key && *key && callback ? FindPath(key, false) : nullptr;
     if (!node)
         return false;
@@ -207,13 +207,13 @@ bool cWIAppConfig::EnumChildren(const char* key, EnumCallback callback, void* co
 
 cApplicationConfig::Handle cWIAppConfig::FindPath(const char* key, bool create)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     return create && key && !FitsInFile(key) ? nullptr : cApplicationConfig::FindPath(key, create);
 }
 
 cApplicationConfig::Handle cWIAppConfig::FindChild(const char* name, Handle parent, bool create)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     if (!name || !*name || !parent || m_folder.IsEmpty() || std::strlen(name) > kMaxConfigNameLength)
         return nullptr;
     if (parent == &m_root)
@@ -257,7 +257,7 @@ bool cWIAppConfig::ReadNode(sConfigNode& node, cFileIOTarget& target)
 
 bool cWIAppConfig::LoadFile(const char* path, sConfigNode& root)
 {
-    const cSafeCriticalSectionAccess access(&m_lock);
+    const cSafeCriticalSectionAccess access(&*gLock);
     sLoadedSettings loaded = LoadSettingsFile(path);
     root = std::move(loaded.root);
     return loaded.result == eLoadResult::Loaded;

@@ -3,7 +3,6 @@
 #include "system/settings/application_config.h"
 #include "system/settings/config_node.h"
 #include "system/settings/settings_file.h"
-#include "system/threads/critical_section.h"
 
 #include <string>
 
@@ -64,7 +63,6 @@ private:
     sConfigFile* AddFile(const char* name);
 
     _guardchar<char> m_folder;
-    cCriticalSection m_lock;
     sConfigNode m_root; // stands for the level above the files, and stays empty
     _ordtree<cStrKey, sConfigFile> m_files{kConfigMapDepthLimit};
     bool m_setterFailed = false;
