@@ -11,7 +11,8 @@ TEST(InstalledFiles, JudgesAPathByItsNearestAncestor)
     const std::pair<std::string, eCreatable> cases[] = {
         {folder / "new/app/bin", eCreatable::Yes},
         {folder / "/new//", eCreatable::Yes},
-        {"/no-such-folder/app", eCreatable::Yes},
+        // The sandbox of an ordinary user has no right to the machine's own root folder.
+        {"/no-such-folder/app", IsWritablePath("/") ? eCreatable::Yes : eCreatable::NotWritable},
         {folder / "file/a/b", eCreatable::BelowNonFolder},
         {folder / "file", eCreatable::Invalid},
         {"no-such-folder/app", eCreatable::Invalid},
