@@ -261,3 +261,18 @@ def test_removals_that_fail_are_not_reported_as_done(installed):
     answer(ASK_REMOVE_MANAGER)
     assert finish(process, "Package deck cannot be removed") == 1
     assert MANAGER.exists() and list(OVERLAYS.glob("usr/upper/share/applications/*.desktop"))
+
+
+def test_a_deprecated_package_that_is_unticked_stays(packager):
+    for codename in "first", "second":
+        assert install(packager.silent({"a": "a"}, codename=codename)) == 0
+    wizard = start("sh", packager.installer(OLD_FILES, target=TARGET, more='[Deprecates]\n"first" = *\n"second" = *'))
+    accept_licence()
+    see("Removal of deprecated software packages")
+    click(218, 91)
+    click(*NEXT_BUTTON)
+    answer("Some packages are not selected for removal")
+    answer(ASK_UNINSTALL)
+    answer("The package was successfully uninstalled")
+    assert finish(wizard) == 0
+    assert read_record("first") and not read_record("second")

@@ -36,6 +36,7 @@ bool cInstallerJobPanel::StartInstall(cInstallContext& context)
     for (const sVUZUVInstallItem& item : context.installItems)
         if (!item.unchanged)
             steps.push_back(FormatText(GetString(kTextUnpacking), item.target.Text()));
+    m_filesToUnpack = static_cast<int>(steps.size()) - 1;
     for (const eText text : {kTextBackingUp, kTextApplying, kTextCleaningUp})
         steps.emplace_back(GetString(text));
     SetSteps(std::move(steps));

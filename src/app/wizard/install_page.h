@@ -17,6 +17,8 @@ public:
 
 private:
     int Run() override;
+    bool IsBriefStep(int step) const override { return step > 0 && step <= m_filesToUnpack; }
 
     cInstallContext* m_context = nullptr;
+    int m_filesToUnpack = 0;
 };

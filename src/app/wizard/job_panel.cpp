@@ -31,7 +31,8 @@ void cJobPanel::SetStep(int step)
 {
     if (step >= 0 && step < std::ssize(m_stepTexts)) {
         m_step = step;
-        m_stepLabel.SetText(m_stepTexts[step].Text(), eTextAlign::Left, true);
+        if (!IsBriefStep(step))
+            ShowStepText();
     }
     OnProgress(0);
 }
@@ -42,6 +43,8 @@ bool cJobPanel::OnProgress(double percent)
         const double value = m_stepTexts.empty() ? percent + 0.5 : (m_step * 100.0 + percent) / m_stepTexts.size();
         // The job must not wait for the bar's animation.
         m_bar.SetProgress(static_cast<int>(value), true);
+        if (IsBriefStep(m_step))
+            ShowStepText();
         m_lastUpdate = now;
     }
     return !IsStopRequested();

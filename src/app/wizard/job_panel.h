@@ -32,8 +32,12 @@ public:
 protected:
     void OnStart() override;
     void OnFinish(int result) override { PostAction(std::make_unique<cJobEndAction>(result)); }
+    // True for a step that may be one of thousands. Its text waits for the bar's next update, to spare the repaints.
+    virtual bool IsBriefStep(int /*step*/) const { return false; }
 
 private:
+    void ShowStepText() { m_stepLabel.SetText(m_stepTexts[m_step].Text(), eTextAlign::Left, true); }
+
     cStaticElement m_stepLabel;
     cProgressChild m_bar;
     std::vector<_guardchar<char>> m_stepTexts;
