@@ -8,8 +8,10 @@
 #include "app/core/self/version.h"
 #include "app/language/app_language.h"
 #include "app/look/skin.h"
+#include "app/manager/manager_window.h"
 #include "app/uninstall/remover.h"
 #include "app/uninstall/uninstall.h"
+#include "app/update/update_mode.h"
 #include "app/wizard/install_start.h"
 #include "system/threads/crash_signals.h"
 
@@ -55,6 +57,8 @@ int cPkgDeckApp::Run()
     const char* const program = m_programPath.Text();
     const char* const argument = m_command.argument.Text();
     switch (m_command.mode) {
+    case eMode::Manager:
+        return RunManagerWindow();
     case eMode::Install:
         return RunInteractiveInstall(program, argument, m_command.packageOffset);
     case eMode::SilentInstall:
@@ -63,13 +67,14 @@ int cPkgDeckApp::Run()
         return RunUninstallMode(program, argument);
     case eMode::Remove:
         return RemoveManager(program);
+    case eMode::Update:
+        return RunUpdateMode(argument, m_command.quiet);
     case eMode::Make:
         return MakeSelfInstaller(program, argument, m_command.outputPath.Text(), m_command.build32Path.Text());
     case eMode::Version:
         return PrintVersion();
-    default:
-        return kExitFailure;
     }
+    return kExitFailure;
 }
 
 const unsigned int* cPkgDeckApp::GetIconPixels()

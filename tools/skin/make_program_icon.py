@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the program's icon, a parcel, as resources/app/manager_icon.png and resources/app/window_icon.argb."""
+"""Draws a parcel into resources/app/: the program's icons, and the pictures of a package that has no icon."""
 import pathlib
 import struct
 
@@ -38,3 +38,5 @@ def draw(size):
 if __name__ == "__main__":
     PIL.Image.frombytes("RGBA", (48, 48), draw(48), "raw", "BGRA").save(FOLDER / "manager_icon.png", optimize=True)
     (FOLDER / "window_icon.argb").write_bytes(draw(128))
+    for size in (16, 48):
+        (FOLDER / f"package_{size}.argb").write_bytes(draw(size))

@@ -67,6 +67,7 @@ public:
     bool SortByColumn(int column);
     bool ShowHeader(bool show);
     void SetHeaderHeight(int height);
+    cHeaderChild& GetHeader() { return m_header; }
 
     // ---- Rows and cells (list_view_rows.cpp)
 

@@ -46,6 +46,14 @@ const char* cHttpResponse::GetHeader(const char* name) const
     return value ? value->Text() : nullptr;
 }
 
+const char* cHttpResponse::GetHeaderNoCase(const char* name) const
+{
+    for (const auto& [key, value] : m_headers)
+        if (CompareNoCase(key.ToText().Text(), name) == 0)
+            return value.Text();
+    return nullptr;
+}
+
 bool cHttpResponse::Receive(cFileIOTarget* source)
 {
     if (!source || !source->IsOpen())

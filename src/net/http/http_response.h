@@ -31,6 +31,7 @@ public:
     uint32_t GetStatus() const { return m_status; }
     // The name must match in case too; null when there is no such header.
     const char* GetHeader(const char* name) const;
+    const char* GetHeaderNoCase(const char* name) const;
     // As announced; that of a chunked body once its last chunk has been read.
     int64_t GetContentLength() const { return m_contentLength; }
 

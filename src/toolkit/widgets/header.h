@@ -26,6 +26,9 @@ public:
     // 0 and Left for a column that does not exist.
     int GetColumnWidth(int id) const;
     eTextAlign GetColumnAlign(int id) const;
+    // For changing their look. The filler covers what the columns leave free.
+    cButtonChild* GetColumnButton(int id) { return m_columns.Find(id); }
+    cButtonChild& GetFillerButton() { return m_fillerButton; }
 
     void InitStyle() override;
     bool OnAction(cChildElement* sender, cChildAction* action) override;

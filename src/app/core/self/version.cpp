@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,16 @@ uint64_t ReadVersionLine(int descriptor)
 }
 
 } // namespace
+
+_guardchar<char> FormatVersion(uint64_t version)
+{
+    std::string text = std::to_string(MajorVersionOf(version));
+    do {
+        version <<= 16;
+        text += '.' + std::to_string(MajorVersionOf(version));
+    } while (version << 16 != 0);
+    return text.c_str();
+}
 
 int PrintVersion()
 {

@@ -1,6 +1,8 @@
 // Packed versions, which are four 16-bit parts with the major one on top, and the manager's own.
 #pragma once
 
+#include "base/guardchar.h"
+
 #include <cstdint>
 
 inline constexpr uint64_t kUnknownVersion = UINT64_MAX;
@@ -19,6 +21,9 @@ constexpr uint64_t GetOwnVersion()
 {
     return PackVersion(1, 14);
 }
+
+// "2.1", "2.1.3" or "2.1.0.4".
+_guardchar<char> FormatVersion(uint64_t version);
 
 // The version mode: prints 16 hexadecimal digits. Gives the exit code.
 int PrintVersion();

@@ -1,0 +1,48 @@
+#include "app/core/update/update_archive.h"
+
+#include "system/files/dir_listing.h"
+#include "system/files/paths.h"
+#include "system/io/file_io.h"
+#include "system/process/child_process.h"
+#include "system/process/command_line.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool Unpack(cFileIO& archive, const char* folder)
+{
+    // Given "-" in place of /dev/stdin, tar would refuse a compressed archive.
+    const char* const command[] = {"tar", "-C",        folder, "--no-same-owner", "--no-same-permissions",
+                                   "-xf", "/dev/stdin"};
+    cChildProcess tar;
+    return archive.Seek(0) && tar.Start(command, archive.Descriptor()) == cChildProcess::eStart::Running &&
+           tar.Wait() == 0;
+}
+
+bool StartFirstProgram(const char* folder)
+{
+    cDirListing listing;
+    listing.Read(folder, true);
+    for (const sDirListingEntry& entry : listing) {
+        const auto path = JoinPath(folder, entry.name.Text());
+        if (GetOwnPathType(path.Text()) == ePathType::File && IsExecutablePath(path.Text()))
+            return StartExecutable(path.Text());
+    }
+    return false;
+}
+
+} // namespace
+
+bool StartInstallerFromArchive(cFileIO& archive)
+{
+    char folder[] = "/tmp/pyxsopkg-XXXXXX";
+    if (!mkdtemp(folder))
+        return false;
+    // An archive's entry for "." changes the mode of the folder that it is unpacked into, so that is an inner one.
+    const auto contents = JoinPath(folder, "contents");
+    if (MakeDirectory(contents.Text()) && Unpack(archive, contents.Text()) && StartFirstProgram(contents.Text()))
+        return true;
+    DeleteTree(folder, true);
+    return false;
+}

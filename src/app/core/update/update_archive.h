@@ -1,0 +1,8 @@
+#pragma once
+
+class cFileIO;
+
+// Unpacks a tar archive into a new private folder and starts the first program at its top level, without waiting for
+// it. The folder stays when that succeeds. The archive must be open for reading; its path is not used, as somebody else
+// may have put another file there.
+bool StartInstallerFromArchive(cFileIO& archive);

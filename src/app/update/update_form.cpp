@@ -1,0 +1,190 @@
+#include "app/update/update_form.h"
+
+#include "app/core/app_settings.h"
+#include "app/core/update/update_archive.h"
+#include "app/core/web_address.h"
+#include "app/forms/run_form.h"
+#include "app/language/app_language.h"
+#include "app/look/package_style.h"
+#include "app/update/update_downloader.h"
+#include "controls/dialogs/file_choose.h"
+#include "controls/dialogs/message_form.h"
+#include "system/files/file_system.h"
+#include "system/files/paths.h"
+#include "system/io/file_io.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kSection[] = "zera::updi";
+enum eText {
+    kTextTitle,
+    kTextHeadline,
+    kTextNotesTitle,
+    kTextInstall,
+    kTextNotNow,
+    kTextSaveAs,
+    kTextAllFiles,
+    kTextCannotCreate,
+    kTextRetry,
+    kTextCannotStart,
+    kTextOpenWebSite,
+    kTextDownloadInBrowser,
+    kTextOverwrite,
+    kTextDownloading,
+    kTextServerError,
+    kTextCannotWrite,
+};
+
+enum eResult { kResultDeclined = 0, kResultStarted = 1 };
+
+constexpr char kDownloadFolderKey[] = "installer/temp";
+constexpr sSize kFormSize{500, 450};
+constexpr int kNotesTitleGap = 10;
+constexpr int kNotesLineStep = 14;
+
+} // namespace
+
+bool ShowUpdateInfo(const sUpdateInfo& info, cChildElement* owner)
+{
+    const char* const title = GetAppString(kSection, kTextTitle);
+    return RunForm(owner, title, kFormSize, std::make_unique<cSoftUpdateInfoForm>(info)) == kResultStarted;
+}
+
+const char* cSoftUpdateInfoForm::GetStringSection() const
+{
+    return kSection;
+}
+
+void cSoftUpdateInfoForm::OnCreate()
+{
+    cCustomForm::OnCreate();
+    cPanelChild& panel = *GetClientPanel();
+
+    panel.AddChild(&m_headline, 10, 0, -21, 45);
+    StylePackageHeading(m_headline);
+    m_headline.SetText(FormatText(GetString(kTextHeadline), m_info.name.Text()).Text(), eTextAlign::Left, false);
+
+    panel.AddChild(&m_notes, 10, 50, -21, -151);
+    m_notes.SetColours(kPackageFrameColour, kWhite, kPackageTextColour);
+    m_notes.SetTexts(FormatText(GetString(kTextNotesTitle), FormatVersion(m_info.offer.version).Text()).Text(),
+                     m_info.offer.releaseNotes.text);
+    m_notes.SetTitleGap(kNotesTitleGap);
+    m_notes.SetLineSteps(1, kNotesLineStep);
+
+    panel.AddChild(&m_webSiteLink, 10, -91, -21, 20);
+    StylePackageLink(m_webSiteLink, GetString(kTextOpenWebSite));
+    panel.AddChild(&m_downloadLink, 10, -71, -21, 20);
+    StylePackageLink(m_downloadLink, GetString(kTextDownloadInBrowser));
+
+    AddChild(&m_install, -256, -33, 115, 25);
+    m_install.SetCaption(GetString(kTextInstall), -1, false);
+    AddChild(&m_notNow, -126, -33, 115, 25);
+    m_notNow.SetCaption(GetString(kTextNotNow), -1, false);
+}
+
+bool cSoftUpdateInfoForm::OnAction(cChildElement* sender, cChildAction* action)
+{
+    if (sender == &m_notes && action->code == cPropDispAreaChild::kActionResize) {
+        m_notes.SetContentHeight(static_cast<cPropDispAreaChild::cPropDispResizeAction*>(action)->height);
+        return true;
+    }
+    return (action->code == kActionPlain && OnClick(sender)) || cCustomForm::OnAction(sender, action);
+}
+
+bool cSoftUpdateInfoForm::OnClick(const cChildElement* sender)
+{
+    if (sender == &m_install)
+        OnInstall();
+    else if (sender == &m_notNow)
+        OnCancel();
+    else if (sender == &m_webSiteLink)
+        OpenWebAddress(m_info.offer.webSiteUrl.text);
+    else if (sender == &m_downloadLink)
+        OpenWebAddress(m_info.offer.downloadUrl.text);
+    else
+        return false;
+    return true;
+}
+
+bool cSoftUpdateInfoForm::OnCancel()
+{
+    EndModal(kResultDeclined);
+    return true;
+}
+
+bool cSoftUpdateInfoForm::OnInstall()
+{
+    m_install.Disable(true);
+    if (DownloadAndStart())
+        EndModal(kResultStarted);
+    m_install.Enable();
+    return true;
+}
+
+bool cSoftUpdateInfoForm::DownloadAndStart()
+{
+    _guardchar<char> path;
+    if (!ChooseArchivePath(path))
+        return false;
+    cFileIO archive;
+    if (!archive.Create(path.Text(), kFileReadWrite))
+        return Fail(kTextCannotCreate);
+    bool verified = false;
+    if (!Download(archive, verified))
+        return false;
+    // An update has no signature: only the servers' certificates vouch for the program, which may run as root.
+    return (verified && StartInstallerFromArchive(archive)) || Fail(kTextCannotStart);
+}
+
+bool cSoftUpdateInfoForm::ChooseArchivePath(_guardchar<char>& path)
+{
+    const char* const lastSlash = std::strrchr(m_info.offer.downloadUrl.Text(), '/');
+    if (!lastSlash)
+        return false;
+    cApplicationConfig& settings = *AppSettings();
+    sFileChooseDesc choice;
+    choice.name = lastSlash + 1;
+    settings.GetString(kDownloadFolderKey, choice.folder);
+    choice.filters.Resize(1);
+    choice.filters.data[0] = {GetString(kTextAllFiles), "*", {}};
+    if (!ShowFileSaveDialog(this, GetString(kTextSaveAs), choice))
+        return false;
+
+    path = choice.name;
+    if (_guardchar<char> folder;
+        GetParentPath(path.Text(), folder) && settings.SetString(kDownloadFolderKey, folder.Text()))
+        settings.SaveAll();
+    // A dangling link counts too, as the file would be created where it points.
+    return GetOwnPathType(path.Text()) == ePathType::None || AskConfirmWarning(this, GetString(kTextOverwrite));
+}
+
+bool cSoftUpdateInfoForm::Download(cFileIO& archive, bool& verified)
+{
+    do {
+        if (!archive.SetSize(0) || !archive.Seek(0))
+            return Fail(kTextCannotWrite);
+        verified = m_info.offer.verified;
+        auto downloader = std::make_unique<cUpdateDownloader>(archive, m_info.offer.downloadUrl.text, verified);
+        switch (RunProgressForm(this, std::move(downloader), GetString(kTextDownloading))) {
+        case kDownloadComplete:
+            return archive.Sync() || Fail(kTextCannotWrite);
+        case kDownloadServerError:
+            return Fail(kTextServerError);
+        case kDownloadWriteFailed:
+            return Fail(kTextCannotWrite);
+        case kDownloadIncomplete:
+            break;
+        default:
+            return false;
+        }
+    } while (AskConfirmWarning(this, GetString(kTextRetry)));
+    return false;
+}
+
+bool cSoftUpdateInfoForm::Fail(int textId)
+{
+    ShowErrorMessage(this, GetString(textId));
+    return false;
+}

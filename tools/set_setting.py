@@ -1,0 +1,54 @@
+#!/usr/bin/python3
+"""Usage: set_setting.py KEY TEXT [FOLDER]
+
+Stores a text setting, such as installer/update_url, for the whole machine or in the store FOLDER (~/.pyx for one user).
+Run it while pkgdeck is not running.
+"""
+import io
+import pathlib
+import struct
+import sys
+
+MAGIC = b"PYXC"
+CHILD, END = b"\1", b"\0"
+
+
+class Node:
+    def __init__(self):
+        self.value = b""
+        self.children = {}
+
+    def child(self, name):
+        return self.children.setdefault(name, Node())
+
+    def read(self, stream):
+        self.value = stream.read(*struct.unpack("<H", stream.read(2)))
+        while stream.read(1) == CHILD:
+            self.child(stream.read(*stream.read(1)).rstrip(b"\0")).read(stream)
+
+    def encode(self):
+        children = (CHILD + bytes([len(name)]) + name + node.encode() for name, node in self.children.items())
+        return struct.pack("<H", len(self.value)) + self.value + b"".join(children) + END
+
+
+def main(key, text, folder="/etc/pyxcfg/pyx"):
+    file_name, *names = key.split("/")
+    path = pathlib.Path(folder, file_name)
+    root = node = Node()
+    if path.exists():
+        stream = io.BytesIO(path.read_bytes())
+        if stream.read(len(MAGIC)) != MAGIC:
+            sys.exit(f"{path} is not a settings file")
+        root.read(stream)
+    for name in names:
+        node = node.child(name.encode())
+    node.value = text.encode()
+
+    path.parent.mkdir(parents=True, exist_ok=True)
+    replacement = path.with_name(f".~{file_name}.set")
+    replacement.write_bytes(MAGIC + root.encode())
+    replacement.replace(path)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:]) if len(sys.argv) in (3, 4) else sys.exit(__doc__)
