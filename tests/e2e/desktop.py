@@ -20,9 +20,9 @@ BROWSE_BUTTON = 550, 155
 NEXT_BUTTON = 560, 405
 
 
-def eventually(probe, describe=lambda: "nothing happened"):
+def eventually(probe, describe=lambda: "nothing happened", seconds=PATIENCE_SECONDS):
     """Gives the probe's first true answer."""
-    deadline = time.monotonic() + PATIENCE_SECONDS
+    deadline = time.monotonic() + seconds
     while not (answer := probe()):
         assert time.monotonic() < deadline, describe()
         time.sleep(0.02)

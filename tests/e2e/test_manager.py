@@ -1,0 +1,90 @@
+"""The manager's window: what it lists, and its links, refresh, language switch, uninstall and removal."""
+
+import pathlib
+import struct
+
+from desktop import answer, click, close_window, eventually, exit_code, press, see, start
+from harness import MANAGER, USER_HOME, as_user, install, read_record, read_settings
+from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer
+
+OPENED = pathlib.Path("/tmp/opened")
+
+# Places in the window.
+LANGUAGE_SWITCH = 712, 37
+SECOND_ROW = 150, 140
+UNINSTALL_BUTTON = 665, 270
+WEB_LINKS = [(470, 335), (470, 355), (470, 375)]
+CONTROL_LINKS = [(145, 380), (145, 400)]
+REMOVE_LINK = 90, 456
+REFRESH_BUTTON = 665, 455
+
+
+def add_package(packager, codename, **options):
+    assert install(packager.silent({"file": codename}, codename=codename, **options)) == 0
+
+
+def test_window_refreshes_uninstalls_and_removes_the_manager(packager):
+    add_package(packager, "aardvark", version="1.2.3")
+    manager = start(MANAGER)
+    see("version 1.2.3")
+    add_package(packager, "buffalo", version="40.50")
+    click(*REFRESH_BUTTON)
+    see("Buffalo")
+    click(*SECOND_ROW)
+    see("version 40.50")
+
+    for codename, shown_next in ("buffalo", "version 1.2.3"), ("aardvark", "No software packages installed"):
+        assert read_record(codename)
+        click(*UNINSTALL_BUTTON)
+        answer("Are you sure you want to remove this package")
+        answer("successfully uninstalled")
+        see(shown_next)
+        assert not read_record(codename)
+
+    click(*REMOVE_LINK)
+    answer("Are you sure you want to remove Package Deck")
+    answer("removed successfully")
+    assert exit_code(manager) == 0
+    assert not MANAGER.exists()
+
+
+def test_ordinary_user_sees_roots_packages_and_switches_the_language(packager):
+    add_package(packager, "aardvark")
+    manager = start(*as_user(), MANAGER)
+    see("Aardvark")
+    click(*LANGUAGE_SWITCH)
+    press("Down", "Down", "Down", "Return")
+    see("Installierte Pakete")
+    assert read_settings(USER_HOME / ".pyx")["lang/current"] == struct.pack("<H", 2)
+    close_window()
+    assert exit_code(manager) == 0
+
+
+def test_window_closes_while_a_check_is_pending(packager):
+    add_package(packager, "aardvark")
+    server = UpdateServer()
+    server.replies["/check?id=aardvark&os=lin"] = None
+    manager = start(MANAGER)
+    see("Checking for installed software packages")
+    eventually(lambda: server.requests)
+    close_window()
+    assert manager.wait(BEFORE_NETWORK_TIME_OUT) == 0
+
+
+def test_only_control_links_run_programs(packager, fake_programs):
+    fake_programs(**{name: f'echo "{name} $# $1" >> {OPENED}' for name in ("xdg-open", "gnome-open", "trap")})
+    add_package(packager, "aardvark", more="""
+        [Software]
+        publish_URL = "trap publisher"
+        support_URL = "/tmp/fake-programs/trap"
+        updates_URL = "https://example.invalid/a b"
+        [Run]
+        "Gone away" = "/tmp/fake-programs" "trap gone", no
+        "Configure" = "/tmp/fake-programs" "trap", no, "--configure"
+        """)
+    start(MANAGER)
+    see("Request support")
+    for place in *WEB_LINKS, *CONTROL_LINKS:
+        click(*place)
+    eventually(lambda: OPENED.exists() and "--configure" in OPENED.read_text())
+    assert OPENED.read_text().splitlines() == ["gnome-open 1 https://example.invalid/a b", "trap 1 --configure"]

@@ -1,0 +1,175 @@
+"""From the update check through the download to the new version's installer, and all that must not get that far."""
+
+import glob
+import io
+import pathlib
+import tarfile
+
+import pytest
+
+from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start
+from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
+from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer, reply
+
+TARGET = pathlib.Path("/opt/tool")
+STARTED = pathlib.Path("/tmp/started")
+SCRIPT = f"#!/bin/sh\ntouch {STARTED}\n".encode()
+PRIVATE_FOLDERS = "/tmp/pyxsopkg-*"
+
+OFFER = "New version of Tool is available"
+RETRY = "Do you want to retry downloading"
+CANNOT_START = "unable to start update installation"
+SERVER_ERROR = "Server of Updates returned an error"
+
+UPDATE_BUTTON = 535, 270  # in the manager's window
+WEB_SITE_LINK = 80, 331
+DOWNLOAD_LINK = 80, 351
+
+
+@pytest.fixture
+def server(packager):
+    assert install(packager.silent({"a": "old"}, target=TARGET)) == 0
+    server = UpdateServer()
+    server.offer("tool", "2.0", f"{server.https}/tool.tar", notes="Twice as useful")
+    return server
+
+
+def saved_file(name="tool.tar"):
+    return pathlib.Path.home() / name
+
+
+def archive(*members):
+    """Each member is the attributes of a TarInfo; a regular file holds SCRIPT."""
+    data = io.BytesIO()
+    with tarfile.open(fileobj=data, mode="w") as tar:
+        for attributes in members or [{}]:
+            member = tarfile.TarInfo()
+            for name, value in {"name": "setup", "mode": 0o755, **attributes}.items():
+                setattr(member, name, value)
+            member.size = len(SCRIPT) if member.isreg() else 0
+            tar.addfile(member, io.BytesIO(SCRIPT))
+    return data.getvalue()
+
+
+def ask_to_install():
+    saved_file().unlink(missing_ok=True)
+    answer(OFFER)
+    answer("All files")
+
+
+def decline(updater):
+    answer(OFFER, "Escape")
+    assert exit_code(updater) == 0
+    assert not STARTED.exists() and not glob.glob(PRIVATE_FOLDERS)
+
+
+def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager, fake_programs):
+    fake_programs(sudo='exec "$@"')
+    installer = packager.installer({"a": "new"}, version="2.0", target=TARGET)
+    installer.chmod(0o755)
+    run("tar", "czf", "/tmp/tool.tar.gz", installer.name, cwd=installer.parent, check=True)
+    packed = pathlib.Path("/tmp/tool.tar.gz").read_bytes()
+    server.replies["/tool.tar"] = reply(packed)
+
+    manager = start(MANAGER)
+    see("Update available")
+    click(*UPDATE_BUTTON)
+    see("Twice as useful")
+    ask_to_install()
+    assert exit_code(manager) == 0
+    assert saved_file().read_bytes() == packed
+    assert read_settings(pathlib.Path.home() / ".pyx")["installer/temp"] == bytes(pathlib.Path.home())
+
+    accept_licence()
+    answer("Installation completed successfully")
+    assert read_tree(TARGET) == {"a": "new"}
+    assert read_record("tool")["ver"] == packed_version(2, 0)
+
+
+def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server):
+    whole = archive({"name": ".", "type": tarfile.DIRTYPE}, {"mode": 0o4755, "uid": 1234})
+    server.replies["/tool.tar"] = reply(b"moved", 302, location=f"{server.https}/mirror")
+    server.replies["/mirror"] = [reply(whole + bytes(100), length=len(whole) + 200), reply(whole)]
+    saved_file().write_text("earlier")
+    updater = start(MANAGER, "update", "tool", "quite")
+    answer(OFFER)
+    answer("All files")
+    answer("overwrite the existing file")
+    see(RETRY)
+    assert not STARTED.exists()
+    press("Return")
+    assert exit_code(updater) == 0
+    eventually(STARTED.exists)
+    assert saved_file().read_bytes() == whole
+    (folder,) = map(pathlib.Path, glob.glob(PRIVATE_FOLDERS))
+    unpacked = next(folder.rglob("setup")).stat()
+    assert (folder.stat().st_mode & 0o777, unpacked.st_uid, unpacked.st_mode & 0o7000) == (0o700, 0, 0)
+
+
+def test_faulty_downloads_start_nothing(server):
+    write_tree("/tmp", {"elsewhere": SCRIPT})
+    pathlib.Path("/tmp/elsewhere").chmod(0o755)
+    server.replies["/sound"] = reply(archive())
+    cases = [
+        (reply(status=302, Location=f"{server.impostor}/sound"), RETRY),
+        (reply(status=302, Location=f"{server.http}/sound"), CANNOT_START),
+        (reply(status=302), SERVER_ERROR),
+        (reply(archive(), 404), SERVER_ERROR),
+        (reply(archive()[:520]), CANNOT_START),
+        (reply(archive({"mode": 0o644}, {"name": "link", "type": tarfile.SYMTYPE, "linkname": "/tmp/elsewhere"})),
+         CANNOT_START),
+    ]
+    updater = start(MANAGER, "update", "tool")
+    for server.replies["/tool.tar"], message in cases:
+        ask_to_install()
+        answer(message, "Escape")
+    decline(updater)
+
+
+@pytest.mark.parametrize("plain", ["check", "download"])
+def test_plain_http_saves_the_file_and_starts_nothing(server, plain):
+    if plain == "check":
+        server.use_for_checks(server.http)
+    else:
+        server.offer("tool", "2.0", f"{server.http}/tool.tar")
+    server.replies["/tool.tar"] = reply(archive())
+    updater = start(MANAGER, "update", "tool")
+    ask_to_install()
+    answer(CANNOT_START)
+    decline(updater)
+    assert saved_file().read_bytes() == archive()
+
+
+def test_stalled_download_can_be_cancelled(server):
+    server.replies["/tool.tar"] = None
+    updater = start(MANAGER, "update", "tool")
+    ask_to_install()
+    eventually(lambda: "/tool.tar" in server.requests)
+    eventually(lambda: press("Escape") or updater.poll() is not None, seconds=BEFORE_NETWORK_TIME_OUT)
+    assert exit_code(updater) == 0
+
+
+def test_links_open_only_web_addresses(server, fake_programs):
+    fake_programs(**{name: 'echo "$*" >> /tmp/opened' for name in ("xdg-open", "gnome-open")})
+    server.offer("tool", "2.0", f"{server.https}/tool.tar", web_site=f"touch {STARTED}")
+    updater = start(MANAGER, "update", "tool")
+    see(OFFER)
+    click(*WEB_SITE_LINK)
+    click(*DOWNLOAD_LINK)
+    decline(updater)
+    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n"
+
+
+def test_update_mode_tells_why_there_is_no_offer(server, packager):
+    assert install(packager.silent({"a": "a"}, codename="a&b c")) == 0
+    server.offer("a%26b%20c", "1.0")
+    for address, codename, code, message in [
+        (server.https, "a&b c", 0, "Update for this software is not required"),
+        (server.https, "tool/ver", 1, "invalid Software Package ID"),
+        (server.impostor, "tool", 1, "Unable to get update information"),
+    ]:
+        server.use_for_checks(address)
+        assert exit_code(start(MANAGER, "update", codename, "quite")) == code
+        updater = start(MANAGER, "update", codename)
+        answer(message)
+        assert exit_code(updater) == code
