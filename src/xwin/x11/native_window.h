@@ -91,6 +91,7 @@ private:
     void HandleButton(const XButtonEvent& event);
     void HandleMotion(XEvent& event);
     void HandleFocus(const XEvent& event);
+    void TakeFocusFromOwner();
     bool HandleCloseRequest(const XClientMessageEvent& message);
     void Repaint(std::vector<sRect> areas);
 

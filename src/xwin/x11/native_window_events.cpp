@@ -49,6 +49,9 @@ bool cXWnd::HandleEvent(XEvent& event)
     case FocusOut:
         HandleFocus(event);
         break;
+    case VisibilityNotify:
+        TakeFocusFromOwner();
+        break;
     case Expose:
         Repaint({AreaOf(event.xexpose)});
         break;
@@ -117,6 +120,16 @@ void cXWnd::HandleFocus(const XEvent& event)
     } else if (mode == NotifyNormal || mode == NotifyUngrab) {
         OnFocusIn(event);
     }
+}
+
+// When one dialog follows another, the owner may get the focus before it can pass it on to the new one.
+void cXWnd::TakeFocusFromOwner()
+{
+    Window focused = kXNone;
+    int revertTo = 0;
+    XGetInputFocus(MainDisplay(), &focused, &revertTo);
+    if (const cXWnd* owner = FindLiveWindow(focused); owner && owner->m_modalChild == m_window)
+        TakeInputFocus();
 }
 
 bool cXWnd::HandleCloseRequest(const XClientMessageEvent& message)
