@@ -3,7 +3,7 @@
 #include "bench.h"
 #include "controls/dialogs/choosers/file_dialog.h"
 #include "controls/dialogs/choosers/folder_dialog.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The processor time that the GUI thread uses while nothing happens to its window.
 #include "toolkit/element.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "sidoc/loader.h"
 #include "sidoc/viewer/viewer.h"
 #include "system/io/mem_io_target.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 #include <filesystem>
 #include <fstream>

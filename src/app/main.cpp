@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "system/settings/full_config.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 #include <dlfcn.h>
 

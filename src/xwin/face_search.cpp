@@ -2,7 +2,7 @@
 
 #include "fonts/font_object.h"
 #include "fonts/font_registry.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "base/never_destroyed.h"
 #include "fonts/font_registry.h"
+#include "lang/library.h"
 #include "system/threads/cancellation.h"
 #include "system/threads/critical_section.h"
-#include "toolkit/lang/library.h"
 #include "xwin/canvas_font.h"
 #include "xwin/face_search.h"
 

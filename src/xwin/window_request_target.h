@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/buffers.h"
-#include "toolkit/lang/string_table.h"
+#include "lang/string_table.h"
 #include "xwin/geometry.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/language/app_language.h"
 #include "app/look/fonts.h"
+#include "lang/languages.h"
 #include "support/test_window.h"
-#include "toolkit/lang/languages.h"
 #include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>

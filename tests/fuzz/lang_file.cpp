@@ -1,5 +1,5 @@
 // Language files. The input is also tried as the records of a file, since no mutation gets past the stream's checksum.
-#include "toolkit/lang/lang_file.h"
+#include "lang/lang_file.h"
 #include "base/byte_writer.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "gallery/gallery.h"
 
+#include "lang/library.h"
 #include "support/fake_window.h"
 #include "support/test_window.h"
-#include "toolkit/lang/library.h"
 #include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>

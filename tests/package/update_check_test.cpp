@@ -4,7 +4,7 @@
 #include "support/tools.h"
 #include "system/settings/application_config.h"
 #include "system/threads/job.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/fake_window.h"
 
-#include "toolkit/lang/library.h"
+#include "lang/library.h"
 #include "xwin/window_holder.h"
 
 #include <stdexcept>

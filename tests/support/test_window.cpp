@@ -1,10 +1,10 @@
 #include "support/test_window.h"
 
 #include "support/tools.h"
-#include "xwin/x11/event_loop.h"
-#include "xwin/x11/form_window.h"
-#include "xwin/x11/framework.h"
-#include "xwin/x11/window_requests.h"
+#include "x11/event_loop.h"
+#include "x11/form_window.h"
+#include "x11/framework.h"
+#include "x11/window_requests.h"
 
 #include <algorithm>
 #include <stdexcept>

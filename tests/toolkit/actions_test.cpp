@@ -1,5 +1,5 @@
+#include "lang/library.h"
 #include "toolkit/action_queue.h"
-#include "toolkit/lang/library.h"
 #include "toolkit/probe.h"
 
 #include <atomic>

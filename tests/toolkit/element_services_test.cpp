@@ -1,4 +1,4 @@
-#include "toolkit/lang/library.h"
+#include "lang/library.h"
 #include "toolkit/probe.h"
 
 namespace {

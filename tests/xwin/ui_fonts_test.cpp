@@ -2,8 +2,8 @@
 
 #include "base/text/wide_literal.h"
 #include "fonts/font_registry.h"
+#include "lang/library.h"
 #include "raster/picture.h"
-#include "toolkit/lang/library.h"
 #include "xwin/canvas_font.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/language/app_language.h"
 #include "app/language/language_form.h"
 #include "controls/dialogs/message_form.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/core/app_settings.h"
 #include "base/text/formatted.h"
-#include "toolkit/lang/library.h"
+#include "lang/library.h"
 #include "xwin/ui_fonts.h"
 
 // Generated from resources/lang/app/.

@@ -6,7 +6,7 @@
 #include "app/look/fonts.h"
 #include "app/look/painting.h"
 #include "controls/popup/popup_menu.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "app/uninstall/remover.h"
 #include "app/uninstall/uninstall.h"
 #include "app/update/update_form.h"
+#include "lang/library.h"
 #include "package/manager_program.h"
 #include "system/threads/cancellation.h"
-#include "toolkit/lang/library.h"
 
 namespace {
 

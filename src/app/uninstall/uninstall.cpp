@@ -6,7 +6,7 @@
 #include "app/forms/questions.h"
 #include "app/language/app_language.h"
 #include "controls/dialogs/message_form.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 using enum eUninstallResult;
 

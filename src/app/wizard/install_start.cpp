@@ -6,7 +6,7 @@
 #include "app/language/app_language.h"
 #include "app/wizard/wizard.h"
 #include "controls/dialogs/message_form.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 using enum eStartResult;
 

@@ -1,7 +1,7 @@
 #include "package/scenario/tokens.h"
 
 #include "base/text/characters.h"
-#include "toolkit/lang/languages.h"
+#include "lang/languages.h"
 
 #include <string>
 

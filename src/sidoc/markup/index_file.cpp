@@ -1,7 +1,7 @@
 #include "sidoc/markup/index_file.h"
 
+#include "lang/languages.h"
 #include "sidoc/markup/scanner.h"
-#include "toolkit/lang/languages.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "support/tools.h"
 #include "system/io/file_io.h"
 #include "system/threads/job.h"
-#include "xwin/x11/framework.h"
+#include "x11/framework.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The file and folder dialogs in real windows. With PKGDECK_GALLERY set, pictures of them are left in that folder.
 #include "controls/dialogs/file_choose.h"
 #include "controls/dialogs/folder_choose.h"
+#include "lang/library.h"
 #include "support/files.h"
 #include "support/test_window.h"
 #include "support/tools.h"
-#include "toolkit/lang/library.h"
 #include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>

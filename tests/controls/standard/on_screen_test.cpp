@@ -6,8 +6,8 @@
 #include "controls/properties/extended_sheet.h"
 #include "controls/standard/host_form.h"
 #include "controls/theme_pictures.h"
+#include "lang/library.h"
 #include "support/test_window.h"
-#include "toolkit/lang/library.h"
 #include "toolkit/theme.h"
 #include "xwin/ui_fonts.h"
 
