@@ -1,6 +1,7 @@
 #include "controls/dialogs/choosers/file_dialog.h"
 
 #include "controls/choosers/chooser_fixture.h"
+#include "lang/library.h"
 
 #include <filesystem>
 #include <set>
@@ -212,4 +213,16 @@ TEST_F(FileDialog, CancellingDuringTheFirstReadingOrShowingNothingIsNoChoice)
     cChildElement withoutWindow;
     EXPECT_FALSE(ShowFileSaveDialog(&withoutWindow, "Title", descriptor));
     EXPECT_FALSE(ShowFileOpenDialog(nullptr, "Title", descriptor));
+}
+
+TEST_F(FileDialog, NamesThePlacesInTheUsersLanguage)
+{
+    SetCurrentLanguage(kLangGerman);
+    Run(ShowFileOpenDialog, [&](cFakeWindow& dialog) {
+        dialog.Click(Captioned(dialog.form, "Orte"));
+        AwaitListing(dialog);
+        EXPECT_TRUE(Cells(dialog).starts_with("Persönlicher Ordner\nDateisystem\n")) << Cells(dialog);
+        dialog.Key(kKeyEscape);
+    });
+    SetCurrentLanguage(kLangEnglish);
 }

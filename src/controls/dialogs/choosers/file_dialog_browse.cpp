@@ -80,7 +80,7 @@ void cFileChooseDialog::GoHome()
 void cFileChooseDialog::ShowPlaces()
 {
     cDirListing places;
-    ListBrowseRoots(places);
+    ListBrowseRoots(places, {GetString(filechoose::kHomeFolder), GetString(filechoose::kFileSystem)});
     m_list.SetListing(std::move(places));
     FillList(false);
 }

@@ -17,6 +17,8 @@ enum eText {
     kTextNewFolder = 5,
     kTextSelect = 6,
     kTextCancel = 7,
+    kTextHomeFolder = 8,
+    kTextFileSystem = 9,
 };
 
 constexpr sSize kDialogSize{500, 600};
@@ -50,7 +52,7 @@ void cFolderChooseDialog::OnCreate()
     GetClientPanel()->AddChild(&m_tree, 0, 0, -1, kTreeHeight);
     GetClientPanel()->AddChild(&m_pathField, 0, kPathFieldTop, -1, kPathFieldHeight);
     m_pathField.SetCapacity(kLongestPath);
-    m_tree.FillRoots(GetString(kTextComputer));
+    m_tree.FillRoots(GetString(kTextComputer), {GetString(kTextHomeFolder), GetString(kTextFileSystem)});
     AddButtons(GetString(kTextSelect), kImageOpen, GetString(kTextCancel));
     if (m_offersNewFolder)
         AddNewFolderButtons();
