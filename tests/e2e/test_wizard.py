@@ -174,6 +174,23 @@ def test_closing_and_aborting_change_nothing(packager, installed):
     assert_old_version_is_intact()
 
 
+def test_the_abort_question_goes_when_the_install_ends(packager):
+    os.mkfifo("/tmp/go")
+    installer = packager.installer({"a": "new a"}, target=TARGET, more='[Scripts]\npre = "pre"',
+                                   sources={"pre": "#!/bin/sh\nread line </tmp/go\n"})
+    wizard = start("sh", installer)
+    accept_licence()
+    see("Software is installing")
+    press("Escape")
+    see("Are you sure you want to abort installation")
+    pathlib.Path("/tmp/go").write_text("\n")
+    # The question closes as No; Escape on the finish page then asks nothing.
+    see(SUCCESS)
+    press("Escape")
+    assert finish(wizard) == 0
+    assert read_tree(TARGET) == {"a": "new a"}
+
+
 def test_a_file_in_use_stops_the_upgrade_and_the_uninstall(packager, installed):
     wizard = start("sh", packager.installer({"a": "new a", "b/c": "new c"}, version="2.0"))
     see("End User License Agreement")
