@@ -104,7 +104,6 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     answer("Removal of deprecated software packages")
     answer(ASK_UNINSTALL)
     answer("The package was successfully uninstalled")
-    answer(ASK_REMOVE_MANAGER, "Escape")
     assert finish(wizard) == 0
     assert not read_record("hello")
 
