@@ -226,3 +226,24 @@ TEST_F(FileDialog, NamesThePlacesInTheUsersLanguage)
     });
     SetCurrentLanguage(kLangEnglish);
 }
+
+TEST_F(FileDialog, OpensAFileWhoseNameIsNotUtf8)
+{
+    InFolder("mkdir odd && touch odd/$(printf 'bad\\377.txt')");
+    const std::string odd = folder / "odd";
+    descriptor.folder = odd.c_str();
+    for (const bool byButton : {true, false}) {
+        EXPECT_TRUE(Run(ShowFileOpenDialog, [&](cFakeWindow& dialog) {
+            dialog.Key(kKeyEnd);
+            // The field can only show the byte as a character.
+            EXPECT_STREQ(FieldOf(dialog).GetCaption(), "badÿ.txt");
+            if (byButton) {
+                dialog.Click(Captioned(dialog.form, "Open"));
+            } else {
+                FieldOf(dialog).Focus();
+                dialog.Key(kKeyEnter);
+            }
+        })) << byButton;
+        EXPECT_EQ(descriptor.name.View(), odd + "/bad\xFF.txt") << byButton;
+    }
+}
