@@ -38,7 +38,9 @@ def assert_old_version_is_intact():
 def browse_to(folder):
     see("Select a target location")
     click(*BROWSE_BUTTON)
-    see("Home folder")
+    # It opens where the proposed folder would be, which its field holds.
+    see("New folder")
+    press("ctrl+a")
     xdotool("type", folder)
     press("Return", "Return")
 

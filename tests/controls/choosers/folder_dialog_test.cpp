@@ -80,6 +80,20 @@ TEST_F(FolderDialog, ListsWhatFindSeesAndFollowsTheSelection)
     EXPECT_EQ(chosen, folder / "alpha/inner");
 }
 
+TEST_F(FolderDialog, AFolderYetToBeMadeOpensAtItsNearestAncestor)
+{
+    for (const std::string& proposed : {folder / "alpha/new/deeper", std::string("/nowhere")}) {
+        const std::string ancestor = proposed == "/nowhere" ? "/" : folder / "alpha";
+        Run(proposed, [&](cFakeWindow& dialog) {
+            const auto& tree = Descendant<cFolderTreeChild>(dialog.form);
+            EXPECT_EQ(static_cast<cFolderTreeChild::cFolder*>(tree.GetCurrentItem())->path.View(), ancestor);
+            EXPECT_STREQ(FieldOf(dialog).GetCaption(), proposed.c_str());
+            EXPECT_TRUE(Captioned(dialog.form, "New folder").IsEnabled());
+            dialog.Key(kKeyEscape);
+        });
+    }
+}
+
 TEST_F(FolderDialog, NamesThePlacesInTheUsersLanguage)
 {
     const struct {

@@ -79,10 +79,19 @@ void cFolderChooseDialog::EnableNewFolderButtons(bool enable)
         bar->EnableButton(kNewFolderButton, enable);
 }
 
+// A folder that does not exist yet, such as a proposed install folder, opens at its nearest existing ancestor and
+// stays in the field.
 void cFolderChooseDialog::OpenInitialFolder()
 {
     const _guardchar<char> given = std::exchange(m_path, {});
-    OpenPath(GetPathType(given.Text()) == ePathType::File ? ExistingParentOf(given.text).text : given.text);
+    if (GetPathType(given.Text()) == ePathType::File) {
+        OpenPath(ExistingParentOf(given.text).text);
+    } else if (IsFolder(given.text)) {
+        OpenPath(given.text);
+    } else if (const _guardchar<char> ancestor = NearestExistingAncestor(given.text); !ancestor.IsNull()) {
+        OpenPath(ancestor.text);
+        m_pathField.SetText(given.text);
+    }
     EnableNewFolderButtons(!m_path.IsEmpty());
 }
 
