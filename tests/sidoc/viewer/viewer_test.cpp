@@ -112,3 +112,29 @@ TEST_F(SiDocViewer, OpensALinkThatIsPressedAndReleased)
     viewer.SetDocument(nullptr);
     EXPECT_FALSE(viewer.LinkAt(0, 0));
 }
+
+TEST(SiDocViewerText, ShowsEveryCharacterOfWordsWiderThanALine)
+{
+    std::string japanese;
+    while (japanese.size() < 2000 * 3)
+        japanese += "日本語の文章は空白なしで書かれます";
+    const std::string url = "https://example.com/" + Repeated("path/", 56);
+    for (const std::string& source : {japanese, url}) {
+        const cTestPage page(source);
+        cChildElement form;
+        cSiDocViewer viewer;
+        cFakeWindow window{form, 300, 4000};
+        form.AddChild(&viewer, 0, 0, -1, -1);
+        ASSERT_TRUE(viewer.SetDocument(&page.Root()));
+        window.Paint();
+        window.Pump();
+        const sPainting painting = window.Paint();
+        std::string shown;
+        for (const auto& line : painting.texts) {
+            EXPECT_LE(line.box.x + line.box.width, 300) << line.text;
+            shown += line.text;
+        }
+        EXPECT_GT(painting.texts.size(), 1u);
+        EXPECT_TRUE(shown == source) << shown.size() << " of " << source.size() << " bytes shown";
+    }
+}
