@@ -2,6 +2,7 @@
 
 #include "sidoc/test_page.h"
 #include "support/fake_window.h"
+#include "toolkit/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,19 @@ TEST_F(SiDocViewer, ScrollsByKeysAndWheel)
     Show(brief);
     window.Key(kKeyDown);
     EXPECT_EQ(viewer.GetScrollY(), 0);
+}
+
+TEST_F(SiDocViewer, TakesTheFocusByTabShowsItAndScrolls)
+{
+    const cTestPage page(Repeated("a<br>", 99) + "last");
+    const std::vector<sColour> unfocused = Show(page).pixels;
+    window.Key(kKeyTab);
+    ASSERT_TRUE(viewer.HasFocus());
+    const sPainting focused = window.Paint();
+    EXPECT_NE(focused.pixels, unfocused);
+    EXPECT_EQ(focused.At(0, 40), ThemeColour(kColourSelection));
+    window.Key(kKeyEnd);
+    EXPECT_EQ(viewer.GetScrollY(), 100 * kLineHeight - 80);
 }
 
 TEST_F(SiDocViewer, KeepsTextClearOfTheBar)
