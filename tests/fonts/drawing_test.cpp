@@ -68,6 +68,24 @@ TEST(FontObject, Measures)
     EXPECT_FALSE(font.GetTextExtents(u""_w, -1, width, ascent, descent));
 }
 
+TEST(FontObject, AnItalicRunCoversTheSlantOfItsLastGlyph)
+{
+    const cLoadedFace face = BlockFace();
+    const struct {
+        bool italic;
+        float slant;
+        float width;
+    } cases[] = {{false, 0.35f, 12}, {true, 0.35f, 6 + 5 + 3.6502848f * 0.9f}, {true, 0, 12}};
+    for (const auto& c : cases) {
+        cCnvFontObject font(*face);
+        ASSERT_TRUE(font.SetSize(10, 20) && font.SetSlant(c.slant));
+        font.SetItalic(c.italic);
+        float width, ascent, descent;
+        ASSERT_TRUE(font.GetTextExtents(u"AA"_w, -1, width, ascent, descent));
+        EXPECT_FLOAT_EQ(width, c.width) << c.italic << " " << c.slant;
+    }
+}
+
 TEST(FontObject, ShowsACharacterBeyond16BitsOnce)
 {
     // Its missing glyph is a box.
