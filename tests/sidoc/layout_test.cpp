@@ -1,9 +1,11 @@
 // Characters are 5 wide and 15 high here, which makes lines of 18.
+#include "lang/library.h"
 #include "sidoc/boxes/drawing.h"
 #include "sidoc/boxes/metrics.h"
 #include "sidoc/test_page.h"
 #include "support/recording_canvas.h"
 #include "support/tools.h"
+#include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,23 @@ TEST(SiDocLayout, PlacesBoxes)
         EXPECT_EQ(page.drawn.height, c.height) << c.markup;
         EXPECT_EQ(page.measured.height, c.height) << c.markup;
     }
+}
+
+TEST(SiDocLayout, DrawsWhatTheFixedFaceLacksInTheInterfaceFace)
+{
+    SetCurrentLanguage(kLangJapanese);
+    RequestUIFaceForLanguage();
+    const cLaidOut page("<text f=fixed>abc日本語 x=1</text>", 300);
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& text : page.Paint().texts)
+        runs.emplace_back(text.text, text.font->key.face);
+    const std::string fixed = GetUIMonoFaceName();
+    const std::string japanese = GetUIFaceName();
+    SetCurrentLanguage(kLangEnglish);
+    RequestUIFaceForLanguage();
+    ASSERT_NE(fixed, japanese);
+    EXPECT_EQ(runs,
+              (std::vector<std::pair<std::string, std::string>>{{"abc", fixed}, {"日本語", japanese}, {"x=1", fixed}}));
 }
 
 TEST(SiDocLayout, PaintsPicturesAndBackgrounds)

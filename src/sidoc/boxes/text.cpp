@@ -1,7 +1,11 @@
 #include "sidoc/boxes/text.h"
 
+#include "fonts/font_object.h"
+#include "fonts/glyph_provider.h"
 #include "sidoc/boxes/drawing.h"
 #include "sidoc/boxes/metrics.h"
+#include "xwin/font_object.h"
+#include "xwin/ui_fonts.h"
 
 #include <algorithm>
 #include <utility>
@@ -57,6 +61,82 @@ size_t CharacterEnd(std::string_view text, size_t at)
     return end;
 }
 
+bool Lacks(const cFontObject* font, char32_t code)
+{
+    constexpr char32_t kLastMappedCode = 0xFFFF;
+    const cCnvFontObject* const engine = font->GetCnvFontObject();
+    return engine && code <= kLastMappedCode && engine->GetProvider().MapCharToGlyph(static_cast<uint16_t>(code)) == 0;
+}
+
+// The fixed-pitch face has few scripts; what it lacks comes from the interface face, as in ordinary text.
+cFontObject* FallbackFor(const cFontObject* font)
+{
+    const char* const fixed = GetUIMonoFaceName();
+    const char* const text = GetUIFaceName();
+    if (!font || !fixed || !text || font->key.face != fixed || font->key.face == text)
+        return nullptr;
+    const sFontKey& key = font->key;
+    return GetCanvasFont(key.charWidth, key.height, text, key.bold, key.underline, key.italic);
+}
+
+struct sRun {
+    size_t start;
+    size_t end;
+    cFontObject* font;
+};
+
+// Stretches of the text that one face draws.
+std::vector<sRun> RunsOf(std::string_view text, cFontObject* font)
+{
+    cFontObject* const fallback = FallbackFor(font);
+    if (!fallback)
+        return {{0, text.size(), font}};
+    std::vector<sRun> runs;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = CharacterEnd(text, start);
+        const char32_t code = CodePointAt(text, start);
+        cFontObject* const face = Lacks(font, code) && !Lacks(fallback, code) ? fallback : font;
+        if (!runs.empty() && runs.back().font == face)
+            runs.back().end = end;
+        else
+            runs.push_back({start, end, face});
+        start = end;
+    }
+    return runs;
+}
+
+sSize MeasureRuns(cSiDocMetrics& metrics, cFontObject* font, std::string_view text)
+{
+    sSize all;
+    for (const sRun& run : RunsOf(text, font)) {
+        const sSize size = metrics.MeasureText(run.font, text.substr(run.start, run.end - run.start));
+        all = {all.width + size.width, std::max(all.height, size.height)};
+    }
+    return all;
+}
+
+// Each run after the one before, cut at the box.
+void AddRuns(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sRect& box, std::string_view text,
+             const sSiDocDrawContext& style, int textHeight)
+{
+    const std::vector<sRun> runs = RunsOf(text, style.font);
+    if (runs.size() == 1) {
+        drawing.Add(box, cSiDocDrawing::sText{text.data(), style.font, style.textColour, style.background, textHeight,
+                                              static_cast<int>(text.size())});
+        return;
+    }
+    int x = box.x;
+    for (const sRun& run : runs) {
+        const std::string_view part = text.substr(run.start, run.end - run.start);
+        const int width = metrics.MeasureText(run.font, part).width;
+        const int shown = std::clamp(box.x + box.width - x, 0, width);
+        drawing.Add({x, box.y, shown, box.height},
+                    cSiDocDrawing::sText{part.data(), run.font, style.textColour, style.background, textHeight,
+                                         static_cast<int>(part.size())});
+        x += width;
+    }
+}
+
 } // namespace
 
 sSize cSiDocText::BoxAround(const cSiDocMetrics& metrics, sSize text) const
@@ -92,7 +172,7 @@ std::vector<std::string_view> cSiDocText::BreakIntoLines(cSiDocMetrics& metrics,
         size_t end = CharacterEnd(text, start);
         for (size_t longer; end < text.size(); end = longer) {
             longer = CharacterEnd(text, end);
-            if (metrics.MeasureText(font, text.substr(start, longer - start)).width > room)
+            if (MeasureRuns(metrics, font, text.substr(start, longer - start)).width > room)
                 break;
         }
         lines.push_back(text.substr(start, end - start));
@@ -108,7 +188,7 @@ bool cSiDocText::Measure(cSiDocMetrics& metrics, const sSiDocDrawContext& contex
         size = EmptyLine(metrics, font);
         return true;
     }
-    const sSize text = metrics.MeasureText(font, m_text.View());
+    const sSize text = MeasureRuns(metrics, font, m_text.View());
     if (const auto lines = LinesOf(metrics, Styled(metrics, context), text))
         size = {context.Room().width, metrics.LineHeight(text.height) * static_cast<int>(lines->size())};
     else
@@ -124,25 +204,25 @@ bool cSiDocText::Draw(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiD
         size = EmptyLine(metrics, style.font);
         return false;
     }
-    const sSize text = metrics.MeasureText(style.font, m_text.View());
+    const sSize text = MeasureRuns(metrics, style.font, m_text.View());
     if (const auto lines = LinesOf(metrics, style, text))
-        return DrawLines(drawing, style, *lines, metrics.LineHeight(text.height), text.height, size);
+        return DrawLines(metrics, drawing, style, *lines, text.height, size);
     const sRect box = context.Fit(BoxAround(metrics, text));
     size = {box.width, box.height};
-    drawing.Add(box, cSiDocDrawing::sText{m_text.Text(), style.font, style.textColour, style.background, text.height});
+    AddRuns(metrics, drawing, box, m_text.View(), style, text.height);
     return !box.IsEmpty();
 }
 
-bool cSiDocText::DrawLines(cSiDocDrawing& drawing, const sSiDocDrawContext& style,
-                           std::span<const std::string_view> lines, int lineHeight, int textHeight, sSize& size)
+bool cSiDocText::DrawLines(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiDocDrawContext& style,
+                           std::span<const std::string_view> lines, int textHeight, sSize& size)
 {
     const int room = style.Room().width;
+    const int lineHeight = metrics.LineHeight(textHeight);
     size = {room, lineHeight * static_cast<int>(lines.size())};
     sSiDocDrawContext line = style;
     for (const std::string_view piece : lines) {
         const sRect box = line.Fit({room, lineHeight});
-        drawing.Add(box, cSiDocDrawing::sText{piece.data(), style.font, style.textColour, style.background, textHeight,
-                                              static_cast<int>(piece.size())});
+        AddRuns(metrics, drawing, box, piece, style, textHeight);
         line.y += lineHeight;
     }
     return true;

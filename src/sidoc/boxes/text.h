@@ -26,8 +26,8 @@ private:
     std::optional<std::vector<std::string_view>> LinesOf(cSiDocMetrics& metrics, const sSiDocDrawContext& style,
                                                          sSize text) const;
     std::vector<std::string_view> BreakIntoLines(cSiDocMetrics& metrics, cFontObject* font, int room) const;
-    static bool DrawLines(cSiDocDrawing& drawing, const sSiDocDrawContext& style,
-                          std::span<const std::string_view> lines, int lineHeight, int textHeight, sSize& size);
+    static bool DrawLines(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiDocDrawContext& style,
+                          std::span<const std::string_view> lines, int textHeight, sSize& size);
 
     _guardchar<char> m_text;
 };
