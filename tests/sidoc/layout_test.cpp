@@ -131,7 +131,7 @@ TEST(SiDocLayout, DrawsWhatTheFixedFaceLacksInTheInterfaceFace)
 {
     SetCurrentLanguage(kLangJapanese);
     RequestUIFaceForLanguage();
-    const cLaidOut page("<text f=fixed>abc日本語 x=1</text>", 300);
+    const cLaidOut page("<text f=fixed>abc日本語 x=1 日本</text>", 300);
     std::vector<std::pair<std::string, std::string>> runs;
     for (const auto& text : page.Paint().texts)
         runs.emplace_back(text.text, text.font->key.face);
@@ -140,8 +140,8 @@ TEST(SiDocLayout, DrawsWhatTheFixedFaceLacksInTheInterfaceFace)
     SetCurrentLanguage(kLangEnglish);
     RequestUIFaceForLanguage();
     ASSERT_NE(fixed, japanese);
-    EXPECT_EQ(runs,
-              (std::vector<std::pair<std::string, std::string>>{{"abc", fixed}, {"日本語", japanese}, {"x=1", fixed}}));
+    EXPECT_EQ(runs, (std::vector<std::pair<std::string, std::string>>{
+                        {"abc", fixed}, {"日本語", japanese}, {"x=1", fixed}, {"日本", japanese}}));
 }
 
 TEST(SiDocLayout, PaintsPicturesAndBackgrounds)

@@ -121,8 +121,8 @@ void AddRuns(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sRect& box, s
 {
     const std::vector<sRun> runs = RunsOf(text, style.font);
     if (runs.size() == 1) {
-        drawing.Add(box, cSiDocDrawing::sText{text.data(), style.font, style.textColour, style.background, textHeight,
-                                              static_cast<int>(text.size())});
+        drawing.Add(box, cSiDocDrawing::sText{text.data(), runs.front().font, style.textColour, style.background,
+                                              textHeight, static_cast<int>(text.size())});
         return;
     }
     int x = box.x;
