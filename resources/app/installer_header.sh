@@ -57,7 +57,9 @@ fi
 
 # gksudo and kdesudo split their command again.
 command_text="$(quote "$program") install $(quote "$this_path") $scenario_pos"
-if [ -x "$(which gksudo 2>/dev/null)" ]; then
+if [ "$(id -u)" = 0 ]; then
+    "$program" install "$this_path" "$scenario_pos"
+elif [ -x "$(which gksudo 2>/dev/null)" ]; then
     echo "Stating Package Deck via gksudo"
     gksudo -D "PYX Package Deck" "$command_text"
 elif [ -x "$(which kdesudo 2>/dev/null)" ]; then

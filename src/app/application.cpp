@@ -22,11 +22,11 @@ namespace {
 constexpr int kWindowIconSize = 128;
 constexpr int kExitFailure = 1;
 
-// The manager leaves with the last package.
-int RunUninstallMode(const char* programPath, const char* codename)
+// The manager leaves with the last package, unless a wizard that is about to install another removes it.
+int RunUninstallMode(const char* programPath, const char* codename, bool keepManager)
 {
     const int exitCode = RunUninstall(codename, nullptr);
-    if (exitCode == 0 && !AnyPackageInstalled())
+    if (exitCode == 0 && !keepManager && !AnyPackageInstalled())
         RemoveManager(programPath);
     return exitCode;
 }
@@ -64,7 +64,7 @@ int cPkgDeckApp::Run()
     case eMode::SilentInstall:
         return RunSilentInstall(program, argument, m_command.packageOffset);
     case eMode::Uninstall:
-        return RunUninstallMode(program, argument);
+        return RunUninstallMode(program, argument, m_command.keepManager);
     case eMode::Remove:
         return RemoveManager(program);
     case eMode::Update:

@@ -1,6 +1,7 @@
 #include "app/command.h"
 
 #include "app/core/self/command_block.h"
+#include "app/core/uninstall/uninstaller_process.h"
 #include "base/text/numbers.h"
 
 namespace {
@@ -38,6 +39,8 @@ sCommand ReadArguments(eMode mode, Words arguments)
     const char* const second = WordAt(arguments, 1);
     if (mode == eMode::Install) {
         command.packageOffset = ParseOffset(second);
+    } else if (mode == eMode::Uninstall) {
+        command.keepManager = second == std::string_view(kKeepManagerWord);
     } else if (mode == eMode::Update) {
         // Installed programs pass this very spelling.
         command.quiet = second == std::string_view("quite");

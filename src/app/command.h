@@ -16,6 +16,7 @@ struct sCommand {
     _guardchar<char> build32Path; // Make
     uint32_t packageOffset = 0;   // Install and SilentInstall
     bool quiet = false;           // Update
+    bool keepManager = false;     // Uninstall: the wizard removes an old package, and the manager stays
 };
 
 // `words` are those after the program's name. Nothing for a bad command line.

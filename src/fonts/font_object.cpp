@@ -115,13 +115,25 @@ bool cCnvFontObject::GetGlyphExtents(const unsigned short* glyphs, int64_t count
         descent = std::max(descent, -m_provider.GetUnderlinePosition() * m_matrix.d);
 
     const sAffineMatrix after = OrIdentity(extra);
+    float inkRight = 0;
     for (const uint16_t glyph : RunOf(glyphs, count)) {
         const sGlyphOutline& outline = m_provider.GetGlyph(glyph);
+        inkRight = width + SlantedRight(outline) * after.a;
         width += m_matrix.a * outline.width * after.a;
         ascent = std::max(ascent, outline.ascent * m_matrix.d * after.d);
         descent = std::max(descent, outline.descent * m_matrix.d * after.d);
     }
+    if (m_italic)
+        width = std::max(width, inkRight);
     return true;
+}
+
+// The right edge of the glyph's ink, where a slant moves its top.
+float cCnvFontObject::SlantedRight(const sGlyphOutline& outline) const
+{
+    if (outline.points.IsEmpty())
+        return 0;
+    return m_matrix.a * outline.right + std::max(m_matrix.c * outline.ascent, 0.0f);
 }
 
 bool cCnvFontObject::DrawTextRun(cRasterDrawTarget* target, const unsigned short* text, int64_t length, float x,

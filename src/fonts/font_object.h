@@ -9,6 +9,7 @@
 class cCnvFontObject;
 class cGlyphDataProvider;
 class cRasterDrawTarget;
+struct sGlyphOutline;
 
 // How a run of text is painted. Of each colour only the bits that `colourKind` names are read.
 struct sTextPaint {
@@ -32,6 +33,8 @@ public:
     bool SetSize(float horizontal, float vertical);
     bool SetSlant(float radians);
     void SetUnderline(bool underline) { m_underline = underline; }
+    // An italic run is as wide as the ink of its last glyph, which slants past its advance.
+    void SetItalic(bool italic) { m_italic = italic; }
     const sAffineMatrix& GetTextMatrix() const { return m_matrix; }
 
     virtual const char* GetFamilyName() const = 0;
@@ -61,6 +64,7 @@ protected:
 
     sAffineMatrix m_matrix;
     bool m_underline = false;
+    bool m_italic = false;
     float m_slant = 0;
 };
 
@@ -101,5 +105,7 @@ public:
     std::unique_ptr<cCnvFontObjectAdaptor> wrapper;
 
 private:
+    float SlantedRight(const sGlyphOutline& outline) const;
+
     cGlyphDataProvider& m_provider;
 };

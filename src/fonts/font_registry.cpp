@@ -125,6 +125,7 @@ std::unique_ptr<cCnvFontObject> cFontRegistry::CreateFontObject(const char* name
     object->SetSize(horizontalSize, verticalSize);
     if (needsSlant)
         object->SetSlant(kImitatedItalicSlant);
+    object->SetItalic(italic);
     object->SetUnderline(underline);
     return object;
 }

@@ -1,5 +1,6 @@
 #include "fonts/glyph_provider.h"
 
+#include "base/charset/utf8.h"
 #include "base/text/text_functions.h"
 
 namespace {
@@ -62,7 +63,21 @@ bool cGlyphDataProvider::MapTextToGlyphs(const unsigned short* text, int64_t len
         return false;
     glyphs.Resize(length == -1 ? WideLength(text) : length);
     std::transform(text, text + glyphs.Size(), glyphs.data, [this](uint16_t unit) { return MapTextUnit(unit); });
+    MapSurrogatePairs({text, static_cast<size_t>(glyphs.Size())}, glyphs);
     return true;
+}
+
+// Faces map 16-bit codes only, so a character beyond them is the missing glyph, shown once: its second unit gets a
+// glyph past every face's last, which has no outline and no advance.
+void cGlyphDataProvider::MapSurrogatePairs(std::span<const unsigned short> text, _typebuf<unsigned short>& glyphs)
+{
+    constexpr uint16_t kNoGlyph = 0xFFFF;
+    for (size_t unit = 1; unit < text.size(); ++unit)
+        if (IsHighSurrogate(text[unit - 1]) && IsLowSurrogate(text[unit])) {
+            glyphs[unit - 1] = 0;
+            glyphs[unit] = kNoGlyph;
+            ++unit;
+        }
 }
 
 const sGlyphOutline& cGlyphDataProvider::GetGlyph(uint16_t glyph)

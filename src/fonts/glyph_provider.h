@@ -6,6 +6,8 @@
 #include "fonts/glyph_outline.h"
 #include "raster/matrix.h"
 
+#include <span>
+
 enum class eFontFormat { Type1 = 1, BareCff = 2, OpenTypeCff = 3, TrueType = 4, BuiltIn = 5 };
 
 struct sFaceNames {
@@ -87,6 +89,8 @@ protected:
     virtual float GetUnitScale() const { return m_fontMatrix.a; }
     // The glyph of a text's unit, for formats that map texts in another way than single codes.
     virtual uint16_t MapTextUnit(uint16_t unit) const { return MapCharToGlyph(unit); }
+
+    static void MapSurrogatePairs(std::span<const unsigned short> text, _typebuf<unsigned short>& glyphs);
 
     // Makes `count` blank records and sizes the mask cache for them. False for none.
     bool CreateGlyphs(int64_t count);

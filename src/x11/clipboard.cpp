@@ -4,6 +4,7 @@
 #include "base/never_destroyed.h"
 #include "x11/display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <poll.h>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr std::chrono::milliseconds kOwnerPatience{1000};
+// Only to learn whether the clipboard holds text, as a menu is built: a hung owner must not freeze the window.
+constexpr std::chrono::milliseconds kTargetsPatience{100};
 // In units of four bytes.
 constexpr long kLongestProperty = 10'000'000;
 
@@ -34,6 +37,21 @@ Atom Clipboard()
 Atom Utf8String()
 {
     return InternAtom("UTF8_STRING");
+}
+
+Atom Targets()
+{
+    return InternAtom("TARGETS");
+}
+
+Atom Text()
+{
+    return InternAtom("TEXT");
+}
+
+Atom CompoundText()
+{
+    return InternAtom("COMPOUND_TEXT");
 }
 
 // The type STRING is Latin-1.
@@ -60,28 +78,49 @@ size_t LongestTransfer()
     return static_cast<size_t>(units - kRequestHeaderUnits) * 4;
 }
 
+void WriteProperty(const XSelectionRequestEvent& request, Atom property, Atom type, int format, const void* items,
+                   size_t count)
+{
+    XChangeProperty(MainDisplay(), request.requestor, property, type, format, PropModeReplace,
+                    static_cast<const unsigned char*>(items), static_cast<int>(count));
+}
+
+// Xlib picks the character sets; what it cannot encode, it replaces.
+bool WriteCompoundText(const XSelectionRequestEvent& request, Atom property, const std::string& text)
+{
+    char* list[] = {const_cast<char*>(text.c_str())};
+    XTextProperty converted{};
+    if (Xutf8TextListToTextProperty(MainDisplay(), list, 1, XCompoundTextStyle, &converted) < 0)
+        return false;
+    const _xblock<unsigned char> block(converted.value);
+    WriteProperty(request, property, converted.encoding, converted.format, converted.value, converted.nitems);
+    return true;
+}
+
 bool WriteAnswer(const XSelectionRequestEvent& request, Atom property)
 {
-    const auto write = [&](Atom type, int format, const void* items, size_t count) {
-        XChangeProperty(MainDisplay(), request.requestor, property, type, format, PropModeReplace,
-                        static_cast<const unsigned char*>(items), static_cast<int>(count));
-        return true;
-    };
     if (request.selection != Clipboard() || request.owner != Offer().window)
         return false;
 
-    const Atom targets[] = {InternAtom("TARGETS"), Utf8String(), XA_STRING};
-    if (request.target == targets[0])
-        return write(XA_ATOM, 32, targets, std::size(targets));
-    if (request.target != Utf8String() && request.target != XA_STRING)
+    const Atom targets[] = {Targets(), Utf8String(), XA_STRING, Text(), CompoundText()};
+    const std::string& text = Offer().text;
+    if (request.target == Targets())
+        WriteProperty(request, property, XA_ATOM, 32, targets, std::size(targets));
+    else if (request.target == Utf8String() || request.target == Text())
+        WriteProperty(request, property, Utf8String(), 8, text.data(), text.size());
+    else if (request.target == XA_STRING) {
+        const std::string latin1 = ToLatin1(text);
+        WriteProperty(request, property, XA_STRING, 8, latin1.data(), latin1.size());
+    } else if (request.target == CompoundText())
+        return WriteCompoundText(request, property, text);
+    else
         return false;
-    const std::string text = request.target == XA_STRING ? ToLatin1(Offer().text) : Offer().text;
-    return write(request.target, 8, text.data(), text.size());
+    return true;
 }
 
-std::optional<XSelectionEvent> AwaitAnswer(Window window)
+std::optional<XSelectionEvent> AwaitAnswer(Window window, std::chrono::milliseconds patience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kOwnerPatience;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     XEvent event;
     while (!XCheckTypedWindowEvent(MainDisplay(), window, SelectionNotify, &event)) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -91,6 +130,40 @@ std::optional<XSelectionEvent> AwaitAnswer(Window window)
         poll(&connection, 1, static_cast<int>(left.count()));
     }
     return event.xselection;
+}
+
+constexpr Atom kAnswerProperty = XA_PRIMARY;
+
+void DropLateAnswers(Window window)
+{
+    for (XEvent late; XCheckTypedWindowEvent(MainDisplay(), window, SelectionNotify, &late);) {
+    }
+}
+
+std::vector<Atom> ReadTargets(Window window, Atom property)
+{
+    constexpr long kMostTargets = 1024;
+    Atom type = kXNone;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long unread = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(MainDisplay(), window, property, 0, kMostTargets, False, XA_ATOM, &type, &format, &count,
+                       &unread, &bytes);
+    const _xblock<unsigned char> block(bytes);
+    if (!bytes || type != XA_ATOM || format != 32)
+        return {};
+    // Xlib hands 32-bit items over as longs.
+    const auto* atoms = reinterpret_cast<const long*>(bytes);
+    return {atoms, atoms + count};
+}
+
+bool OffersText(const std::vector<Atom>& targets)
+{
+    for (const Atom target : {Utf8String(), XA_STRING})
+        if (std::ranges::find(targets, target) != targets.end())
+            return true;
+    return false;
 }
 
 std::string ReadAnswer(Window window, Atom property)
@@ -145,17 +218,35 @@ std::string FetchClipboardText(Window window)
     if (owner == Offer().window)
         return Offer().text;
 
-    constexpr Atom kAnswerProperty = XA_PRIMARY;
-    for (XEvent late; XCheckTypedWindowEvent(MainDisplay(), window, SelectionNotify, &late);) {
-    }
+    DropLateAnswers(window);
     for (const Atom target : {Utf8String(), XA_STRING}) {
         XDeleteProperty(MainDisplay(), window, kAnswerProperty);
         XConvertSelection(MainDisplay(), Clipboard(), target, kAnswerProperty, window, CurrentTime);
-        const auto answer = AwaitAnswer(window);
+        const auto answer = AwaitAnswer(window, kOwnerPatience);
         if (!answer)
             break;
         if (answer->property)
             return ReadAnswer(window, kAnswerProperty);
     }
     return {};
+}
+
+bool ClipboardHasText(Window window)
+{
+    const Window owner = XGetSelectionOwner(MainDisplay(), Clipboard());
+    if (!owner || !window)
+        return false;
+    if (owner == Offer().window)
+        return !Offer().text.empty();
+
+    DropLateAnswers(window);
+    XDeleteProperty(MainDisplay(), window, kAnswerProperty);
+    XConvertSelection(MainDisplay(), Clipboard(), Targets(), kAnswerProperty, window, CurrentTime);
+    const auto answer = AwaitAnswer(window, kTargetsPatience);
+    if (!answer)
+        return false;
+    // An owner that lists no targets may still give text; the paste will tell.
+    if (!answer->property)
+        return true;
+    return OffersText(ReadTargets(window, kAnswerProperty));
 }

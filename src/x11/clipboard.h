@@ -11,3 +11,5 @@ void AnswerSelectionRequest(const XSelectionRequestEvent& request);
 
 // Empty when the clipboard holds no text, or its owner does not answer soon. Other events stay queued.
 std::string FetchClipboardText(Window window);
+// Asks the owner only which forms it offers, and waits a moment at most: for menus.
+bool ClipboardHasText(Window window);

@@ -155,7 +155,7 @@ bool cXTranslator::GetClipboardText(_typebuf<char>& out)
 
 bool cXTranslator::HasClipboardText(bool)
 {
-    return !FetchClipboardText(GetId()).empty();
+    return ClipboardHasText(GetId());
 }
 
 cFontObject* cXTranslator::GetFont(int charWidth, int height, const char* face, bool bold, bool underline, bool italic)

@@ -1,6 +1,7 @@
 // Xlib, without those of its macros that take ordinary names.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -10,6 +10,7 @@ TEST(Command, ReadsEachVerb)
         const char* argument = "";
         uint32_t offset = 0;
         bool quiet = false;
+        bool keepManager = false;
     } cases[] = {
         {{}, eMode::Manager},
         {{"install", "p"}, eMode::Install, "p"},
@@ -20,6 +21,7 @@ TEST(Command, ReadsEachVerb)
         {{"install", "p", "-5"}, eMode::Install, "p"},
         {{"install", "p", "abc"}, eMode::Install, "p"},
         {{"uninstall", "p", "more"}, eMode::Uninstall, "p"},
+        {{"uninstall", "p", "keep-manager"}, eMode::Uninstall, "p", 0, false, true},
         {{"update", "p", "quite"}, eMode::Update, "p", 0, true},
         {{"update", "p", "quiet"}, eMode::Update, "p"},
         {{"remove"}, eMode::Remove},
@@ -27,7 +29,8 @@ TEST(Command, ReadsEachVerb)
     for (const auto& c : cases) {
         const auto command = ChooseCommand("/opt/pkgdeck", c.words);
         ASSERT_TRUE(command);
-        EXPECT_EQ(std::tuple(command->mode, command->argument.View(), command->packageOffset, command->quiet),
-                  std::tuple(c.mode, c.argument, c.offset, c.quiet));
+        EXPECT_EQ(std::tuple(command->mode, command->argument.View(), command->packageOffset, command->quiet,
+                             command->keepManager),
+                  std::tuple(c.mode, c.argument, c.offset, c.quiet, c.keepManager));
     }
 }

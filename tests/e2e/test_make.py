@@ -8,7 +8,7 @@ import sys
 
 import pytest
 
-from harness import PKGDECK, PKGDECK_I386, PROJECT, header_fields, package_of, run
+from harness import PKGDECK, PKGDECK_I386, PROJECT, as_user, header_fields, package_of, run
 
 sys.path.append(str(PROJECT / "tests/package"))
 import package_format  # noqa: E402
@@ -72,8 +72,8 @@ def recording_installer(packager, fake_programs):
     return folder / HOSTILE_NAME
 
 
-def start(installer, shell="sh"):
-    result = run(*shlex.split(shell), "--", installer.name, cwd=installer.parent)
+def start(installer, shell="sh", user=()):
+    result = run(*user, *shlex.split(shell), "--", installer.name, cwd=installer.parent)
     assert not list(pathlib.Path("/tmp").glob("pkgdeck.??????????"))
     return result
 
@@ -83,8 +83,11 @@ def assert_started(installer, result):
     arguments = pathlib.Path("/tmp/arguments")
     assert arguments.read_text() == f"install\0{installer}\0{header_fields(installer.read_bytes())[0]:09}\0"
     arguments.unlink()
-    assert pathlib.Path("/tmp/unpacked").read_bytes() == padded((installer.parent / "recorder").read_bytes())
+    unpacked = pathlib.Path("/tmp/unpacked")
+    assert unpacked.read_bytes() == padded((installer.parent / "recorder").read_bytes())
+    unpacked.unlink()
     assert pathlib.Path("/tmp/folder-mode").read_text() == "700\n"
+    pathlib.Path("/tmp/folder-mode").unlink()
 
 
 @pytest.mark.parametrize("shell", ["dash", "bash", "busybox sh"])
@@ -93,15 +96,20 @@ def test_script_passes_its_path_on_by_every_road(recording_installer, fake_progr
     if shell == "busybox sh":
         # It prefers its own uname to the one on PATH.
         recording_installer.write_bytes(recording_installer.read_bytes().replace(b"= x86_64 ]", b"= x86_00 ]", 1))
+    # Root has no need of sudo, which may well be missing.
+    fake_programs(sudo="echo sudo: not found; exit 127")
+    result = start(recording_installer, shell)
+    assert_started(recording_installer, result)
+    assert "Unpacking package deck...\nPackage Deck is exited" in result.stdout, result.stdout
     roads = [
-        ({}, "Trying to start Package Deck via sudo\nPackage"),
+        ({"sudo": 'exec "$@"'}, "Trying to start Package Deck via sudo\nPackage"),
         ({"sudo": "exit 1", "xhost": "exit 127"}, "Failed. Starting package deck as it is...\n"),
         ({"kdesudo": 'exec sh -c "$1"'}, "Stating Package Deck via kdesudo\n"),
         ({"gksudo": '[ "$1 $2" = "-D PYX Package Deck" ] && exec sh -c "$3"'}, "Stating Package Deck via gksudo\n"),
     ]
     for programs, message in roads:
         fake_programs(**programs)
-        result = start(recording_installer, shell)
+        result = start(recording_installer, shell, as_user())
         assert_started(recording_installer, result)
         assert message in result.stdout
     assert pathlib.Path("/tmp/xhost").read_text() == "+si:localuser:root\n-si:localuser:root\n"
@@ -111,16 +119,16 @@ def test_script_passes_its_path_on_by_every_road(recording_installer, fake_progr
 def test_script_copes_with_a_plain_dd_and_keeps_an_earlier_grant(recording_installer, fake_programs):
     fake_programs(dd='case "$*" in *iflag*) exit 1;; esac; exec /bin/dd "$@"',
                   xhost='[ $# = 0 ] && echo SI:localuser:root || touch /tmp/xhost')
-    assert_started(recording_installer, start(recording_installer))
+    assert_started(recording_installer, start(recording_installer, user=as_user()))
     assert not os.path.exists("/tmp/xhost")
 
 
 def test_script_runs_the_native_build_and_refuses_a_cut_file(packager, fake_programs):
     installer = packager.installer({"a": "1"})
     fake_programs(sudo='[ "$2" != version ] || exec "$@"', xhost="true")
-    result = start(installer)
+    result = start(installer, user=as_user())
     assert result.returncode == 0 and "Assuming 64bit Linux\n" in result.stdout and "0001000E00000000\n" in result.stdout
 
     os.truncate(installer, 100_000)
-    result = start(installer)
+    result = start(installer, user=as_user())
     assert result.returncode == 1 and result.stdout.endswith("Re-download package from the vendor!\n")

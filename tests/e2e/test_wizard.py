@@ -38,7 +38,9 @@ def assert_old_version_is_intact():
 def browse_to(folder):
     see("Select a target location")
     click(*BROWSE_BUTTON)
-    see("Home folder")
+    # It opens where the proposed folder would be, which its field holds.
+    see("New folder")
+    press("ctrl+a")
     xdotool("type", folder)
     press("Return", "Return")
 
@@ -104,7 +106,6 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     answer("Removal of deprecated software packages")
     answer(ASK_UNINSTALL)
     answer("The package was successfully uninstalled")
-    answer(ASK_REMOVE_MANAGER, "Escape")
     assert finish(wizard) == 0
     assert not read_record("hello")
 
@@ -172,6 +173,23 @@ def test_closing_and_aborting_change_nothing(packager, installed):
     pathlib.Path("/tmp/go").write_text("\n")
     assert finish(wizard, "Installation was aborted") == 1
     assert_old_version_is_intact()
+
+
+def test_the_abort_question_goes_when_the_install_ends(packager):
+    os.mkfifo("/tmp/go")
+    installer = packager.installer({"a": "new a"}, target=TARGET, more='[Scripts]\npre = "pre"',
+                                   sources={"pre": "#!/bin/sh\nread line </tmp/go\n"})
+    wizard = start("sh", installer)
+    accept_licence()
+    see("Software is installing")
+    press("Escape")
+    see("Are you sure you want to abort installation")
+    pathlib.Path("/tmp/go").write_text("\n")
+    # The question closes as No; Escape on the finish page then asks nothing.
+    see(SUCCESS)
+    press("Escape")
+    assert finish(wizard) == 0
+    assert read_tree(TARGET) == {"a": "new a"}
 
 
 def test_a_file_in_use_stops_the_upgrade_and_the_uninstall(packager, installed):

@@ -3,6 +3,7 @@
 #include "base/text/wide_literal.h"
 #include "fonts/font_registry.h"
 #include "raster/draw_target.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -65,6 +66,37 @@ TEST(FontObject, Measures)
     EXPECT_FLOAT_EQ(ascent, 18);
     EXPECT_FLOAT_EQ(descent, 2);
     EXPECT_FALSE(font.GetTextExtents(u""_w, -1, width, ascent, descent));
+}
+
+TEST(FontObject, AnItalicRunCoversTheSlantOfItsLastGlyph)
+{
+    const cLoadedFace face = BlockFace();
+    const struct {
+        bool italic;
+        float slant;
+        float width;
+    } cases[] = {{false, 0.35f, 12}, {true, 0.35f, 6 + 5 + 3.6502848f * 0.9f}, {true, 0, 12}};
+    for (const auto& c : cases) {
+        cCnvFontObject font(*face);
+        ASSERT_TRUE(font.SetSize(10, 20) && font.SetSlant(c.slant));
+        font.SetItalic(c.italic);
+        float width, ascent, descent;
+        ASSERT_TRUE(font.GetTextExtents(u"AA"_w, -1, width, ascent, descent));
+        EXPECT_FLOAT_EQ(width, c.width) << c.italic << " " << c.slant;
+    }
+}
+
+TEST(FontObject, ShowsACharacterBeyond16BitsOnce)
+{
+    // Its missing glyph is a box.
+    const cLoadedFace face(ReadWholeFile(kDejaVu + "DejaVuSans.ttf"));
+    cCnvFontObject font(*face);
+    ASSERT_TRUE(font.SetSize(10, 10));
+    float pair[4], single[3];
+    ASSERT_TRUE(font.GetTextPositions(u"A\U0001F600A"_w, -1, pair));
+    ASSERT_TRUE(font.GetTextPositions(u"A\uE000A"_w, -1, single));
+    EXPECT_EQ((std::vector<float>(pair, pair + 4)), (std::vector{single[0], single[1], single[1], single[2]}));
+    EXPECT_TRUE(Draw(font, u"A\U0001F600A"_w) == Draw(font, u"A\uE000A"_w));
 }
 
 TEST(FontObject, PaintsBodyOutlineUnderlineAndBackgroundInPlace)

@@ -10,7 +10,7 @@
 namespace {
 
 const std::pair<const char*, int> kToolkitSections[] = {
-    {"wisp::cld", 22},     {"wisp::edit", 5},     {"wisp::filechoose", 25}, {"wisp::folderchoose", 8},
+    {"wisp::cld", 22},     {"wisp::edit", 5},     {"wisp::filechoose", 26}, {"wisp::folderchoose", 10},
     {"wisp::messages", 7}, {"wisp::progress", 7}, {"wisp::propsheet", 3},
 };
 

@@ -1,9 +1,11 @@
 // Characters are 5 wide and 15 high here, which makes lines of 18.
+#include "lang/library.h"
 #include "sidoc/boxes/drawing.h"
 #include "sidoc/boxes/metrics.h"
 #include "sidoc/test_page.h"
 #include "support/recording_canvas.h"
 #include "support/tools.h"
+#include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +108,12 @@ TEST(SiDocLayout, PlacesBoxes)
         {"<img src=./sample.png mt=4 mb=10><br>a", "a@0,34", 52},
         {"<text ml=10 mr=70 mt=5>ab cd</text>", "ab@10,5 cd@10,23", 41},
         {"<text w=30 h=20>a</text><text br=0>b</text>", "a@0,0 b@30,0", 20},
-        {"<text a=r w=30>a toolongword</text>", "a@25,0 too...@0,18", 36},
-        {"<text a=c w=30>toolongword</text>", "too...@0,0", 18},
+        // A word too wide for a line of its own goes on over further lines, unless a fixed height has no room.
+        {"<text a=r w=30>a toolongword</text>", "a@25,0 toolon@0,18 gword@0,36", 54},
+        {"<text a=c w=30>toolongword</text>", "toolon@0,0 gword@0,18", 36},
+        {"<text w=30 h=18>toolongword</text>", "too...@0,0", 18},
+        {"<text w=30>a<text br=0 ml=5>toolongword</text>b</text>", "a@0,0 tool@10,0 ongw@10,18 ord@10,36 b@0,54", 72},
+        {"<text w=30>ab\u0301cdefg</text>", "ab\u0301cde@0,0 fg@0,18", 36},
         {"<text h=18>a<br>b<br>c</text><br>d", "a@0,0 d@0,18", 36},
         {"<text w=30 mr=40>a</text>", "", 18},
         {"<text ml=200>a</text>", "", 18},
@@ -119,6 +125,23 @@ TEST(SiDocLayout, PlacesBoxes)
         EXPECT_EQ(page.drawn.height, c.height) << c.markup;
         EXPECT_EQ(page.measured.height, c.height) << c.markup;
     }
+}
+
+TEST(SiDocLayout, DrawsWhatTheFixedFaceLacksInTheInterfaceFace)
+{
+    SetCurrentLanguage(kLangJapanese);
+    RequestUIFaceForLanguage();
+    const cLaidOut page("<text f=fixed>abc日本語 x=1 日本</text>", 300);
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& text : page.Paint().texts)
+        runs.emplace_back(text.text, text.font->key.face);
+    const std::string fixed = GetUIMonoFaceName();
+    const std::string japanese = GetUIFaceName();
+    SetCurrentLanguage(kLangEnglish);
+    RequestUIFaceForLanguage();
+    ASSERT_NE(fixed, japanese);
+    EXPECT_EQ(runs, (std::vector<std::pair<std::string, std::string>>{
+                        {"abc", fixed}, {"日本語", japanese}, {"x=1", fixed}, {"日本", japanese}}));
 }
 
 TEST(SiDocLayout, PaintsPicturesAndBackgrounds)
@@ -157,7 +180,8 @@ TEST(SiDocLayout, CopesWithExtremes)
 {
     // Every block is tried after the word, and again on a line of its own.
     const cLaidOut nested(Repeated("a<text br=0>", 256) + Repeated("w", 30) + Repeated("</text>", 256));
-    EXPECT_EQ(nested.drawn.height, 257 * kLineHeight);
+    // The innermost word, too wide for its line, goes on over further ones.
+    EXPECT_EQ(nested.drawn.height, 267 * kLineHeight);
 
     const cLaidOut high(Repeated("<text mt=65535 h=65534>a</text>", 20000));
     EXPECT_EQ(high.drawn.height, INT_MAX);

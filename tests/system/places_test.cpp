@@ -49,7 +49,7 @@ TEST_F(Places, RootsListEachVolumeOnce)
             "for m in STICK ann/DISK nn*/nn*; do mount -n -t tmpfs none $m || exit; done && " +
             "mkdir STICK/a ann/DISK/b && mount -n --bind /media/cdrom ann/DISK/b");
     cDirListing listing;
-    ASSERT_TRUE(listing.Read("/media", true) && ListBrowseRoots(listing));
+    ASSERT_TRUE(listing.Read("/media", true) && ListBrowseRoots(listing, {"Home folder", "File system"}));
     EXPECT_STREQ(listing.GetPath(), "");
     std::vector<std::string> roots;
     for (const sDirListingEntry& entry : listing) {

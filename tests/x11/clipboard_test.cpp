@@ -1,6 +1,10 @@
 #include "noting_form.h"
 
 #include "support/tools.h"
+#include "x11/xlib.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,7 +25,10 @@ TEST_F(FormWindow, OffersItsTextToOtherPrograms)
     EXPECT_EQ(OnGui([&] { return Pasted(form); }), "Café ї");
     EXPECT_EQ(ReadByXclip("UTF8_STRING"), "Café ї");
     EXPECT_EQ(ReadByXclip("STRING"), "Caf\xE9 ?");
-    EXPECT_EQ(ReadByXclip("TARGETS"), "TARGETS\nUTF8_STRING\nSTRING\n");
+    EXPECT_EQ(ReadByXclip("TEXT"), "Café ї");
+    // Latin-1 on the right half by default, then ISO 8859-5 designated there.
+    EXPECT_EQ(ReadByXclip("COMPOUND_TEXT"), "Caf\xE9 \x1B-L\xF7");
+    EXPECT_EQ(ReadByXclip("TARGETS"), "TARGETS\nUTF8_STRING\nSTRING\nTEXT\nCOMPOUND_TEXT\n");
     EXPECT_EQ(ReadByXclip("image/png"), "refused 1");
 }
 
@@ -36,6 +43,57 @@ TEST_F(FormWindow, PastesWhatAnotherProgramOffersAtTheFirstTry)
         EXPECT_EQ(OnGui([&] { return Pasted(form); }), text);
     }
     // Ends xclip.
+    OnGui([&] { form.SetClipboardText(""); });
+}
+
+// Another client that takes the clipboard and never answers, but keeps what it was asked.
+class cSilentOwner
+{
+public:
+    cSilentOwner()
+        : m_display(XOpenDisplay(nullptr), XCloseDisplay),
+          m_window(XCreateSimpleWindow(m_display.get(), DefaultRootWindow(m_display.get()), 0, 0, 1, 1, 0, 0, 0))
+    {
+        XSetSelectionOwner(m_display.get(), Clipboard(), m_window, CurrentTime);
+        XSync(m_display.get(), False);
+    }
+
+    Atom Clipboard() const { return XInternAtom(m_display.get(), "CLIPBOARD", False); }
+
+    std::vector<std::string> TargetsAsked() const
+    {
+        std::vector<std::string> names;
+        for (XEvent event; XCheckTypedEvent(m_display.get(), SelectionRequest, &event);) {
+            const _xblock<char> name(XGetAtomName(m_display.get(), event.xselectionrequest.target));
+            names.emplace_back(name.get());
+        }
+        return names;
+    }
+
+private:
+    std::unique_ptr<Display, int (*)(Display*)> m_display;
+    Window m_window;
+};
+
+TEST_F(FormWindow, AsksAHungOwnerOnlyWhichFormsItOffers)
+{
+    const cSilentOwner owner;
+    EXPECT_FALSE(OnGui([&] { return form.HasClipboardText(); }));
+    EXPECT_EQ(owner.TargetsAsked(), std::vector<std::string>{"TARGETS"});
+}
+
+TEST_F(FormWindow, SeesWhetherAnotherProgramOffersText)
+{
+    const struct {
+        const char* target;
+        bool text;
+    } cases[] = {{"UTF8_STRING", true}, {"STRING", true}, {"image/png", false}};
+    for (const auto& c : cases) {
+        RunTool(std::string("xclip -selection clipboard -t ") + c.target + " >/dev/null 2>&1", "offered");
+        while (ReadByXclip(c.target) != "offered") {
+        }
+        EXPECT_EQ(OnGui([&] { return form.HasClipboardText(); }), c.text) << c.target;
+    }
     OnGui([&] { form.SetClipboardText(""); });
 }
 

@@ -17,6 +17,9 @@ TEST_F(FormWindow, TranslatesKeys)
         // By key code: the acute accent and the E key, then the U key.
         {"de", "21 26", "512 'é'"},
         {"ua", "30 shift+30", "512 'г' shift-512 'Г'"},
+        // Shortcuts by the C, V and A keys, in a layout without Latin letters and in one with them second.
+        {"ru", "ctrl+54 ctrl+55 alt+38 38", "ctrl-67 ctrl-86 alt-65 'ф' 512 'ф'"},
+        {"ru,us", "ctrl+54", "ctrl-67"},
         {"us", "z", "90 'z'"},
     };
     for (const auto& c : cases) {

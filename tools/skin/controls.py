@@ -25,14 +25,15 @@ def button_faces():
 
 def check_boxes():
     """Opaque, since lists draw them without blending."""
-    def square(frame, colour):
-        return Image(10, 10, frame).fill(box(1, 1, 9, 9), colour)
+    def square(frame, colour, width=1):
+        return Image(10, 10, frame).fill(box(width, width, 10 - width, 10 - width), colour)
 
-    def ticked(frame, colour):
-        return square(frame, colour).fill(line(1.5, (2.5, 5.2), (4.2, 7), (7.5, 3.1)), WHITE)
+    def ticked(frame, colour, width=1):
+        return square(frame, colour, width).fill(line(1.5, (2.5, 5.2), (4.2, 7), (7.5, 3.1)), WHITE)
 
+    # The focused pair has a frame twice as thick, which shows even when the box is ticked.
     return dict(enumerate([square(OUTLINE, WHITE), ticked(ACCENT, ACCENT),
-                           square(ACCENT, TINT), ticked(DEEP_ACCENT, DEEP_ACCENT),
+                           square(ACCENT, TINT, 2), ticked(INK, ACCENT, 2),
                            square(MUTED, PALE), ticked(MUTED, MUTED)], 30))
 
 

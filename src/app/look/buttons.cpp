@@ -12,6 +12,7 @@ constexpr sColour kButtonFrame = 0xA79997;
 constexpr int kHoverLight = 96;
 constexpr int kPressLight = 192;
 constexpr int kDisabledInk = 127;
+constexpr int kFocusInset = 2;
 
 constexpr int kTabMargin = 19;
 constexpr int kTabMinHeight = 24;
@@ -53,6 +54,10 @@ void cWZIButton::OnPaint(cCanvas& canvas)
         face = Mix(m_face, m_highlight, kHoverLight);
 
     canvas.FillRect(GetClientRect(), face, m_frame);
+    // Return and space press the focused button, so the focus must show.
+    if (HasFocus() && IsEnabled())
+        canvas.FillRect({kFocusInset, kFocusInset, GetWidth() - 2 * kFocusInset, GetHeight() - 2 * kFocusInset}, face,
+                        m_text);
     if (SelectTextStyle(canvas, GetBoldFont(), IsEnabled() ? m_text : Mix(m_face, m_text, kDisabledInk), face))
         DrawCentredText(canvas, GetClientRect(), GetCaption());
 }

@@ -211,6 +211,7 @@ bool cInstWizard::LeaveDeprecatedPage()
 void cInstWizard::OnJobEnded()
 {
     m_jobRunning = false;
+    m_abortQuestion.Withdraw();
     // The packages that were removed have left the list.
     const bool removalFailed = CurrentKind() == ePage::Deprecated &&
                                std::ranges::any_of(m_context.deprecatedPackages, &sDeprecatedPackage::selected);
@@ -220,9 +221,12 @@ void cInstWizard::OnJobEnded()
         GoToPage(m_current + 1);
 }
 
+// Once the install has ended, there is nothing left to abort.
 void cInstWizard::AskAbortInstall()
 {
-    if (CurrentKind() == ePage::Install && AskConfirmWarning(this, GetString(kWizardAskAbort)))
+    if (CurrentKind() != ePage::Install || !m_jobRunning)
+        return;
+    if (m_abortQuestion.Ask(this, GetString(kWizardAskAbort)) && m_jobRunning)
         m_installPage.RequestStop();
 }
 

@@ -4,6 +4,7 @@
 #include "app/wizard/finish_page.h"
 #include "app/wizard/install_page.h"
 #include "app/wizard/target_page.h"
+#include "controls/dialogs/message_form.h"
 #include "sidoc/viewer/viewer.h"
 
 // Shows the wizard for a package that has passed the start-up checks. Gives 1 when the install failed or was aborted,
@@ -77,6 +78,7 @@ private:
     int m_pressedRow = kNoPage;
     // From a job's start until its end is handled: the pages stay as they are, and the context is the job's.
     bool m_jobRunning = false;
+    cWithdrawableQuestion m_abortQuestion;
 
     cSiDocViewer m_welcome;
     cSiDocViewer m_readme;

@@ -143,8 +143,11 @@ bool cMessageForm::End(int result)
 
 } // namespace
 
-int ShowMessageBox(cChildElement* owner, const char* text, const char* caption, eMessageCaption captionId,
-                   eMessageIcon icon, eMessageButtons buttons)
+namespace {
+
+// `open` points at the form while it is shown.
+int RunMessageBox(cChildElement* owner, const char* text, const char* caption, eMessageCaption captionId,
+                  eMessageIcon icon, eMessageButtons buttons, cChildElement*& open)
 {
     if (!owner || !text)
         return kRefused;
@@ -152,7 +155,31 @@ int ShowMessageBox(cChildElement* owner, const char* text, const char* caption, 
     if (!caption)
         caption = form->GetStringVia(owner, static_cast<int>(captionId));
     const sSize size = form->SetText(text, *owner);
-    return owner->RunModal(caption, size.width, size.height, std::move(form), false) == kAccepted;
+    open = form.get();
+    const int result = owner->RunModal(caption, size.width, size.height, std::move(form), false);
+    open = nullptr;
+    return result == kAccepted;
+}
+
+} // namespace
+
+int ShowMessageBox(cChildElement* owner, const char* text, const char* caption, eMessageCaption captionId,
+                   eMessageIcon icon, eMessageButtons buttons)
+{
+    cChildElement* open = nullptr;
+    return RunMessageBox(owner, text, caption, captionId, icon, buttons, open);
+}
+
+bool cWithdrawableQuestion::Ask(cChildElement* owner, const char* text)
+{
+    return RunMessageBox(owner, text, nullptr, eMessageCaption::Confirm, eMessageIcon::Warning, eMessageButtons::YesNo,
+                         m_open) == kAccepted;
+}
+
+void cWithdrawableQuestion::Withdraw()
+{
+    if (m_open)
+        m_open->EndModal(kRefused);
 }
 
 int ShowInfoMessage(cChildElement* owner, const char* text, const char* caption)

@@ -20,3 +20,17 @@ int ShowErrorMessage(cChildElement* owner, const char* text, const char* caption
 // True only for Yes.
 bool AskConfirm(cChildElement* owner, const char* text, const char* caption = nullptr);
 bool AskConfirmWarning(cChildElement* owner, const char* text, const char* caption = nullptr);
+
+// A warning that asks yes or no, and that the owner may withdraw while it is open, as if No were chosen: for a
+// question that an event can make pointless.
+class cWithdrawableQuestion
+{
+public:
+    // True only for Yes.
+    bool Ask(cChildElement* owner, const char* text);
+    // Nothing when no question is open.
+    void Withdraw();
+
+private:
+    cChildElement* m_open = nullptr;
+};

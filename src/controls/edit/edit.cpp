@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kNumberTextSize = 60;
 
-bool SplitsPair(std::span<const unsigned short> text, int position)
-{
-    return position > 0 && position < std::ssize(text) && IsHighSurrogate(text[position - 1]) &&
-           IsLowSurrogate(text[position]);
-}
-
 } // namespace
+
+bool cEditChild::SplitsPair(int position) const
+{
+    return position > 0 && position < Length() && IsHighSurrogate(m_text[position - 1]) &&
+           IsLowSurrogate(m_text[position]);
+}
 
 void cEditChild::InitStyle()
 {
@@ -126,12 +126,12 @@ bool cEditChild::DeleteSelectionIfWritable()
 
 int cEditChild::NextPosition(int position) const
 {
-    return std::min(position + (SplitsPair(m_text, position + 1) ? 2 : 1), Length());
+    return std::min(position + (SplitsPair(position + 1) ? 2 : 1), Length());
 }
 
 int cEditChild::PreviousPosition(int position) const
 {
-    return std::max(position - (SplitsPair(m_text, position - 1) ? 2 : 1), 0);
+    return std::max(position - (SplitsPair(position - 1) ? 2 : 1), 0);
 }
 
 void cEditChild::Erase(int begin, int end)
@@ -141,13 +141,15 @@ void cEditChild::Erase(int begin, int end)
     ClearSelection();
 }
 
-// At the caret. What does not fit is dropped from the end, the old tail first.
+// At the caret. What does not fit is dropped from the end, the old tail first, and never half a pair of surrogates.
 void cEditChild::Insert(cUnits units)
 {
-    units = units.first(std::min<size_t>(units.size(), m_maxLength - m_caret));
+    if (const size_t room = m_maxLength - m_caret; units.size() > room)
+        units = units.first(IsLowSurrogate(units[room]) && room > 0 ? room - 1 : room);
     m_text.insert(m_text.begin() + m_caret, units.begin(), units.end());
-    m_text.resize(std::min(Length(), m_maxLength));
     m_caret += static_cast<int>(units.size());
+    const int kept = SplitsPair(m_maxLength) ? m_maxLength - 1 : m_maxLength;
+    m_text.resize(std::min(Length(), kept));
     Invalidate();
 }
 

@@ -117,6 +117,9 @@ private:
 
     int Length() const { return static_cast<int>(m_text.size()); }
     bool IsSelectable() const { return !m_readOnly || m_selectableWhenReadOnly; }
+    // Whether the position lies between the two halves of a surrogate pair.
+    bool SplitsPair(int position) const;
+    bool FitsTyped(unsigned short character) const;
     // These step over a surrogate pair as a whole, and stop at the ends of the text.
     int NextPosition(int position) const;
     int PreviousPosition(int position) const;

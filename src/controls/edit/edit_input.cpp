@@ -1,4 +1,5 @@
 // The edit field's keys, pointer, context menu and focus.
+#include "base/charset/utf8.h"
 #include "base/text/characters.h"
 #include "controls/edit/edit.h"
 #include "controls/popup/popup_menu.h"
@@ -33,8 +34,19 @@ void cEditChild::OnChar(unsigned short character, bool /*shift*/, bool /*ctrl*/,
     if (m_readOnly)
         return;
     DeleteSelection();
-    if (Length() < m_maxLength)
+    if (FitsTyped(character))
         Insert({&character, 1});
+}
+
+// A character beyond 16 bits comes as two units, one call each: its first is taken only with room for both, and its
+// second only after its first.
+bool cEditChild::FitsTyped(unsigned short character) const
+{
+    if (IsHighSurrogate(character))
+        return Length() + 2 <= m_maxLength;
+    if (IsLowSurrogate(character))
+        return m_caret > 0 && IsHighSurrogate(m_text[m_caret - 1]) && !SplitsPair(m_caret);
+    return Length() < m_maxLength;
 }
 
 // Nothing for a key that does not move the caret.

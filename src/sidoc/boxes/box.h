@@ -46,6 +46,7 @@ public:
 
 protected:
     bool HasFixedSize() const { return m_size.width != kNatural && m_size.height != kNatural; }
+    bool HasNaturalWidth() const { return m_size.width == kNatural; }
     // With the lengths that are set in place of the natural ones.
     sSize SizeOr(sSize natural) const;
     bool HasBackground() const { return m_background != kSiDocNoColour; }

@@ -39,6 +39,8 @@ struct sSiDocDrawContext {
     int y = 0;
     int rightLimit = kNoLimit;
     int bottomLimit = kNoLimit;
+    // The box is the first of its line: a word too wide for the room breaks there.
+    bool startsLine = false;
     cSiDocActiveTarget* activeTarget = nullptr;
 
     // From the corner to the limits; never negative.

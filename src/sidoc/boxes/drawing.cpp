@@ -19,7 +19,7 @@ void PaintMark(cCanvas& canvas, const sRect& box, const cSiDocDrawing::sText& wo
     PaintMark(canvas, box, cSiDocDrawing::sFill{word.background});
     canvas.SelectFont(word.font);
     canvas.SetTextColours(word.colour, word.background);
-    canvas.DrawTextInRect(box.x, box.y, box.width, box.height, eTextAlign::Left, false, 0, 0, word.text);
+    canvas.DrawTextInRect(box.x, box.y, box.width, box.height, eTextAlign::Left, false, 0, 0, word.text, word.length);
 }
 
 void PaintMark(cCanvas& canvas, const sRect& box, const cSiDocDrawing::sImage& image)

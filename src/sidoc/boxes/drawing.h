@@ -26,7 +26,8 @@ public:
         cFontObject* font;
         sColour colour;
         sColour background;
-        int height; // of the text itself, which may stand out of a low box
+        int height;      // of the text itself, which may stand out of a low box
+        int length = -1; // in bytes; -1 up to the terminator
     };
 
     // At its own size and cut to the box, or scaled to the box.

@@ -52,7 +52,8 @@ void cSiDocLineFlow::BuildLine(cBoxes boxes)
     for (const auto& box : boxes) {
         if (!items.empty() && box->StartsNewLine())
             break;
-        const sItem item{box.get(), MeasureAt(*box, x), box->IsWord() && !items.empty() && items.back().box->IsWord()};
+        const sItem item{box.get(), MeasureAt(*box, x, items.empty()),
+                         box->IsWord() && !items.empty() && items.back().box->IsWord()};
         const sSiDocMargins& margins = box->GetMargins();
         const double end = x + margins.left + item.size.width + margins.right + (item.followsWord ? m_spaceWidth : 0);
 
@@ -69,11 +70,12 @@ void cSiDocLineFlow::BuildLine(cBoxes boxes)
     m_line.freeWidth = std::max(m_content.rightLimit - x, 0.0);
 }
 
-sSize cSiDocLineFlow::MeasureAt(const cSiDocBox& box, double x) const
+sSize cSiDocLineFlow::MeasureAt(const cSiDocBox& box, double x, bool startsLine) const
 {
     sSiDocDrawContext context = m_content;
     context.x = Cut(x + box.GetMargins().left);
     context.rightLimit = std::max(m_content.rightLimit - box.GetMargins().right, 0);
+    context.startsLine = startsLine;
     sSize size;
     box.Measure(m_metrics, context, size);
     return size;
@@ -101,7 +103,7 @@ double cSiDocLineFlow::WordSpacing() const
 void cSiDocLineFlow::PlaceAlone(const sItem& item)
 {
     const sSiDocMargins& margins = item.box->GetMargins();
-    const sSize size = Place(item, {Cut(LineStart() + margins.left), Sum(m_y, margins.top)});
+    const sSize size = Place(item, {Cut(LineStart() + margins.left), Sum(m_y, margins.top)}, true);
     EndLine(size.width, Sum(margins.top, size.height));
 }
 
@@ -113,7 +115,7 @@ void cSiDocLineFlow::PlaceRow()
     for (const sItem& item : m_line.items) {
         const sSiDocMargins& margins = item.box->GetMargins();
         const sPoint at{Sum(Sum(x, margins.left), item.followsWord ? spacing : 0), Sum(m_y, margins.top)};
-        const sSize size = Place(item, at);
+        const sSize size = Place(item, at, &item == &m_line.items.front());
         if (m_drawing)
             PaintMargins(margins, x, {at.x, at.y, size.width, size.height});
         height = std::max(height, OuterHeight(margins, size.height));
@@ -122,13 +124,14 @@ void cSiDocLineFlow::PlaceRow()
     EndLine(Sum(x, -m_content.x), height);
 }
 
-sSize cSiDocLineFlow::Place(const sItem& item, sPoint at) const
+sSize cSiDocLineFlow::Place(const sItem& item, sPoint at, bool startsLine) const
 {
     sSize size = item.size;
     if (m_drawing) {
         sSiDocDrawContext context = m_content;
         context.x = at.x;
         context.y = at.y;
+        context.startsLine = startsLine;
         item.box->Draw(m_metrics, *m_drawing, context, size);
     }
     return size;

@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-// Sets the children of one container in lines, once. Lines break only between boxes, which hang from the line's top.
+// Sets the children of one container in lines, once. Lines break between boxes, which hang from the line's top; only a
+// word too wide for a line of its own breaks itself.
 class cSiDocLineFlow
 {
 public:
@@ -34,12 +35,12 @@ private:
     };
 
     void BuildLine(cBoxes boxes);
-    sSize MeasureAt(const cSiDocBox& box, double x) const;
+    sSize MeasureAt(const cSiDocBox& box, double x, bool startsLine) const;
     double LineStart() const;
     double WordSpacing() const;
     void PlaceAlone(const sItem& item);
     void PlaceRow();
-    sSize Place(const sItem& item, sPoint at) const;
+    sSize Place(const sItem& item, sPoint at, bool startsLine) const;
     void PaintMargins(const sSiDocMargins& margins, int left, const sRect& box) const;
     void EndLine(int width, int height);
 

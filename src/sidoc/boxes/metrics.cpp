@@ -12,11 +12,11 @@ cFontObject* cSiDocMetrics::GetFont(const cSiDocFontProvider& provider, int inde
     return m_fonts[{&provider, index}] = provider.GetFont(index);
 }
 
-sSize cSiDocMetrics::MeasureText(cFontObject* font, const char* text)
+sSize cSiDocMetrics::MeasureText(cFontObject* font, std::string_view text)
 {
     const auto [entry, isNew] = m_texts[font].try_emplace(text);
     if (isNew && m_canvas.SelectFont(font))
-        m_canvas.MeasureText(text, -1, entry->second);
+        m_canvas.MeasureText(text.data(), static_cast<int>(text.size()), entry->second);
     return entry->second;
 }
 

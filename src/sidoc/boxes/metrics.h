@@ -18,7 +18,7 @@ public:
 
     cFontObject* GetFont(const cSiDocFontProvider& provider, int index);
     // The text must outlive this object.
-    sSize MeasureText(cFontObject* font, const char* text);
+    sSize MeasureText(cFontObject* font, std::string_view text);
     sSize MeasureSpace(cFontObject* font) { return MeasureText(font, " "); }
     // The height of the box around a text of that height.
     int LineHeight(int textHeight) const;

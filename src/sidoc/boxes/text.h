@@ -3,7 +3,13 @@
 #include "base/guardchar.h"
 #include "sidoc/boxes/box.h"
 
-// One word. Without a text it is a line break's box: no width, and one line high.
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// One word. Without a text it is a line break's box: no width, and one line high. A word too wide for a line of its
+// own is broken between characters over as many lines as it needs.
 class cSiDocText : public cSiDocStyledBox
 {
 public:
@@ -17,6 +23,11 @@ public:
 
 private:
     sSize BoxAround(const cSiDocMetrics& metrics, sSize text) const;
+    std::optional<std::vector<std::string_view>> LinesOf(cSiDocMetrics& metrics, const sSiDocDrawContext& style,
+                                                         sSize text) const;
+    std::vector<std::string_view> BreakIntoLines(cSiDocMetrics& metrics, cFontObject* font, int room) const;
+    static bool DrawLines(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiDocDrawContext& style,
+                          std::span<const std::string_view> lines, int textHeight, sSize& size);
 
     _guardchar<char> m_text;
 };

@@ -45,6 +45,20 @@ void cSiDocViewer::PaintContent(cCanvas& canvas)
     SetContentHeight(m_layout ? m_layout->size.height : 0);
     SetLineSteps(kColumnStep, kLineStep);
     CopyImageTo(canvas);
+    PaintFocusMark(canvas);
+}
+
+// A frame along the visible part's edges, over the page.
+void cSiDocViewer::PaintFocusMark(cCanvas& canvas)
+{
+    if (!HasFocus())
+        return;
+    const int right = canvas.GetWidth() - 1;
+    const int bottom = canvas.GetHeight() - 1;
+    canvas.SetPen(ThemeColour(kColourSelection), 1);
+    const sPoint corners[] = {{0, 0}, {right, 0}, {right, bottom}, {0, bottom}, {0, 0}};
+    for (size_t side = 1; side < std::size(corners); ++side)
+        canvas.DrawLine(corners[side - 1], corners[side]);
 }
 
 cSiDocViewer::sLayout cSiDocViewer::LayOut(cCanvas& canvas)

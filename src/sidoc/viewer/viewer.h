@@ -25,6 +25,8 @@ public:
     void ClearActiveAreas() override;
     bool AddActiveArea(const char* link, int x, int y, int width, int height) override;
 
+    // Tab reaches it, so that the keyboard alone can scroll a page.
+    bool IsNavigationStop() const override { return true; }
     bool WantsArrowKeys() const override { return true; }
     bool WantsDoubleBuffer() const override { return true; }
     void PaintContent(cCanvas& canvas) override;
@@ -33,6 +35,8 @@ public:
     void OnPointerMove(int x, int y) override;
     void OnCaptureLost() override { m_pressedLink = nullptr; }
     void OnKeyDown(int key, bool shift, bool ctrl, bool alt) override;
+    void OnFocusGained(bool /*ctrl*/, bool /*shift*/) override { Invalidate(); }
+    void OnFocusLost(bool /*ctrl*/, bool /*shift*/) override { Invalidate(); }
 
 private:
     struct sLayout {
@@ -47,6 +51,7 @@ private:
     sSize DrawDocument(cSiDocMetrics& metrics, cSiDocDrawing& drawing, int width);
     int WidthFor(int documentHeight) const;
     void CopyImageTo(cCanvas& canvas) const;
+    void PaintFocusMark(cCanvas& canvas);
 
     const cSiDocContainer* m_document = nullptr;
     sColour m_pageColour = kWhite;

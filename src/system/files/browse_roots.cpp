@@ -64,12 +64,12 @@ private:
 
 } // namespace
 
-bool ListBrowseRoots(cDirListing& listing)
+bool ListBrowseRoots(cDirListing& listing, const sBrowseRootLabels& labels)
 {
     cRootCollector collector;
     if (_guardchar<char> home; GetHomeDirectory(home))
-        collector.Add(home.Text(), "Home folder");
-    collector.Add("/", "File system");
+        collector.Add(home.Text(), labels.home ? labels.home : "");
+    collector.Add("/", labels.fileSystem ? labels.fileSystem : "");
     collector.AddVolumes();
     listing.Assign(std::move(collector.roots));
     return true;

@@ -1,6 +1,7 @@
 #include "controls/dialogs/choosers/file_dialog.h"
 
 #include "controls/choosers/chooser_fixture.h"
+#include "lang/library.h"
 
 #include <filesystem>
 #include <set>
@@ -212,4 +213,37 @@ TEST_F(FileDialog, CancellingDuringTheFirstReadingOrShowingNothingIsNoChoice)
     cChildElement withoutWindow;
     EXPECT_FALSE(ShowFileSaveDialog(&withoutWindow, "Title", descriptor));
     EXPECT_FALSE(ShowFileOpenDialog(nullptr, "Title", descriptor));
+}
+
+TEST_F(FileDialog, NamesThePlacesInTheUsersLanguage)
+{
+    SetCurrentLanguage(kLangGerman);
+    Run(ShowFileOpenDialog, [&](cFakeWindow& dialog) {
+        dialog.Click(Captioned(dialog.form, "Orte"));
+        AwaitListing(dialog);
+        EXPECT_TRUE(Cells(dialog).starts_with("Persönlicher Ordner\nDateisystem\n")) << Cells(dialog);
+        dialog.Key(kKeyEscape);
+    });
+    SetCurrentLanguage(kLangEnglish);
+}
+
+TEST_F(FileDialog, OpensAFileWhoseNameIsNotUtf8)
+{
+    InFolder("mkdir odd && touch odd/$(printf 'bad\\377.txt')");
+    const std::string odd = folder / "odd";
+    descriptor.folder = odd.c_str();
+    for (const bool byButton : {true, false}) {
+        EXPECT_TRUE(Run(ShowFileOpenDialog, [&](cFakeWindow& dialog) {
+            dialog.Key(kKeyEnd);
+            // The field can only show the byte as a character.
+            EXPECT_STREQ(FieldOf(dialog).GetCaption(), "badÿ.txt");
+            if (byButton) {
+                dialog.Click(Captioned(dialog.form, "Open"));
+            } else {
+                FieldOf(dialog).Focus();
+                dialog.Key(kKeyEnter);
+            }
+        })) << byButton;
+        EXPECT_EQ(descriptor.name.View(), odd + "/bad\xFF.txt") << byButton;
+    }
 }

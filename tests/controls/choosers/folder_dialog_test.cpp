@@ -1,5 +1,6 @@
 #include "controls/choosers/chooser_fixture.h"
 #include "controls/dialogs/choosers/folder_tree.h"
+#include "lang/library.h"
 
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -77,6 +78,44 @@ TEST_F(FolderDialog, ListsWhatFindSeesAndFollowsTheSelection)
         dialog.Key(kKeyEnter);
     });
     EXPECT_EQ(chosen, folder / "alpha/inner");
+}
+
+TEST_F(FolderDialog, AFolderYetToBeMadeOpensAtItsNearestAncestor)
+{
+    for (const std::string& proposed : {folder / "alpha/new/deeper", std::string("/nowhere")}) {
+        const std::string ancestor = proposed == "/nowhere" ? "/" : folder / "alpha";
+        Run(proposed, [&](cFakeWindow& dialog) {
+            const auto& tree = Descendant<cFolderTreeChild>(dialog.form);
+            EXPECT_EQ(static_cast<cFolderTreeChild::cFolder*>(tree.GetCurrentItem())->path.View(), ancestor);
+            EXPECT_STREQ(FieldOf(dialog).GetCaption(), proposed.c_str());
+            EXPECT_TRUE(Captioned(dialog.form, "New folder").IsEnabled());
+            dialog.Key(kKeyEscape);
+        });
+    }
+}
+
+TEST_F(FolderDialog, NamesThePlacesInTheUsersLanguage)
+{
+    const struct {
+        int language;
+        const char* places;
+    } cases[] = {
+        {kLangEnglish, "Home folder\nFile system\n"},
+        {kLangGerman, "Persönlicher Ordner\nDateisystem\n"},
+        {kLangJapanese, "ホームフォルダー\nファイルシステム\n"},
+    };
+    for (const auto& c : cases) {
+        SetCurrentLanguage(c.language);
+        Run("/", [&](cFakeWindow& dialog) {
+            const auto& tree = Descendant<cFolderTreeChild>(dialog.form);
+            std::string names;
+            for (auto* item = tree.GetFirstChildItem(tree.GetFirstItem()); item; item = tree.GetNextItem(item))
+                names += item->caption.Text() + std::string("\n");
+            EXPECT_TRUE(names.starts_with(c.places)) << names;
+            dialog.Key(kKeyEscape);
+        });
+    }
+    SetCurrentLanguage(kLangEnglish);
 }
 
 TEST_F(FolderDialog, ATypedPathIsOpenedFirstAndAcceptedTheSecondTime)

@@ -28,7 +28,7 @@ protected:
         for (std::string word; words >> word;)
             if (const auto key = named.find(word.back()); key != named.end())
                 window.Key(key->second, word.find('+') != word.npos, word.find('*') != word.npos);
-            else if (isupper(word[0]))
+            else if (word[0] >= 'A' && word[0] <= 'Z')
                 window.Key(word[0], false, true);
             else
                 window.Type(word.c_str());
@@ -39,8 +39,21 @@ protected:
     {
         std::string text = edit.GetCaption();
         const sTextSelection selection = edit.GetSelection();
-        return selection.IsEmpty() ? text.insert(edit.GetCaret(), "|")
-                                   : text.insert(selection.end, "]").insert(selection.begin, "[");
+        return selection.IsEmpty()
+                   ? text.insert(ByteOf(text, edit.GetCaret()), "|")
+                   : text.insert(ByteOf(text, selection.end), "]").insert(ByteOf(text, selection.begin), "[");
+    }
+
+    // Where UTF-16 unit `unit` begins in the UTF-8 text. A sequence of four bytes is two units.
+    static size_t ByteOf(const std::string& text, int unit)
+    {
+        size_t byte = 0;
+        for (; unit > 0 && byte < text.size(); ++byte)
+            if ((text[byte] & 0xC0) != 0x80)
+                unit -= (text[byte] & 0xF8) == 0xF0 ? 2 : 1;
+        while (byte < text.size() && (text[byte] & 0xC0) == 0x80)
+            ++byte;
+        return byte;
     }
 
     cHostForm<cEditChild> form{{0, 0, 100, 20}};
@@ -72,6 +85,11 @@ TEST_F(Edit, FollowsTheKeys)
         {2, "abcd", "", "$ e # f", "abcf|"},
         {9, "a😀b", "", "$ < #", "a|b"},
         {9, "a😀😀b", "", "> ~ > > < < ~", "a|b"},
+        // A pair that does not fit whole is dropped whole.
+        {5, "abcd", "😀😀", "$ V", "abcd|"},
+        {5, "abcd", "", "$ 😀", "abcd|"},
+        {6, "abcd", "", "$ 😀", "abcd😀|"},
+        {4, "ab😀", "x", "> V", "ax|b"},
     };
     for (const auto& c : cases) {
         edit.SetCapacity(c.capacity);

@@ -2,6 +2,7 @@
 
 #include "sidoc/test_page.h"
 #include "support/fake_window.h"
+#include "toolkit/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,19 @@ TEST_F(SiDocViewer, ScrollsByKeysAndWheel)
     EXPECT_EQ(viewer.GetScrollY(), 0);
 }
 
+TEST_F(SiDocViewer, TakesTheFocusByTabShowsItAndScrolls)
+{
+    const cTestPage page(Repeated("a<br>", 99) + "last");
+    const std::vector<sColour> unfocused = Show(page).pixels;
+    window.Key(kKeyTab);
+    ASSERT_TRUE(viewer.HasFocus());
+    const sPainting focused = window.Paint();
+    EXPECT_NE(focused.pixels, unfocused);
+    EXPECT_EQ(focused.At(0, 40), ThemeColour(kColourSelection));
+    window.Key(kKeyEnd);
+    EXPECT_EQ(viewer.GetScrollY(), 100 * kLineHeight - 80);
+}
+
 TEST_F(SiDocViewer, KeepsTextClearOfTheBar)
 {
     const cTestPage page("<text a=r>right</text>" + Repeated("<br>a", 6));
@@ -111,4 +125,30 @@ TEST_F(SiDocViewer, OpensALinkThatIsPressedAndReleased)
 
     viewer.SetDocument(nullptr);
     EXPECT_FALSE(viewer.LinkAt(0, 0));
+}
+
+TEST(SiDocViewerText, ShowsEveryCharacterOfWordsWiderThanALine)
+{
+    std::string japanese;
+    while (japanese.size() < 2000 * 3)
+        japanese += "日本語の文章は空白なしで書かれます";
+    const std::string url = "https://example.com/" + Repeated("path/", 56);
+    for (const std::string& source : {japanese, url}) {
+        const cTestPage page(source);
+        cChildElement form;
+        cSiDocViewer viewer;
+        cFakeWindow window{form, 300, 4000};
+        form.AddChild(&viewer, 0, 0, -1, -1);
+        ASSERT_TRUE(viewer.SetDocument(&page.Root()));
+        window.Paint();
+        window.Pump();
+        const sPainting painting = window.Paint();
+        std::string shown;
+        for (const auto& line : painting.texts) {
+            EXPECT_LE(line.box.x + line.box.width, 300) << line.text;
+            shown += line.text;
+        }
+        EXPECT_GT(painting.texts.size(), 1u);
+        EXPECT_TRUE(shown == source) << shown.size() << " of " << source.size() << " bytes shown";
+    }
 }

@@ -38,8 +38,9 @@ TEST(SiDocViewerWindow, ReachesTheLinkAtTheEndOfAVeryHighDocument)
     window.Click(200, 5);
     window.Keys("End");
     const sScreenshot end = window.Screenshot();
-    EXPECT_EQ(end.At(0, kHeight - 30), kSampleTop);
-    EXPECT_EQ(end.At(39, kHeight - 1), kSampleBottom);
+    // Inside the focus frame, which the click has brought.
+    EXPECT_EQ(end.At(1, kHeight - 30), kSampleTop);
+    EXPECT_EQ(end.At(39, kHeight - 2), kSampleBottom);
 
     window.Click(20, kHeight - 10);
     EXPECT_EQ(ReadWholeFile(folder / "opened"), "[" + command + "]");

@@ -31,6 +31,6 @@ int RunManagerUninstall(const char* codename)
     _guardchar<char> manager;
     if (!AppSettings() || !AppSettings()->GetString(kManagerPathKey, manager))
         return kUninstallerNotStarted;
-    const char* const words[] = {manager.Text(), "uninstall", codename};
+    const char* const words[] = {manager.Text(), "uninstall", codename, kKeepManagerWord};
     return RunToEnd(std::span(words));
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 inline constexpr int kUninstallerNotStarted = -1;
+// The word after the codename by which the uninstall mode knows that it must keep the manager.
+inline constexpr char kKeepManagerWord[] = "keep-manager";
 
 // A command line from the operating system's registry.
 int RunUninstallCommand(const char* commandLine);
-// The installed manager's uninstall mode.
+// The installed manager's uninstall mode, which then keeps the manager, for the wizard that goes on to install.
 int RunManagerUninstall(const char* codename);

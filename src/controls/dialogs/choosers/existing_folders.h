@@ -17,3 +17,16 @@ inline _guardchar<char> ExistingParentOf(const char* path)
         parent = "/";
     return IsFolder(parent.text) ? parent.text : nullptr;
 }
+
+// The path itself, or the closest folder above it that exists; null when there is none, as for a relative name.
+inline _guardchar<char> NearestExistingAncestor(const char* path)
+{
+    _guardchar<char> folder = path;
+    while (!IsFolder(folder.text)) {
+        _guardchar<char> parent;
+        if (!GetParentPath(folder.text, parent))
+            return nullptr;
+        folder = parent.IsEmpty() ? _guardchar<char>("/") : std::move(parent);
+    }
+    return folder;
+}

@@ -30,6 +30,7 @@ enum eText {
     kSpecialObjectExists = 22,
     kFilter = 23,
     kCustom = 24,
+    kHomeFolder = 25,
 };
 
 } // namespace filechoose

@@ -81,6 +81,7 @@ void cFileChooseDialog::OnCreate()
 
     cPanelChild& panel = *GetClientPanel();
     panel.AddChild(&m_navigationBar, 0, 0, -1, cNavigationChild::kHeight);
+    m_reader.SetRootLabels(GetString(filechoose::kHomeFolder), GetString(filechoose::kFileSystem));
     m_navigationBar.SetProvider(&m_reader);
     m_navigationBar.SetBarColour(ThemeColour(kColourEdit), true);
     panel.AddChild(&m_list, 0, kListTop, -1, kListHeight - extraHeight);

@@ -61,6 +61,8 @@ private:
     bool AllowsSeveral() const { return !m_saving && m_descriptor.multipleChoice; }
     void ApplyTypedPattern(const char* pattern);
     bool AcceptTypedPath(const char* typed);
+    void ShowSelectedName(int row);
+    bool AcceptShownSelection(const _guardchar<char>& typed);
     int FirstSelectedFile() const;
     void AcceptRowAndSelection(int row);
     void Accept(const char* path, _chainlist<_guardchar<char>> furtherFiles = {});
@@ -69,6 +71,9 @@ private:
     sFileChooseDesc& m_descriptor;
     const bool m_saving;
     _guardchar<char> m_pattern = kAllFilesPattern;
+    // The name that the field shows for the selected file, and that file's path.
+    _guardchar<char> m_shownName;
+    _guardchar<char> m_shownPath;
 
     cToolBarChild m_placeBar;
     cNavigationChild m_navigationBar;

@@ -29,6 +29,8 @@ bool cFileChooseDialog::OnOK()
         m_nameField.Focus();
         return false;
     }
+    if (!AllowsSeveral() && AcceptShownSelection(typed))
+        return true;
     NormalizePath(typed.text);
     if (typed.View().find_first_of("*?") != std::string_view::npos) {
         ApplyTypedPattern(typed.text);
@@ -50,6 +52,19 @@ void cFileChooseDialog::ApplyTypedPattern(const char* pattern)
         filter ? filter->name.Text() + (" (" + text(filechoose::kFilter)) + ": " : text(filechoose::kCustom) + " (";
     m_filterBox.SetText((start + pattern + ")").c_str());
     ApplyPattern(pattern);
+}
+
+bool cFileChooseDialog::AcceptShownSelection(const _guardchar<char>& typed)
+{
+    const int row = m_list.GetSelectedRow();
+    if (row == kNoRow || !m_list.IsFile(row))
+        return false;
+    const bool fieldUnchanged = typed == m_shownName;
+    const bool sameEntry = m_list.GetEntryPath(row) == m_shownPath;
+    if (!fieldUnchanged || !sameEntry)
+        return false;
+    Accept(m_shownPath.text);
+    return true;
 }
 
 // A relative name means the listed folder, never the process's working folder.

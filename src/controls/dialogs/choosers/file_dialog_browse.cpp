@@ -80,7 +80,7 @@ void cFileChooseDialog::GoHome()
 void cFileChooseDialog::ShowPlaces()
 {
     cDirListing places;
-    ListBrowseRoots(places);
+    ListBrowseRoots(places, {GetString(filechoose::kHomeFolder), GetString(filechoose::kFileSystem)});
     m_list.SetListing(std::move(places));
     FillList(false);
 }
@@ -100,7 +100,7 @@ bool cFileChooseDialog::OnListAction(const cChildAction& action)
     case cListViewChild::kActionSelectionChanged:
         // The action may be older than the listing.
         if (row() == m_list.GetSelectedRow() && m_list.IsFile(row()))
-            m_nameField.SetText(m_list.GetEntry(row())->name.text);
+            ShowSelectedName(row());
         return true;
     case cListViewChild::kActionRowActivated:
         if (!IsReading() && row() == m_list.GetSelectedRow())
@@ -117,6 +117,15 @@ bool cFileChooseDialog::OnListAction(const cChildAction& action)
     default:
         return action.code == cListViewChild::kActionBackspaceKey;
     }
+}
+
+// The field holds UTF-16, which cannot keep every name's bytes; while it shows the name unchanged, the entry's own
+// path stands for it.
+void cFileChooseDialog::ShowSelectedName(int row)
+{
+    m_nameField.SetText(m_list.GetEntry(row)->name.text);
+    m_shownName = m_nameField.GetCaption();
+    m_shownPath = m_list.GetEntryPath(row);
 }
 
 void cFileChooseDialog::OpenRow(int row)

@@ -17,6 +17,8 @@ enum eText {
     kTextNewFolder = 5,
     kTextSelect = 6,
     kTextCancel = 7,
+    kTextHomeFolder = 8,
+    kTextFileSystem = 9,
 };
 
 constexpr sSize kDialogSize{500, 600};
@@ -50,7 +52,7 @@ void cFolderChooseDialog::OnCreate()
     GetClientPanel()->AddChild(&m_tree, 0, 0, -1, kTreeHeight);
     GetClientPanel()->AddChild(&m_pathField, 0, kPathFieldTop, -1, kPathFieldHeight);
     m_pathField.SetCapacity(kLongestPath);
-    m_tree.FillRoots(GetString(kTextComputer));
+    m_tree.FillRoots(GetString(kTextComputer), {GetString(kTextHomeFolder), GetString(kTextFileSystem)});
     AddButtons(GetString(kTextSelect), kImageOpen, GetString(kTextCancel));
     if (m_offersNewFolder)
         AddNewFolderButtons();
@@ -77,10 +79,19 @@ void cFolderChooseDialog::EnableNewFolderButtons(bool enable)
         bar->EnableButton(kNewFolderButton, enable);
 }
 
+// A folder that does not exist yet, such as a proposed install folder, opens at its nearest existing ancestor and
+// stays in the field.
 void cFolderChooseDialog::OpenInitialFolder()
 {
     const _guardchar<char> given = std::exchange(m_path, {});
-    OpenPath(GetPathType(given.Text()) == ePathType::File ? ExistingParentOf(given.text).text : given.text);
+    if (GetPathType(given.Text()) == ePathType::File) {
+        OpenPath(ExistingParentOf(given.text).text);
+    } else if (IsFolder(given.text)) {
+        OpenPath(given.text);
+    } else if (const _guardchar<char> ancestor = NearestExistingAncestor(given.text); !ancestor.IsNull()) {
+        OpenPath(ancestor.text);
+        m_pathField.SetText(given.text);
+    }
     EnableNewFolderButtons(!m_path.IsEmpty());
 }
 

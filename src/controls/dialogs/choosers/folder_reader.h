@@ -4,6 +4,7 @@
 #include "system/files/dir_listing.h"
 
 #include <optional>
+#include <string>
 
 // Reads the file dialog's folders, and for the empty path its places. It cannot be interrupted.
 class cFileChooseListFolder : public cNavigationProvider
@@ -16,6 +17,8 @@ public:
 
     ~cFileChooseListFolder() override { StopAndJoin(); }
 
+    // Before the first navigation.
+    void SetRootLabels(const char* home, const char* fileSystem);
     bool CanNavigate(const char* path) override;
     // Hands the last reading over, once. Any thread.
     std::optional<sResult> TakeResult();
@@ -24,4 +27,5 @@ private:
     int DoNavigate(const char* path, const char* selectName) override;
 
     std::optional<sResult> m_result; // under the job lock
+    std::string m_homeLabel, m_fileSystemLabel;
 };

@@ -39,13 +39,13 @@ cFolder& cFolderTreeChild::Append(cFolder* parent, std::unique_ptr<cFolder> fold
     return static_cast<cFolder&>(*InsertItem(parent, std::move(folder)));
 }
 
-void cFolderTreeChild::FillRoots(const char* computerName)
+void cFolderTreeChild::FillRoots(const char* computerName, const sBrowseRootLabels& labels)
 {
     BeginUpdate();
     cFolder& computer = Append(nullptr, MakeFolder("", computerName, kComputerPicture));
     computer.listed = true;
     cDirListing places;
-    ListBrowseRoots(places);
+    ListBrowseRoots(places, labels);
     for (const sDirListingEntry& place : places)
         Append(&computer, MakeFolder(place.name.text, place.label.IsEmpty() ? place.name.text : place.label.text));
     EndUpdate();

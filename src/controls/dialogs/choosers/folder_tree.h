@@ -3,6 +3,7 @@
 #include "controls/dialogs/folder_choose.h"
 #include "controls/tree_view/tree_view.h"
 #include "raster/picture_map.h"
+#include "system/files/browse_roots.h"
 
 // The folder dialog's tree: the computer, its places, and the subfolders of what has been listed. It reads the file
 // system on the GUI thread.
@@ -18,7 +19,7 @@ public:
 
     explicit cFolderTreeChild(const sFolderChooseOptions& options) : m_options(options) {}
 
-    void FillRoots(const char* computerName);
+    void FillRoots(const char* computerName, const sBrowseRootLabels& labels);
     // Reads the folder's subfolders afresh, and selects it.
     void ListFolder(cFolder& folder);
     // Lists every folder on the way to an existing one, and selects that. Gives its path without surplus slashes.

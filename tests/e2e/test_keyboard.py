@@ -1,0 +1,87 @@
+"""The wizard driven by the keyboard alone, as a user without a mouse would, in a Latin and a Cyrillic layout."""
+
+import pathlib
+import time
+
+from desktop import contains, eventually, exit_code, press, read_window, screenshot, see, start
+from harness import read_tree, run
+
+# The wizard's elements, as boxes of its window.
+VIEWER = 196, 68, 616, 366
+CHECK_BOX = 194, 370, 545, 388
+NEXT_BUTTON = 510, 392, 612, 420
+BROWSE_BUTTON = 508, 140, 592, 170
+LAST_LINE = "The very last line."
+PROPOSED = "/usr/lib/tool"
+CHOSEN = pathlib.Path("/opt/chosen")
+
+
+def settled():
+    """The front window, once two looks a moment apart agree."""
+    looks = [screenshot()]
+
+    def agree():
+        time.sleep(0.2)
+        looks.append(screenshot())
+        return looks[-1].tobytes() == looks[-2].tobytes()
+
+    eventually(agree, lambda: "the window keeps changing")
+    return looks[-1]
+
+
+def part(picture, box):
+    return picture.crop(box).tobytes()
+
+
+def tab_moves_focus(before, to, away_from=()):
+    """Tab makes `to` look focused, and the elements `away_from` look as they did before they had the focus."""
+    press("Tab")
+    eventually(lambda: part(screenshot(), to) != part(before, to), lambda: f"{to} shows no focus")
+    after = settled()
+    for box, unfocused in away_from:
+        assert part(after, box) == part(unfocused, box), f"{box} still looks focused"
+    return after
+
+
+def clipboard():
+    return run("xclip", "-o", "-selection", "clipboard").stdout
+
+
+def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
+    licence = "\n".join(f"Clause {number} of the licence." for number in range(1, 80)) + "\n" + LAST_LINE
+    wizard = start("sh", packager.installer({"a": "1"}, sources={"licence.txt": licence}))
+    see("End User License Agreement")
+    assert not contains(read_window(), LAST_LINE)
+
+    # The viewer, the check box and, once it is enabled, the Next button, in that order.
+    start_shot = settled()
+    viewer_focused = tab_moves_focus(start_shot, VIEWER)
+    box_focused = tab_moves_focus(viewer_focused, CHECK_BOX, [(VIEWER, start_shot)])
+    tab_moves_focus(box_focused, VIEWER, [(CHECK_BOX, start_shot)])
+    press("End")
+    see(LAST_LINE)
+    press("Tab", "space")
+    ticked = settled()
+    tab_moves_focus(ticked, NEXT_BUTTON)
+    press("space")
+
+    see("Select a target location")
+    run("setxkbmap", "ru", check=True)
+    press("Tab")
+    tab_moves_focus(settled(), BROWSE_BUTTON)
+    press("space")
+    see("New folder")
+    # The keys that bear A, C and V, which are Cyrillic letters in this layout.
+    press("ctrl+Cyrillic_ef", "ctrl+Cyrillic_es")
+    eventually(lambda: clipboard() == PROPOSED, lambda: f"copied {clipboard()!r}")
+    CHOSEN.mkdir()
+    run("sh", "-c", f"printf %s {CHOSEN} | xclip -selection clipboard >/dev/null 2>&1", check=True)
+    eventually(lambda: clipboard() == str(CHOSEN))
+    press("ctrl+Cyrillic_ef", "ctrl+Cyrillic_em", "Return", "Return")
+
+    see("Select a target location")
+    press("Return")
+    see("Installation completed successfully")
+    press("Return")
+    assert exit_code(wizard) == 0
+    assert read_tree(CHOSEN) == {"a": "1"}
