@@ -67,6 +67,7 @@ bool cGlyphCache::SetCapacity(int64_t count)
 {
     m_entryOfGlyph.Clear();
     m_entries.Resize(count);
+    m_bytes = 0;
     return count > 0;
 }
 
@@ -92,6 +93,12 @@ void cGlyphCache::Release(sGlyphCacheEntry* entry)
         --entry->useCount;
 }
 
+int64_t cGlyphCache::PeakBytes()
+{
+    const cSafeCriticalSectionAccess lock(&m_lock);
+    return m_peakBytes;
+}
+
 GlyphMaskLease cGlyphCache::Lease(sGlyphCacheEntry& entry)
 {
     ++entry.useCount;
@@ -115,6 +122,8 @@ void cGlyphCache::Fill(sGlyphCacheEntry& entry, uint16_t glyph, const sGlyphOutl
     m_entryOfGlyph[glyph] = &entry;
     if (entry.lastUse != 0)
         m_entryOfGlyph.Erase(entry.glyph);
+    m_bytes += mask.bitmap.count - entry.bitmap.count;
+    m_peakBytes = std::max(m_peakBytes, m_bytes);
     static_cast<sGlyphMask&>(entry) = std::move(mask);
     entry.owner = this;
     entry.glyph = glyph;

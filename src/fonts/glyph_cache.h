@@ -45,6 +45,8 @@ public:
     // Null for a glyph without points or without a finite, positive box. Waits while every entry is in use.
     GlyphMaskLease GetMask(uint16_t glyph, const sGlyphOutline& outline);
     void Release(sGlyphCacheEntry* entry);
+    // The most that the masks have held at once, in bytes.
+    int64_t PeakBytes();
 
 private:
     GlyphMaskLease Lease(sGlyphCacheEntry& entry);
@@ -55,4 +57,6 @@ private:
     _classbuf<sGlyphCacheEntry> m_entries;
     _ordtree<uint16_t, sGlyphCacheEntry*> m_entryOfGlyph;
     uint64_t m_clock = 0;
+    int64_t m_bytes = 0;
+    int64_t m_peakBytes = 0;
 };
