@@ -27,6 +27,11 @@ public:
     virtual bool BlendPixelGrey(int /*x*/, int /*y*/, uint8_t /*grey*/, float /*alpha*/) { return false; }
     virtual bool BlendPixel32(int /*x*/, int /*y*/, uint32_t /*colour*/, float /*alpha*/) { return false; }
     virtual bool BlendPixel64(int /*x*/, int /*y*/, uint64_t /*colour*/, float /*alpha*/) { return false; }
+    // Blends into `count` pixels of row y from x on, pixel i with alphas[i], as BlendPixel would one by one. An alpha
+    // of 0 or less draws nothing. All the pixels lie within the bounds.
+    virtual void BlendRowGrey(int x, int y, const float* alphas, int count, uint8_t grey);
+    virtual void BlendRow32(int x, int y, const float* alphas, int count, uint32_t colour);
+    virtual void BlendRow64(int x, int y, const float* alphas, int count, uint64_t colour);
     virtual bool FillSpanGrey(int /*x*/, int /*y*/, int /*length*/, uint8_t /*grey*/) { return false; }
     virtual bool FillSpan32(int /*x*/, int /*y*/, int /*length*/, uint32_t /*colour*/) { return false; }
     virtual bool FillSpan64(int /*x*/, int /*y*/, int /*length*/, uint64_t /*colour*/) { return false; }
@@ -35,6 +40,18 @@ public:
     bool BlendPixel(int x, int y, uint8_t grey, float alpha) { return BlendPixelGrey(x, y, grey, alpha); }
     bool BlendPixel(int x, int y, uint32_t colour, float alpha) { return BlendPixel32(x, y, colour, alpha); }
     bool BlendPixel(int x, int y, uint64_t colour, float alpha) { return BlendPixel64(x, y, colour, alpha); }
+    void BlendRow(int x, int y, const float* alphas, int count, uint8_t grey)
+    {
+        BlendRowGrey(x, y, alphas, count, grey);
+    }
+    void BlendRow(int x, int y, const float* alphas, int count, uint32_t colour)
+    {
+        BlendRow32(x, y, alphas, count, colour);
+    }
+    void BlendRow(int x, int y, const float* alphas, int count, uint64_t colour)
+    {
+        BlendRow64(x, y, alphas, count, colour);
+    }
     bool FillSpan(int x, int y, int length, uint8_t grey) { return FillSpanGrey(x, y, length, grey); }
     bool FillSpan(int x, int y, int length, uint32_t colour) { return FillSpan32(x, y, length, colour); }
     bool FillSpan(int x, int y, int length, uint64_t colour) { return FillSpan64(x, y, length, colour); }
@@ -63,12 +80,16 @@ public:
     bool BlendPixelGrey(int x, int y, uint8_t grey, float alpha) override;
     bool BlendPixel32(int x, int y, uint32_t colour, float alpha) override;
     bool BlendPixel64(int x, int y, uint64_t colour, float alpha) override;
+    void BlendRowGrey(int x, int y, const float* alphas, int count, uint8_t grey) override;
+    void BlendRow32(int x, int y, const float* alphas, int count, uint32_t colour) override;
+    void BlendRow64(int x, int y, const float* alphas, int count, uint64_t colour) override;
     bool FillSpanGrey(int x, int y, int length, uint8_t grey) override;
     bool FillSpan32(int x, int y, int length, uint32_t colour) override;
     bool FillSpan64(int x, int y, int length, uint64_t colour) override;
 
 private:
     bool Blend(int x, int y, Pixel colour, float alpha);
+    void BlendRowOf(int x, int y, const float* alphas, int count, Pixel colour);
     bool Fill(int x, int y, int length, Pixel colour);
 
     Pixel* m_pixels = nullptr;
