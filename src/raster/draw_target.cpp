@@ -43,6 +43,15 @@ template <typename Pixel>
 }
 
 template <typename Pixel>
+[[gnu::always_inline]] inline void BlendLevel(Pixel& pixel, Pixel colour, uint8_t level)
+{
+    if (level == kFullWeight)
+        pixel = Opaque(colour);
+    else if (level != 0)
+        pixel = MixOpaque(pixel, colour, level);
+}
+
+template <typename Pixel>
 [[gnu::always_inline]] inline void BlendWeighted(Pixel& pixel, Pixel colour, float weight)
 {
     if (weight >= kFullWeight)
@@ -60,7 +69,31 @@ void BlendEachPixel(cRasterDrawTarget& target, int x, int y, const float* alphas
             target.BlendPixel(x + i, y, colour, alphas[i]);
 }
 
+// A level above 0 as an alpha that gives the level back.
+template <typename Colour>
+void BlendEachLevel(cRasterDrawTarget& target, int x, int y, const uint8_t* levels, int count, Colour colour)
+{
+    for (int i = 0; i < count; ++i)
+        if (levels[i] != 0)
+            target.BlendPixel(x + i, y, colour, levels[i] * kWeightPerLevel);
+}
+
 } // namespace
+
+void cRasterDrawTarget::BlendLevelsGrey(int x, int y, const uint8_t* levels, int count, uint8_t grey)
+{
+    BlendEachLevel(*this, x, y, levels, count, grey);
+}
+
+void cRasterDrawTarget::BlendLevels32(int x, int y, const uint8_t* levels, int count, uint32_t colour)
+{
+    BlendEachLevel(*this, x, y, levels, count, colour);
+}
+
+void cRasterDrawTarget::BlendLevels64(int x, int y, const uint8_t* levels, int count, uint64_t colour)
+{
+    BlendEachLevel(*this, x, y, levels, count, colour);
+}
 
 void cRasterDrawTarget::BlendRowGrey(int x, int y, const float* alphas, int count, uint8_t grey)
 {
@@ -123,6 +156,32 @@ void _rastertarget<Pixel>::BlendRowOf(int x, int y, const float* alphas, int cou
     for (int i = 0; i < count; ++i)
         if (alphas[i] > 0)
             BlendWeighted(pixels[i], colour, WeightOf(kFullWeight, alphas[i], opacity));
+}
+
+template <typename Pixel>
+void _rastertarget<Pixel>::BlendLevelsOf(int x, int y, const uint8_t* levels, int count, Pixel colour)
+{
+    Pixel* pixels = m_pixels + static_cast<size_t>(y) * width + x;
+    for (int i = 0; i < count; ++i)
+        BlendLevel(pixels[i], colour, levels[i]);
+}
+
+template <typename Pixel>
+void _rastertarget<Pixel>::BlendLevelsGrey(int x, int y, const uint8_t* levels, int count, uint8_t grey)
+{
+    BlendLevelsOf(x, y, levels, count, Converted<Pixel>(grey));
+}
+
+template <typename Pixel>
+void _rastertarget<Pixel>::BlendLevels32(int x, int y, const uint8_t* levels, int count, uint32_t colour)
+{
+    BlendLevelsOf(x, y, levels, count, Converted<Pixel>(colour));
+}
+
+template <typename Pixel>
+void _rastertarget<Pixel>::BlendLevels64(int x, int y, const uint8_t* levels, int count, uint64_t colour)
+{
+    BlendLevelsOf(x, y, levels, count, Converted<Pixel>(colour));
 }
 
 template <typename Pixel>

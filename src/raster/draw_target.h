@@ -32,6 +32,11 @@ public:
     virtual void BlendRowGrey(int x, int y, const float* alphas, int count, uint8_t grey);
     virtual void BlendRow32(int x, int y, const float* alphas, int count, uint32_t colour);
     virtual void BlendRow64(int x, int y, const float* alphas, int count, uint64_t colour);
+    // The same with levels, which a target without clip at full opacity draws as BlendPixel draws the alphas that
+    // LevelOfAlpha turns into them.
+    virtual void BlendLevelsGrey(int x, int y, const uint8_t* levels, int count, uint8_t grey);
+    virtual void BlendLevels32(int x, int y, const uint8_t* levels, int count, uint32_t colour);
+    virtual void BlendLevels64(int x, int y, const uint8_t* levels, int count, uint64_t colour);
     virtual bool FillSpanGrey(int /*x*/, int /*y*/, int /*length*/, uint8_t /*grey*/) { return false; }
     virtual bool FillSpan32(int /*x*/, int /*y*/, int /*length*/, uint32_t /*colour*/) { return false; }
     virtual bool FillSpan64(int /*x*/, int /*y*/, int /*length*/, uint64_t /*colour*/) { return false; }
@@ -52,6 +57,18 @@ public:
     {
         BlendRow64(x, y, alphas, count, colour);
     }
+    void BlendLevels(int x, int y, const uint8_t* levels, int count, uint8_t grey)
+    {
+        BlendLevelsGrey(x, y, levels, count, grey);
+    }
+    void BlendLevels(int x, int y, const uint8_t* levels, int count, uint32_t colour)
+    {
+        BlendLevels32(x, y, levels, count, colour);
+    }
+    void BlendLevels(int x, int y, const uint8_t* levels, int count, uint64_t colour)
+    {
+        BlendLevels64(x, y, levels, count, colour);
+    }
     bool FillSpan(int x, int y, int length, uint8_t grey) { return FillSpanGrey(x, y, length, grey); }
     bool FillSpan(int x, int y, int length, uint32_t colour) { return FillSpan32(x, y, length, colour); }
     bool FillSpan(int x, int y, int length, uint64_t colour) { return FillSpan64(x, y, length, colour); }
@@ -65,6 +82,14 @@ protected:
     int width = 0;
     int height = 0;
 };
+
+// The weight with which a pixel of full clip coverage takes an alpha at full opacity, cut to whole levels.
+inline uint8_t LevelOfAlpha(float alpha)
+{
+    constexpr int kFullLevel = 255;
+    const float weight = kFullLevel * alpha;
+    return weight >= kFullLevel ? kFullLevel : weight >= 1 ? static_cast<uint8_t>(weight) : 0;
+}
 
 // A target over pixels of one form; colours of the other forms are converted.
 template <typename Pixel>
@@ -83,6 +108,9 @@ public:
     void BlendRowGrey(int x, int y, const float* alphas, int count, uint8_t grey) override;
     void BlendRow32(int x, int y, const float* alphas, int count, uint32_t colour) override;
     void BlendRow64(int x, int y, const float* alphas, int count, uint64_t colour) override;
+    void BlendLevelsGrey(int x, int y, const uint8_t* levels, int count, uint8_t grey) override;
+    void BlendLevels32(int x, int y, const uint8_t* levels, int count, uint32_t colour) override;
+    void BlendLevels64(int x, int y, const uint8_t* levels, int count, uint64_t colour) override;
     bool FillSpanGrey(int x, int y, int length, uint8_t grey) override;
     bool FillSpan32(int x, int y, int length, uint32_t colour) override;
     bool FillSpan64(int x, int y, int length, uint64_t colour) override;
@@ -90,6 +118,7 @@ public:
 private:
     bool Blend(int x, int y, Pixel colour, float alpha);
     void BlendRowOf(int x, int y, const float* alphas, int count, Pixel colour);
+    void BlendLevelsOf(int x, int y, const uint8_t* levels, int count, Pixel colour);
     bool Fill(int x, int y, int length, Pixel colour);
 
     Pixel* m_pixels = nullptr;

@@ -39,6 +39,19 @@ sMaskPhase PhaseOf(const sMaskStretch& stretch)
             .mirrorY = stretch.mirrorY};
 }
 
+bool TakesLevels(const cRasterDrawTarget& target)
+{
+    return !target.HasClip() && target.opacity == 1;
+}
+
+sMaskLevels LevelsOf(const sMaskCoverage& coverage)
+{
+    sMaskLevels levels{coverage.left, coverage.top, coverage.columns, coverage.rows, {}};
+    levels.levels.resize(coverage.alphas.size());
+    std::ranges::transform(coverage.alphas, levels.levels.begin(), [](float alpha) { return LevelOfAlpha(alpha); });
+    return levels;
+}
+
 template <typename Colour>
 void DrawMaskCoverage(cRasterDrawTarget& target, const sMaskCoverage& coverage, Colour colour, int dx, int dy)
 {
@@ -58,3 +71,21 @@ void DrawMaskCoverage(cRasterDrawTarget& target, const sMaskCoverage& coverage, 
 }
 
 INSTANTIATE_COLOUR_FORMS(DrawMaskCoverage);
+
+template <typename Colour>
+void DrawMaskLevels(cRasterDrawTarget& target, const sMaskLevels& levels, Colour colour, int dx, int dy)
+{
+    const int left = levels.left + dx, top = levels.top + dy;
+    const int firstColumn = std::max(0, target.GetLeft() - left);
+    const int endColumn = std::min(levels.columns, target.GetRight() - left + 1);
+    const int firstRow = std::max(0, target.GetTop() - top);
+    const int endRow = std::min(levels.rows, target.GetBottom() - top + 1);
+    if (firstColumn >= endColumn)
+        return;
+    for (int row = firstRow; row < endRow; ++row)
+        target.BlendLevels(left + firstColumn, top + row,
+                           levels.levels.data() + static_cast<size_t>(row) * levels.columns + firstColumn,
+                           endColumn - firstColumn, colour);
+}
+
+INSTANTIATE_COLOUR_FORMS(DrawMaskLevels);

@@ -61,6 +61,18 @@ struct sMaskCoverage {
     size_t Bytes() const { return sizeof(*this) + alphas.size() * sizeof(float) + inked.size() * sizeof(sInkedSpan); }
 };
 
+// A coverage reduced to what it does on a target without clip at full opacity: 0 leaves a pixel, 255 replaces it by
+// the colour, and a level between mixes the colour in by level / 255.
+struct sMaskLevels {
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> levels;
+
+    size_t Bytes() const { return sizeof(*this) + levels.size(); }
+};
+
 // The stretch of a mask of this size under the matrix (null: the identity) from (x, y), unless the matrix turns or
 // shears it. Checks nothing else.
 std::optional<sMaskStretch> UprightStretch(int width, int height, bool bottomUp, const sAffineMatrix* matrix, float x,
@@ -76,6 +88,14 @@ int WholePixelOf(float position);
 bool ScaleMaskCoverage(const uint8_t* mask, int width, int height, const sMaskStretch& stretch,
                        const sPixelBounds& bounds, sMaskCoverage& out);
 
+// Whether the target draws levels as it would draw the alphas that they come from.
+bool TakesLevels(const cRasterDrawTarget& target);
+sMaskLevels LevelsOf(const sMaskCoverage& coverage);
+
 // Blends the colour through the coverage, moved by (dx, dy) pixels.
 template <typename Colour>
 void DrawMaskCoverage(cRasterDrawTarget& target, const sMaskCoverage& coverage, Colour colour, int dx, int dy);
+
+// The same for levels, on a target that takes them.
+template <typename Colour>
+void DrawMaskLevels(cRasterDrawTarget& target, const sMaskLevels& levels, Colour colour, int dx, int dy);

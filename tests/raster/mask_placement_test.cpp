@@ -150,3 +150,63 @@ TEST(MaskDrawing, RandomPlacementsGiveTheRecordedBytes)
         EXPECT_EQ(checksums[form], kRecordedChecksums[form])
             << std::hex << "form " << form + 1 << ": 0x" << checksums[form];
 }
+
+namespace {
+
+// Passes single pixels on to a raster target, so that rows take the base class's way.
+template <typename Pixel>
+class cPixelByPixel : public cRasterDrawTarget
+{
+public:
+    explicit cPixelByPixel(_rastertarget<Pixel>& inner) : m_inner(inner) { width = height = 1; }
+    bool BlendPixelGrey(int x, int y, uint8_t grey, float alpha) override
+    {
+        return m_inner.BlendPixel(x, y, grey, alpha);
+    }
+    bool BlendPixel32(int x, int y, uint32_t colour, float alpha) override
+    {
+        return m_inner.BlendPixel(x, y, colour, alpha);
+    }
+    bool BlendPixel64(int x, int y, uint64_t colour, float alpha) override
+    {
+        return m_inner.BlendPixel(x, y, colour, alpha);
+    }
+
+private:
+    _rastertarget<Pixel>& m_inner;
+};
+
+template <typename Pixel>
+int CountLevelsThatDrawOtherwise(const std::vector<float>& alphas, cDice& dice)
+{
+    int differing = 0;
+    for (const float alpha : alphas) {
+        const auto background = static_cast<Pixel>(dice.Bits64());
+        const auto colour = static_cast<Pixel>(dice.Bits64());
+        const uint8_t level = LevelOfAlpha(alpha);
+        Pixel byAlpha = background, byLevel = background, byBaseLevel = background;
+        _rastertarget<Pixel> alphaTarget(&byAlpha, 1, 1), levelTarget(&byLevel, 1, 1), baseTarget(&byBaseLevel, 1, 1);
+        cPixelByPixel<Pixel> base(baseTarget);
+        alphaTarget.BlendPixel(0, 0, colour, alpha);
+        levelTarget.BlendLevels(0, 0, &level, 1, colour);
+        base.BlendLevels(0, 0, &level, 1, colour);
+        differing += byLevel != byAlpha || byBaseLevel != byAlpha;
+    }
+    return differing;
+}
+
+} // namespace
+
+TEST(DrawTarget, LevelsDrawAsTheAlphasTheyComeFrom)
+{
+    cDice dice;
+    std::vector<float> alphas;
+    for (int level = 0; level <= 256; ++level)
+        for (const float alpha : {level / 255.0f, level * kWeightPerLevel})
+            alphas.insert(alphas.end(), {std::nextafter(alpha, 0.0f), alpha, std::nextafter(alpha, 2.0f)});
+    for (int i = 0; i < 20000; ++i)
+        alphas.push_back(dice.Between(-0.01, 1.01));
+    EXPECT_EQ(CountLevelsThatDrawOtherwise<uint8_t>(alphas, dice), 0);
+    EXPECT_EQ(CountLevelsThatDrawOtherwise<uint32_t>(alphas, dice), 0);
+    EXPECT_EQ(CountLevelsThatDrawOtherwise<uint64_t>(alphas, dice), 0);
+}
