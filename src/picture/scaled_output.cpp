@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace {
 
@@ -31,23 +32,32 @@ struct sSplit {
     }
 };
 
-// Sums each channel over the pixels, with the four channels in 16-bit lanes of one integer, 256 pixels at a time.
+// Sums each channel over the pixels: four pixels at a time in 16-bit lanes, as many as a lane holds, then the rest.
 std::array<uint32_t, 4> ChannelTotals(std::span<const uint32_t> pixels)
 {
-    constexpr size_t kPixelsPerLaneSum = 256;
-    constexpr uint64_t kLane = 0xFFFF;
+    constexpr size_t kPixelsAtOnce = 4;
+    constexpr size_t kPixelsPerLaneSum = 256 * kPixelsAtOnce;
     std::array<uint32_t, 4> totals{};
-    while (!pixels.empty()) {
-        const auto chunk = pixels.first(std::min(pixels.size(), kPixelsPerLaneSum));
-        uint64_t lanes = 0;
-        for (const uint32_t pixel : chunk)
-            lanes += (pixel & 0x00FF00FFull) | (uint64_t{pixel & 0xFF00FF00u} << 24);
-        totals[0] += lanes & kLane;
-        totals[2] += (lanes >> 16) & kLane;
-        totals[1] += (lanes >> 32) & kLane;
-        totals[3] += lanes >> 48;
+    const __m128i zero = _mm_setzero_si128();
+    while (pixels.size() >= kPixelsAtOnce) {
+        const auto chunk = pixels.first(std::min(pixels.size(), kPixelsPerLaneSum) / kPixelsAtOnce * kPixelsAtOnce);
+        __m128i low = zero, high = zero;
+        for (size_t i = 0; i < chunk.size(); i += kPixelsAtOnce) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(four, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(four, zero));
+        }
+        alignas(16) std::array<uint16_t, 8> lanes[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0].data()), low);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1].data()), high);
+        for (const auto& half : lanes)
+            for (size_t lane = 0; lane < half.size(); ++lane)
+                totals[lane % 4] += half[lane];
         pixels = pixels.subspan(chunk.size());
     }
+    for (const uint32_t pixel : pixels)
+        for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel)
+            totals[channel] += ChannelOf(pixel, channel);
     return totals;
 }
 
