@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -189,8 +190,31 @@ void ReportPages()
             ReportRatio(what, TimeOurWarmPage(face, size), peerWarm, 1);
             std::snprintf(what, sizeof what, "page at %d px, %s, first paint / FreeType", size, face.label);
             ReportRatio(what, TimeOurColdPage(face, size), peerCold, 2);
-            std::printf("    glyph cache after the page: %.2f MB\n", OurCacheBytes(face, size) / 1e6);
+            std::printf("    glyph cache peak: %.2f MB\n", OurCacheBytes(face, size) / 1e6);
         }
+    }
+}
+
+// Memory only: a page of 2,500 different Chinese characters, drawn twice.
+void ReportCjkPage()
+{
+    constexpr int kCharacters = 2500, kPerLine = 50;
+    for (const int size : kSizes) {
+        cFontRegistry registry;
+        registry.RegisterBuiltInFace();
+        const cCnvFontObject* font = registry.GetFontObject(kBuiltInFaceName, true, false, false, size, size);
+        sPage page(size);
+        cRasterDrawTarget32 target(page.pixels.data(), page.width, static_cast<int>(page.pixels.size() / page.width));
+        std::vector<unsigned short> line(kPerLine);
+        const sAffineMatrix rowsDownward{.d = -1};
+        for (int repaint = 0; repaint < 2; ++repaint)
+            for (int first = 0; first < kCharacters; first += kPerLine) {
+                std::iota(line.begin(), line.end(), static_cast<unsigned short>(0x4E00 + first));
+                font->DrawTextRun(&target, line.data(), kPerLine, 2, -page.Baseline(first / kPerLine % page.lines),
+                                  {.colour = kInk}, &rowsDownward);
+            }
+        std::printf("page of %d Chinese characters at %d px: glyph cache peak %.2f MB\n", kCharacters, size,
+                    font->GetProvider().GetMaskCachePeakBytes() / 1e6);
     }
 }
 
@@ -199,6 +223,7 @@ void ReportPages()
 int main()
 {
     ReportPages();
+    ReportCjkPage();
 
     const double ours = BestSeconds([] { cFontRegistry().ScanDirectory("/usr/share/fonts", true); });
     const double peer = BestSeconds(

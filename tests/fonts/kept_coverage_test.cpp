@@ -100,3 +100,27 @@ TEST(GlyphCache, KeptCoveragesDrawTheSameBytes)
     // Most placements put ink on the target, which then is no longer of one colour.
     EXPECT_GT(inked, kPlacements / 2);
 }
+
+// A page of Chinese at several sizes and places: thousands of glyphs, each kept at the stretches it is drawn at.
+TEST(GlyphCache, StaysWithinItsBoundForAPageOfCjkText)
+{
+    constexpr int64_t kMostBytes = 8 << 20;
+    constexpr int kGlyphsOnPage = 3000;
+    cFontRegistry registry;
+    ASSERT_TRUE(registry.RegisterBuiltInFace());
+    std::vector<uint8_t> page(400 * 400);
+    cRasterDrawTarget8 target(page.data(), 400, 400);
+    const cCnvFontObject* font = nullptr;
+    for (const int size : {13, 20, 40}) {
+        font = registry.GetFontObject(kBuiltInFaceName, true, false, false, size, size);
+        ASSERT_TRUE(font);
+        for (int i = 0; i < kGlyphsOnPage; ++i) {
+            const auto character = static_cast<unsigned short>(0x4E00 + i);
+            const sAffineMatrix place{.d = -1, .e = (i % 37) * 10.3f, .f = (i / 37 % 37) * 10.7f};
+            font->DrawTextRun(&target, &character, 1, 0, 0, {.colour = 255, .colourKind = kColourGrey}, &place);
+        }
+    }
+    EXPECT_GT(std::ranges::count(page, 255), 1000);
+    EXPECT_LE(font->GetProvider().GetMaskCachePeakBytes(), kMostBytes);
+    EXPECT_GT(font->GetProvider().GetMaskCachePeakBytes(), kMostBytes / 8);
+}
