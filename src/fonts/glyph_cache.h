@@ -47,7 +47,7 @@ struct sReleaseGlyphMask {
 using GlyphMaskLease = std::unique_ptr<sGlyphCacheEntry, sReleaseGlyphMask>;
 
 // The masks of a face's most recently used glyphs, each rendered once, at 64 pixels on its longer side, for all sizes,
-// and beside each mask its coverage at the stretches that it was last drawn at, so that drawing it again only blends.
+// and beside each mask its coverage at each stretch that it was drawn at, so that drawing it there again only blends.
 // Any thread may ask for masks and coverages.
 class cGlyphCache
 {
@@ -61,7 +61,7 @@ public:
     // The leased mask averaged over the stretch, as a draw of it would average it. Null for a stretch that can't be
     // drawn or that covers too many pixels to keep.
     ScaledGlyph GetScaled(const GlyphMaskLease& mask, const sMaskStretch& stretch);
-    // The most that the masks have held at once, in bytes.
+    // The most that the masks and their coverages have held at once, in bytes.
     int64_t PeakBytes();
 
 private:
