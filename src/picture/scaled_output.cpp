@@ -37,28 +37,27 @@ std::array<uint32_t, 4> ChannelTotals(std::span<const uint32_t> pixels)
 {
     constexpr size_t kPixelsAtOnce = 4;
     constexpr size_t kPixelsPerLaneSum = 256 * kPixelsAtOnce;
-    std::array<uint32_t, 4> totals{};
     const __m128i zero = _mm_setzero_si128();
+    __m128i totals = zero;
     while (pixels.size() >= kPixelsAtOnce) {
         const auto chunk = pixels.first(std::min(pixels.size(), kPixelsPerLaneSum) / kPixelsAtOnce * kPixelsAtOnce);
+        // Each holds the channels of two pixels.
         __m128i low = zero, high = zero;
         for (size_t i = 0; i < chunk.size(); i += kPixelsAtOnce) {
             const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
             low = _mm_add_epi16(low, _mm_unpacklo_epi8(four, zero));
             high = _mm_add_epi16(high, _mm_unpackhi_epi8(four, zero));
         }
-        alignas(16) std::array<uint16_t, 8> lanes[2];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0].data()), low);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1].data()), high);
-        for (const auto& half : lanes)
-            for (size_t lane = 0; lane < half.size(); ++lane)
-                totals[lane % 4] += half[lane];
+        for (const __m128i two : {low, high})
+            totals = _mm_add_epi32(totals, _mm_add_epi32(_mm_unpacklo_epi16(two, zero), _mm_unpackhi_epi16(two, zero)));
         pixels = pixels.subspan(chunk.size());
     }
+    alignas(16) std::array<uint32_t, 4> sums;
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data()), totals);
     for (const uint32_t pixel : pixels)
         for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel)
-            totals[channel] += ChannelOf(pixel, channel);
-    return totals;
+            sums[channel] += ChannelOf(pixel, channel);
+    return sums;
 }
 
 } // namespace
