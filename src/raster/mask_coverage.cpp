@@ -46,7 +46,7 @@ bool TakesLevels(const cRasterDrawTarget& target)
 
 sMaskLevels LevelsOf(const sMaskCoverage& coverage)
 {
-    sMaskLevels levels{coverage.left, coverage.top, coverage.columns, coverage.rows, {}};
+    sMaskLevels levels{coverage, {}};
     levels.levels.resize(coverage.alphas.size());
     std::ranges::transform(coverage.alphas, levels.levels.begin(), [](float alpha) { return LevelOfAlpha(alpha); });
     return levels;

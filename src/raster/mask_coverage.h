@@ -44,17 +44,21 @@ struct sPixelBounds {
     int bottom = INT_MAX;
 };
 
-// The alpha of each pixel of a rectangle of the target, row by row, and the stretch of each row that has any.
-struct sMaskCoverage {
+// A rectangle of the target's pixels: its first column and row, and its size.
+struct sCoveredArea {
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    int rows = 0;
+};
+
+// The alpha of each pixel of the area, row by row, and the stretch of each row that has any.
+struct sMaskCoverage : sCoveredArea {
     struct sInkedSpan {
         int first = 0;
         int end = 0;
     };
 
-    int left = 0;
-    int top = 0;
-    int columns = 0;
-    int rows = 0;
     std::vector<float> alphas;
     std::vector<sInkedSpan> inked;
 
@@ -63,11 +67,7 @@ struct sMaskCoverage {
 
 // A coverage reduced to what it does on a target without clip at full opacity: 0 leaves a pixel, 255 replaces it by
 // the colour, and a level between mixes the colour in by level / 255.
-struct sMaskLevels {
-    int left = 0;
-    int top = 0;
-    int columns = 0;
-    int rows = 0;
+struct sMaskLevels : sCoveredArea {
     std::vector<uint8_t> levels;
 
     size_t Bytes() const { return sizeof(*this) + levels.size(); }
