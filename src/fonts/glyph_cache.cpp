@@ -3,6 +3,8 @@
 #include "raster/vector/fill_path.h"
 #include "system/threads/job.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -11,6 +13,12 @@ constexpr int kLongSide = 64;
 constexpr int kMargin = 1;
 constexpr uint8_t kFullCoverage = 255;
 constexpr unsigned kWaitMs = 10;
+// A glyph's stretches are dropped together when there are more than this, as when text scrolls by a fraction of a
+// pixel at a time. A stretch that covers more pixels is averaged on each draw.
+constexpr size_t kMostStretchesPerGlyph = 512;
+constexpr int64_t kMostScaledPixels = 128 * 128;
+// All the stretches of a face together.
+constexpr int64_t kMostScaledBytes = 4 << 20;
 
 float BoxWidth(const sGlyphOutline& outline)
 {
@@ -58,6 +66,17 @@ sGlyphMask Render(const sGlyphOutline& outline)
 
 } // namespace
 
+size_t sHashMaskPhase::operator()(const sMaskPhase& phase) const
+{
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    size_t hash = bits(phase.fractionX);
+    for (const uint32_t part :
+         {bits(phase.fractionY), bits(phase.width), bits(phase.height), static_cast<uint32_t>(phase.columns),
+          static_cast<uint32_t>(phase.rows), uint32_t{phase.mirrorX} << 1 | uint32_t{phase.mirrorY}})
+        hash = hash * 0x9E3779B1u + part;
+    return hash;
+}
+
 void sReleaseGlyphMask::operator()(sGlyphCacheEntry* entry) const
 {
     entry->owner->Release(entry);
@@ -67,6 +86,7 @@ bool cGlyphCache::SetCapacity(int64_t count)
 {
     m_entryOfGlyph.Clear();
     m_entries.Resize(count);
+    m_bytes = m_scaledBytes = 0;
     return count > 0;
 }
 
@@ -92,6 +112,71 @@ void cGlyphCache::Release(sGlyphCacheEntry* entry)
         --entry->useCount;
 }
 
+ScaledGlyph cGlyphCache::GetScaled(const GlyphMaskLease& mask, const sMaskStretch& stretch)
+{
+    const sMaskPhase phase = PhaseOf(stretch);
+    if (!mask || !IsDrawableStretch(stretch) || int64_t{phase.columns} * phase.rows > kMostScaledPixels)
+        return nullptr;
+    {
+        const cSafeCriticalSectionAccess lock(&m_lock);
+        if (const auto found = mask->scaled.find(phase); found != mask->scaled.end())
+            return found->second;
+    }
+    // Outside the lock, so that other threads draw on meanwhile. The lease keeps the mask as it is.
+    sMaskCoverage coverage;
+    if (!ScaleMaskCoverage(mask->bitmap.data, mask->width, mask->height, stretch, {}, coverage))
+        return nullptr;
+    auto levels = std::make_shared<sMaskLevels>(LevelsOf(coverage));
+    levels->left -= WholePixelOf(stretch.left);
+    levels->top -= WholePixelOf(stretch.top);
+    const cSafeCriticalSectionAccess lock(&m_lock);
+    Keep(*mask, phase, levels);
+    return levels;
+}
+
+void cGlyphCache::Keep(sGlyphCacheEntry& entry, const sMaskPhase& phase, const ScaledGlyph& scaled)
+{
+    if (entry.scaled.contains(phase))
+        return;
+    if (entry.scaled.size() >= kMostStretchesPerGlyph)
+        DropScaled(entry);
+    const auto bytes = static_cast<int64_t>(scaled->Bytes() + sizeof(phase));
+    MakeRoomForScaled(entry, bytes);
+    entry.scaled.emplace(phase, scaled);
+    entry.scaledBytes += bytes;
+    m_scaledBytes += bytes;
+    m_bytes += bytes;
+    m_peakBytes = std::max(m_peakBytes, m_bytes);
+}
+
+void cGlyphCache::DropScaled(sGlyphCacheEntry& entry)
+{
+    m_scaledBytes -= entry.scaledBytes;
+    m_bytes -= entry.scaledBytes;
+    entry.scaledBytes = 0;
+    entry.scaled.clear();
+}
+
+// The stretches of the glyphs least recently drawn go first.
+void cGlyphCache::MakeRoomForScaled(const sGlyphCacheEntry& keeping, int64_t bytes)
+{
+    while (m_scaledBytes + bytes > kMostScaledBytes) {
+        sGlyphCacheEntry* oldest = nullptr;
+        for (sGlyphCacheEntry& entry : m_entries)
+            if (&entry != &keeping && !entry.scaled.empty() && (!oldest || entry.lastUse < oldest->lastUse))
+                oldest = &entry;
+        if (!oldest)
+            return;
+        DropScaled(*oldest);
+    }
+}
+
+int64_t cGlyphCache::PeakBytes()
+{
+    const cSafeCriticalSectionAccess lock(&m_lock);
+    return m_peakBytes;
+}
+
 GlyphMaskLease cGlyphCache::Lease(sGlyphCacheEntry& entry)
 {
     ++entry.useCount;
@@ -115,6 +200,9 @@ void cGlyphCache::Fill(sGlyphCacheEntry& entry, uint16_t glyph, const sGlyphOutl
     m_entryOfGlyph[glyph] = &entry;
     if (entry.lastUse != 0)
         m_entryOfGlyph.Erase(entry.glyph);
+    DropScaled(entry);
+    m_bytes += mask.bitmap.count - entry.bitmap.count;
+    m_peakBytes = std::max(m_peakBytes, m_bytes);
     static_cast<sGlyphMask&>(entry) = std::move(mask);
     entry.owner = this;
     entry.glyph = glyph;

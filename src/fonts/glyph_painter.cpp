@@ -1,5 +1,6 @@
 #include "fonts/glyph_painter.h"
 
+#include "raster/mask_coverage.h"
 #include "raster/mask_drawing.h"
 #include "raster/vector/fill_path.h"
 #include "raster/vector/stroke_path.h"
@@ -64,8 +65,13 @@ void cGlyphPainter::FillFromMask(uint16_t glyph, const sGlyphOutline& outline)
     const sFloatPoint corner = Place({outline.left, -outline.descent});
     placement.e = corner.x;
     placement.f = corner.y;
+    const auto stretch = UprightStretch(mask->width, mask->height, false, &placement, 0, 0);
+    const ScaledGlyph scaled = stretch && TakesLevels(m_target) ? mask->owner->GetScaled(mask, *stretch) : nullptr;
     WithColourOfKind(m_paint.colour, m_paint.colourKind, [&](auto colour) {
-        return DrawMask(&m_target, mask->bitmap.data, mask->width, mask->height, colour, false, &placement, 0, 0);
+        if (!scaled)
+            return DrawMask(&m_target, mask->bitmap.data, mask->width, mask->height, colour, false, &placement, 0, 0);
+        DrawMaskLevels(m_target, *scaled, colour, WholePixelOf(stretch->left), WholePixelOf(stretch->top));
+        return true;
     });
 }
 

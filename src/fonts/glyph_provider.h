@@ -65,6 +65,8 @@ public:
     // Builds the outline on first use; the record then stays as it is until the face is unloaded.
     virtual const sGlyphOutline& GetGlyph(uint16_t glyph);
     virtual GlyphMaskLease GetGlyphMask(uint16_t glyph, const sGlyphOutline& outline);
+    // The most that the glyph cache has held, masks and coverages, in bytes.
+    int64_t GetMaskCachePeakBytes() { return m_masks.PeakBytes(); }
 
     // These work on the metric advance, which a glyph takes over when it is built. The setters give false for an index
     // outside the face and, in em, for glyph 0; GetCharAdvance gives -1 for both.

@@ -104,6 +104,12 @@ public:
     bool PutPixel(int64_t x, int64_t y, uint32_t pixel) { return m_output.PutPixel(x, y, pixel); }
     bool PutDeepPixel(int64_t x, int64_t y, uint64_t pixel) { return PutPixel(x, y, m_conversion(pixel)); }
     bool PutChannel(int64_t x, int64_t y, uint32_t value, int channel);
+    // Rows of `width` pixels from column x on, the first at row firstY and each next one a row nearer lastY. False,
+    // with nothing written, when the block is not one that can be reduced as a whole: write its rows then.
+    bool PutBlock(int64_t x, int64_t firstY, int64_t lastY, std::span<const uint32_t> pixels, int64_t width)
+    {
+        return m_output.PutBlock(x, firstY, lastY, pixels, width);
+    }
     bool PutDeepChannel(int64_t x, int64_t y, uint32_t value, int channel);
     bool NeedsRect(int64_t x0, int64_t x1, int64_t y0, int64_t y1) const { return m_output.NeedsRect(x0, x1, y0, y1); }
     void EndScaledOutput() { m_output.End(); }

@@ -163,6 +163,13 @@ void cPictBase::CommitRow(int64_t y)
 template <typename Pixel>
 void cPictBase::WriteSpread(int64_t y, std::span<const Pixel> pixels, int64_t firstX, int step)
 {
+    if constexpr (std::is_same_v<Pixel, uint32_t>) {
+        if (IsScaling() && step > 0 && firstX >= 0) {
+            const int64_t inside = firstX < Width() ? (Width() - firstX + step - 1) / step : 0;
+            m_output.PutRow(y, pixels.first(std::min<size_t>(pixels.size(), inside)), firstX, step);
+            return;
+        }
+    }
     int64_t x = firstX;
     for (size_t i = 0; i < pixels.size() && x < Width(); ++i, x += step) {
         if (!IsScaling())

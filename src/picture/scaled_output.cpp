@@ -3,11 +3,17 @@
 #include "picture/checked_allocation.h"
 #include "picture/pixel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <emmintrin.h>
+
 namespace {
 
 // A pixel that arrives as separate channels weighs a third for each colour, and nothing for its alpha.
 constexpr double kWholeChannelWeight = 1.0f / 3;
 constexpr double kSplitChannelWeight = 0.3333333;
+// Wider pictures have their column shares worked out pixel by pixel.
+constexpr int64_t kMostTabledColumns = 1 << 16;
 
 // How a source pixel that starts at `start` in the reduced image is shared between two neighbouring cells.
 struct sSplit {
@@ -26,6 +32,34 @@ struct sSplit {
     }
 };
 
+// Sums each channel over the pixels: four pixels at a time in 16-bit lanes, as many as a lane holds, then the rest.
+std::array<uint32_t, 4> ChannelTotals(std::span<const uint32_t> pixels)
+{
+    constexpr size_t kPixelsAtOnce = 4;
+    constexpr size_t kPixelsPerLaneSum = 256 * kPixelsAtOnce;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i totals = zero;
+    while (pixels.size() >= kPixelsAtOnce) {
+        const auto chunk = pixels.first(std::min(pixels.size(), kPixelsPerLaneSum) / kPixelsAtOnce * kPixelsAtOnce);
+        // Each holds the channels of two pixels.
+        __m128i low = zero, high = zero;
+        for (size_t i = 0; i < chunk.size(); i += kPixelsAtOnce) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(four, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(four, zero));
+        }
+        for (const __m128i two : {low, high})
+            totals = _mm_add_epi32(totals, _mm_add_epi32(_mm_unpacklo_epi16(two, zero), _mm_unpackhi_epi16(two, zero)));
+        pixels = pixels.subspan(chunk.size());
+    }
+    alignas(16) std::array<uint32_t, 4> sums;
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums.data()), totals);
+    for (const uint32_t pixel : pixels)
+        for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel)
+            sums[channel] += ChannelOf(pixel, channel);
+    return sums;
+}
+
 } // namespace
 
 bool cScaledOutput::Attach(sPictScaleTarget* target)
@@ -42,6 +76,9 @@ void cScaledOutput::Detach()
     m_target = nullptr;
     m_active = false;
     m_cells = {};
+    m_columns = {};
+    m_runEnds = {};
+    m_hasChannelWeights = false;
 }
 
 bool cScaledOutput::Begin(sPictSize picture)
@@ -73,7 +110,49 @@ bool cScaledOutput::Begin(sPictSize picture)
     m_active = IsDirect() || AllocateZeroed(m_cells, m_reduced.width, m_reduced.height);
     if (!m_active)
         Detach();
+    else if (!IsDirect() && picture.width <= kMostTabledColumns)
+        TabulateColumns(picture.width);
     return m_active;
+}
+
+// The shares of Distribute along one axis: the nearest cell, or the one or two cells that the pixel overlaps.
+cScaledOutput::sShares cScaledOutput::SharesAcross(int64_t x) const
+{
+    const double left = (x - m_target->x) * m_factor;
+    if (!SplitsPixels()) {
+        const auto column = static_cast<int64_t>(left + 0.5);
+        return {column, column >= 0 && column < m_reduced.width ? 1 : 0};
+    }
+    if (left < 0 || left >= m_reduced.width)
+        return {};
+    const sSplit split(left, m_factor, m_reduced.width);
+    return {split.cell, split.count, {split.shares[0], split.shares[1]}};
+}
+
+cScaledOutput::sShares cScaledOutput::SharesUp(int64_t y) const
+{
+    const double bottom = (y - m_target->y) * m_factor;
+    if (!SplitsPixels()) {
+        const auto row = static_cast<int64_t>(bottom + 0.5);
+        return {row, row >= 0 && row < m_reduced.height ? 1 : 0};
+    }
+    if (bottom < 0 || bottom >= m_reduced.height)
+        return {};
+    const sSplit split(bottom, m_factor, m_reduced.height);
+    return {split.cell, split.count, {split.shares[0], split.shares[1]}};
+}
+
+void cScaledOutput::TabulateColumns(int64_t width)
+{
+    m_columns.resize(width);
+    m_runEnds.resize(width);
+    for (int64_t x = 0; x < width; ++x)
+        m_columns[x] = SharesAcross(x);
+    for (int64_t x = width - 1; x >= 0; --x) {
+        const bool sameAsNext =
+            x + 1 < width && m_columns[x + 1].cell == m_columns[x].cell && m_columns[x + 1].count == m_columns[x].count;
+        m_runEnds[x] = sameAsNext ? m_runEnds[x + 1] : x + 1;
+    }
 }
 
 uint32_t* cScaledOutput::DirectPixel(int64_t x, int64_t y) const
@@ -115,11 +194,92 @@ bool cScaledOutput::PutPixel(int64_t x, int64_t y, uint32_t pixel)
             *place = pixel;
         return true;
     }
-    Distribute(x, y, [pixel](sCell& cell, double share) {
-        for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel)
-            cell.sums[channel] += static_cast<float>(share * ChannelOf(pixel, channel));
-        cell.weight += share;
-    });
+    Distribute(x, y, [&](sCell& cell, double share) { Accumulate(cell, pixel, share); });
+    return true;
+}
+
+void cScaledOutput::Accumulate(sCell& cell, uint32_t pixel, double share)
+{
+    for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel)
+        cell.sums[channel] += static_cast<float>(share * ChannelOf(pixel, channel));
+    cell.weight += share;
+}
+
+// Each run of pixels that fall into one cell is summed in integers and added at once. In this mode only whole numbers
+// are added, so a sum that stays within what a float holds exactly is the float that adding them one by one would
+// give, in any order; a channel that would pass that is added pixel by pixel. Whole weights likewise.
+void cScaledOutput::AddToNearest(sCell* cells, std::span<const uint32_t> pixels, int64_t firstX)
+{
+    for (int64_t x = firstX; !pixels.empty();) {
+        const auto length = static_cast<size_t>(std::min<int64_t>(std::ssize(pixels), m_runEnds[x] - x));
+        if (const sShares& across = m_columns[x]; across.count != 0)
+            AddRun(cells[across.cell], pixels.first(length));
+        pixels = pixels.subspan(length);
+        x += static_cast<int64_t>(length);
+    }
+}
+
+void cScaledOutput::AddRun(sCell& cell, std::span<const uint32_t> run)
+{
+    constexpr double kExactFloatSum = 1 << 24;
+    constexpr double kExactDoubleSum = 1LL << 52;
+    const std::array<uint32_t, 4> totals = ChannelTotals(run);
+    for (int channel = 0; channel < kChannelCount<uint32_t>; ++channel) {
+        float& sum = cell.sums[channel];
+        if (sum + static_cast<double>(totals[channel]) <= kExactFloatSum) {
+            sum = static_cast<float>(sum + static_cast<double>(totals[channel]));
+            continue;
+        }
+        for (const uint32_t pixel : run)
+            sum += static_cast<float>(ChannelOf(pixel, channel));
+    }
+    if (!m_hasChannelWeights && cell.weight < kExactDoubleSum) {
+        cell.weight += static_cast<double>(run.size());
+        return;
+    }
+    for (size_t i = 0; i < run.size(); ++i)
+        cell.weight += 1.0;
+}
+
+bool cScaledOutput::PutBlock(int64_t x, int64_t firstY, int64_t lastY, std::span<const uint32_t> pixels, int64_t width)
+{
+    const bool isTabled = x >= 0 && width > 0 && x + width <= std::ssize(m_columns);
+    if (!m_active || IsDirect() || SplitsPixels() || !isTabled || m_runEnds[x] < x + width)
+        return false;
+    const sShares across = m_columns[x], first = SharesUp(firstY), last = SharesUp(lastY);
+    const bool isOneCell = first.count == 1 && last.count == 1 && first.cell == last.cell;
+    if (across.count == 0 || !isOneCell)
+        return false;
+    AddRun(m_cells[first.cell * m_reduced.width + across.cell], pixels);
+    return true;
+}
+
+bool cScaledOutput::PutRow(int64_t y, std::span<const uint32_t> pixels, int64_t firstX, int step)
+{
+    if (!m_active)
+        return false;
+    const bool isTabled = firstX >= 0 && step > 0 &&
+                          firstX + static_cast<int64_t>(pixels.size() - !pixels.empty()) * step < std::ssize(m_columns);
+    if (IsDirect() || !isTabled) {
+        for (size_t i = 0; i < pixels.size(); ++i)
+            PutPixel(firstX + static_cast<int64_t>(i) * step, y, pixels[i]);
+        return true;
+    }
+    const sShares up = SharesUp(y);
+    if (up.count == 0)
+        return true;
+    sCell* const cells = &m_cells[up.cell * m_reduced.width];
+    if (!SplitsPixels() && step == 1) {
+        AddToNearest(cells, pixels, firstX);
+        return true;
+    }
+    for (size_t index = 0; index < pixels.size(); ++index) {
+        const sShares& across = m_columns[firstX + static_cast<int64_t>(index) * step];
+        for (int j = 0; j < up.count; ++j)
+            for (int i = 0; i < across.count; ++i)
+                Accumulate(cells[j * m_reduced.width + across.cell + i], pixels[index],
+                           across.shares[i] * up.shares[j]);
+    }
     return true;
 }
 
@@ -135,6 +295,7 @@ bool cScaledOutput::PutChannel(int64_t x, int64_t y, uint8_t value, int channel)
         return true;
     }
     const double weight = channel == kAlphaChannel ? 0.0 : SplitsPixels() ? kSplitChannelWeight : kWholeChannelWeight;
+    m_hasChannelWeights = true;
     Distribute(x, y, [=](sCell& cell, double share) {
         cell.sums[channel] += static_cast<float>(share * value);
         cell.weight += share * weight;

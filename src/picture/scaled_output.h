@@ -4,6 +4,8 @@
 #include "picture/scale_target.h"
 
 #include <array>
+#include <span>
+#include <vector>
 
 // Reduces pixels into a scale target as a decoder delivers them, so that the full-size image is never held.
 // Coordinates are those of the source image, y counted from its bottom row. The decoding thread uses it.
@@ -20,6 +22,10 @@ public:
     bool Begin(sPictSize picture);
     bool PutPixel(int64_t x, int64_t y, uint32_t pixel);
     bool PutChannel(int64_t x, int64_t y, uint8_t value, int channel);
+    // As PutPixel for pixel i at (firstX + i * step, y), with the shares of each column worked out once in Begin.
+    bool PutRow(int64_t y, std::span<const uint32_t> pixels, int64_t firstX, int step);
+    // A block whose pixels all fall into one cell, added in the order of the pixels. False for any other block.
+    bool PutBlock(int64_t x, int64_t firstY, int64_t lastY, std::span<const uint32_t> pixels, int64_t width);
     bool NeedsRect(int64_t x0, int64_t x1, int64_t y0, int64_t y1) const;
     // Writes the reduced image into the box and detaches.
     void End();
@@ -31,11 +37,25 @@ private:
         double weight;
     };
 
+    // How a source column or row falls into the reduced image: into `count` cells from `cell` on, or none for a count
+    // of 0.
+    struct sShares {
+        int64_t cell = 0;
+        int count = 0;
+        double shares[2] = {1.0, 0.0};
+    };
+
     bool IsDirect() const { return m_factor == 1.0; }
     bool SplitsPixels() const { return m_factor >= 0.5; }
     uint32_t* DirectPixel(int64_t x, int64_t y) const;
     template <typename AddShare>
     void Distribute(int64_t x, int64_t y, AddShare&& add);
+    sShares SharesAcross(int64_t x) const;
+    sShares SharesUp(int64_t y) const;
+    void TabulateColumns(int64_t width);
+    void Accumulate(sCell& cell, uint32_t pixel, double share);
+    void AddToNearest(sCell* cells, std::span<const uint32_t> pixels, int64_t firstX);
+    void AddRun(sCell& cell, std::span<const uint32_t> run);
 
     sPictScaleTarget* m_target = nullptr;
     bool m_active = false;
@@ -44,6 +64,12 @@ private:
     int64_t m_bottom = 0;
     sPictSize m_reduced;
     _typebuf<sCell> m_cells;
+    // The shares of each source column, for pictures that are not too wide for a table.
+    std::vector<sShares> m_columns;
+    // Past the last column of the run of columns that share a cell with each.
+    std::vector<int64_t> m_runEnds;
+    // Pixels delivered by channel add weights that are not whole.
+    bool m_hasChannelWeights = false;
     // The source pixels that matter for the box, inclusive.
     int64_t m_neededX0 = 0, m_neededX1 = 0, m_neededY0 = 0, m_neededY1 = 0;
 };

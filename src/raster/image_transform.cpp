@@ -64,10 +64,20 @@ Pixel _transformedimage<Pixel>::At(int column, int row) const
     return FromChannels<Pixel>([&](int channel) { return sums[channel] / (channel == kAlphaChannel ? all : inside); });
 }
 
+namespace {
+
+// A whole transformed image above this is refused; drawing one through _transformedimage costs only what is visible.
+constexpr int64_t kMostWholePixels = int64_t{64} << 20;
+
+} // namespace
+
 template <typename Pixel>
 bool TransformImage(const Pixel* source, int width, int height, const sAffineMatrix* matrix, sPixelBuffer<Pixel>& out,
                     int& outWidth, int& outHeight, float& offsetX, float& offsetY, bool bottomUp)
 {
+    out = {};
+    if (!matrix)
+        return false;
     const _transformedimage<Pixel> image(source, width, height, *matrix, bottomUp);
     outWidth = image.GetWidth();
     outHeight = image.GetHeight();
@@ -75,12 +85,14 @@ bool TransformImage(const Pixel* source, int width, int height, const sAffineMat
     offsetY = image.GetOffset().y;
 
     sPixelBuffer<Pixel> pixels;
-    AllocatePixels(pixels, outWidth, outHeight);
+    if (image.IsEmpty() || int64_t{outWidth} * outHeight > kMostWholePixels ||
+        !AllocatePixels(pixels, outWidth, outHeight))
+        return false;
     for (int row = 0; row < outHeight; ++row)
         for (int column = 0; column < outWidth; ++column)
             pixels.data[row * outWidth + column] = image.At(column, row);
     out.Swap(pixels);
-    return !image.IsEmpty();
+    return true;
 }
 
 template class _transformedimage<uint8_t>;

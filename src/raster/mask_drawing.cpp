@@ -1,6 +1,7 @@
 #include "raster/mask_drawing.h"
 
 #include "raster/image_transform.h"
+#include "raster/mask_coverage.h"
 
 template <typename Colour>
 bool DrawMask(cRasterDrawTarget* target, const uint8_t* mask, int width, int height, Colour colour, bool bottomUp,
@@ -9,17 +10,13 @@ bool DrawMask(cRasterDrawTarget* target, const uint8_t* mask, int width, int hei
     const auto mapped = MapImage(width, height, matrix, x, y);
     if (!target || !mask || !mapped)
         return false;
-    if (!mapped->isGridParallel) {
-        const _transformedimage turned(mask, width, height, mapped->matrix, bottomUp);
-        return turned.Place(*target, mapped->position, [&](int column, int row, uint8_t coverage) {
-            target->BlendPixel(column, row, colour, coverage * kWeightPerLevel);
-        });
-    }
-    const float destWidth = mapped->matrix.a * width;
-    const float destHeight = mapped->matrix.d * height;
-    return DrawMaskScaled(target, mask, width, height, colour, destWidth < 0, (destHeight < 0) != bottomUp,
-                          mapped->position.x + std::min(destWidth, 0.0f),
-                          mapped->position.y + std::min(destHeight, 0.0f), std::abs(destWidth), std::abs(destHeight));
+    if (const auto stretch = UprightStretch(width, height, bottomUp, matrix, x, y))
+        return DrawMaskScaled(target, mask, width, height, colour, stretch->mirrorX, stretch->mirrorY, stretch->left,
+                              stretch->top, stretch->width, stretch->height);
+    const _transformedimage turned(mask, width, height, mapped->matrix, bottomUp);
+    return turned.Place(*target, mapped->position, [&](int column, int row, uint8_t coverage) {
+        target->BlendPixel(column, row, colour, coverage * kWeightPerLevel);
+    });
 }
 
 INSTANTIATE_COLOUR_FORMS(DrawMask);

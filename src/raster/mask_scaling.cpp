@@ -1,5 +1,6 @@
 // The hot path of all upright text: a mask averaged over the area of each target pixel, first across, then down.
 #include "raster/coordinates.h"
+#include "raster/mask_coverage.h"
 #include "raster/mask_drawing.h"
 
 #include <array>
@@ -10,8 +11,6 @@ namespace {
 
 // A mask scaled to less than this, in pixels, is not drawn.
 constexpr float kSmallestSize = 0.05f;
-// Masks of up to this many rows, which all glyphs are, need no allocation.
-constexpr int kRowsOnStack = 512;
 
 // Rows that are summed side by side, since each addition of one sum waits for the one before.
 constexpr int kRowsAtOnce = 6;
@@ -108,6 +107,31 @@ private:
     double m_start;
 };
 
+// The intervals of the visible pixels along one axis, worked out once for the whole draw.
+struct sAxisIntervals {
+    explicit sAxisIntervals(cAxisWalk walk) : firstPixel(walk.Pixel())
+    {
+        for (; !walk.IsDone(); walk.Advance())
+            intervals.push_back(walk.Interval());
+    }
+
+    int firstPixel;
+    std::vector<cInterval> intervals;
+};
+
+// The mask as the draw reads it, mirrored or not: cell (column, row) lies at first[column * stride + row * pitch].
+struct sMaskCells {
+    sMaskCells(const uint8_t* mask, int width, int height, bool mirrorX, bool mirrorY)
+        : first(mask + (mirrorX ? width - 1 : 0) + (mirrorY ? (height - 1) * width : 0)), stride(mirrorX ? -1 : 1),
+          pitch(mirrorY ? -width : width), height(height)
+    {}
+
+    const uint8_t* first;
+    ptrdiff_t stride;
+    ptrdiff_t pitch;
+    int height;
+};
+
 // Writes the average of each row, in groups of `rows` as long as there are enough.
 template <int rows>
 void AverageRows(const cInterval& across, const uint8_t* cells, ptrdiff_t stride, ptrdiff_t pitch, int count,
@@ -134,34 +158,75 @@ float AlphaOver(const cInterval& interval, const uint8_t* column)
     return static_cast<float>(sum * kPreciseWeightPerLevel / interval.Weight());
 }
 
+// The row averages of one column of pixels, and from them the alphas of that column.
+void ScaleColumn(const sMaskCells& cells, const cInterval& across, const std::vector<cInterval>& down,
+                 std::vector<uint8_t>& averages, float* alphas, int alphaPitch)
+{
+    AverageRows<kRowsAtOnce>(across, cells.first, cells.stride, cells.pitch, cells.height, averages.data());
+    for (size_t row = 0; row < down.size(); ++row)
+        alphas[row * alphaPitch] = AlphaOver(down[row], averages.data());
+}
+
+void FindInkedSpans(sMaskCoverage& coverage)
+{
+    coverage.inked.resize(coverage.rows);
+    for (int row = 0; row < coverage.rows; ++row) {
+        const float* alphas = coverage.alphas.data() + static_cast<size_t>(row) * coverage.columns;
+        sMaskCoverage::sInkedSpan& span = coverage.inked[row];
+        while (span.first < coverage.columns && !(alphas[span.first] > 0))
+            ++span.first;
+        span.end = coverage.columns;
+        while (span.end > span.first && !(alphas[span.end - 1] > 0))
+            --span.end;
+    }
+}
+
 } // namespace
+
+bool IsDrawableStretch(const sMaskStretch& stretch)
+{
+    return InDrawingRange(stretch.left, stretch.top, stretch.width, stretch.height) && stretch.width >= 0 &&
+           stretch.height >= 0;
+}
+
+bool ScaleMaskCoverage(const uint8_t* mask, int width, int height, const sMaskStretch& stretch,
+                       const sPixelBounds& bounds, sMaskCoverage& out)
+{
+    out = {};
+    if (!mask || !PixelCount<uint8_t>(width, height) || !IsDrawableStretch(stretch))
+        return false;
+    if (stretch.width < kSmallestSize || stretch.height < kSmallestSize)
+        return true;
+    const sAxisIntervals down(cAxisWalk(stretch.top, stretch.height, height, bounds.top, bounds.bottom));
+    if (down.intervals.empty())
+        return true;
+    const sAxisIntervals across(cAxisWalk(stretch.left, stretch.width, width, bounds.left, bounds.right));
+    out.left = across.firstPixel;
+    out.top = down.firstPixel;
+    out.columns = static_cast<int>(across.intervals.size());
+    out.rows = static_cast<int>(down.intervals.size());
+    out.alphas.assign(static_cast<size_t>(out.columns) * out.rows, 0.0f);
+
+    const sMaskCells cells(mask, width, height, stretch.mirrorX, stretch.mirrorY);
+    std::vector<uint8_t> averages(height);
+    for (int column = 0; column < out.columns; ++column)
+        ScaleColumn(cells, across.intervals[column], down.intervals, averages, out.alphas.data() + column, out.columns);
+    FindInkedSpans(out);
+    return true;
+}
 
 template <typename Colour>
 bool DrawMaskScaled(cRasterDrawTarget* target, const uint8_t* mask, int width, int height, Colour colour, bool mirrorX,
                     bool mirrorY, float left, float top, float destWidth, float destHeight)
 {
-    if (!target || !mask || !PixelCount<uint8_t>(width, height) || !InDrawingRange(left, top, destWidth, destHeight) ||
-        destWidth < 0 || destHeight < 0)
+    if (!target)
         return false;
-    if (destWidth < kSmallestSize || destHeight < kSmallestSize)
-        return true;
-    const cAxisWalk firstRow(top, destHeight, height, target->GetTop(), target->GetBottom());
-    if (firstRow.IsDone())
-        return true;
-
-    std::array<uint8_t, kRowsOnStack> shortColumn;
-    std::vector<uint8_t> longColumn(height > kRowsOnStack ? height : 0);
-    uint8_t* averages = longColumn.empty() ? shortColumn.data() : longColumn.data();
-    const uint8_t* firstCell = mask + (mirrorX ? width - 1 : 0) + (mirrorY ? (height - 1) * width : 0);
-
-    for (cAxisWalk column(left, destWidth, width, target->GetLeft(), target->GetRight()); !column.IsDone();
-         column.Advance()) {
-        AverageRows<kRowsAtOnce>(column.Interval(), firstCell, mirrorX ? -1 : 1, mirrorY ? -width : width, height,
-                                 averages);
-        for (cAxisWalk row = firstRow; !row.IsDone(); row.Advance())
-            if (const float alpha = AlphaOver(row.Interval(), averages); alpha > 0)
-                target->BlendPixel(column.Pixel(), row.Pixel(), colour, alpha);
-    }
+    const sMaskStretch stretch{left, top, destWidth, destHeight, mirrorX, mirrorY};
+    const sPixelBounds visible{target->GetLeft(), target->GetTop(), target->GetRight(), target->GetBottom()};
+    sMaskCoverage coverage;
+    if (!ScaleMaskCoverage(mask, width, height, stretch, visible, coverage))
+        return false;
+    DrawMaskCoverage(*target, coverage, colour, 0, 0);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "picture/fitted_loading.h"
 #include "picture/formats/png/png.h"
+#include "picture/scaled_output.h"
 #include "picture/test_image.h"
 #include "support/files.h"
 #include "support/tools.h"
 #include "system/io/buf_wrapper_io.h"
+
+#include <random>
 
 namespace {
 
@@ -110,4 +113,53 @@ TEST(Scaling, ReportsWhyNothingWasLoaded)
         cPictDummy picture;
         EXPECT_EQ(LoadIntoPicture(&stream, picture, c.box, c.box, c.allowFullDecode), c.result);
     }
+}
+
+namespace {
+
+// Reduces a picture of random pixels into a box, either pixel by pixel or by rows and blocks as decoders deliver them.
+std::vector<uint32_t> Reduced(sPictSize picture, int64_t box, uint32_t seed, bool byRows, uint32_t kept, uint32_t set)
+{
+    std::vector<uint32_t> pixels(box * box);
+    sPictScaleTarget target{.pixels = pixels.data(), .width = box, .height = box};
+    cScaledOutput output;
+    EXPECT_TRUE(output.Attach(&target) && output.Begin(picture));
+    std::mt19937 random(seed);
+    std::vector<uint32_t> row(picture.width);
+    for (int64_t y = 0; y < picture.height; ++y) {
+        for (uint32_t& pixel : row)
+            pixel = (static_cast<uint32_t>(random()) & kept) | set;
+        if (!byRows) {
+            for (int64_t x = 0; x < picture.width; ++x)
+                output.PutPixel(x, y, row[x]);
+        } else if (y % 2 == 0 || !output.PutBlock(3, y, y, std::span(row).subspan(3, 5), 5)) {
+            output.PutRow(y, row, 0, 1);
+        } else {
+            output.PutRow(y, std::span(row).first(3), 0, 1);
+            output.PutRow(y, std::span(row).subspan(8), 8, 1);
+        }
+    }
+    output.End();
+    return pixels;
+}
+
+} // namespace
+
+// Rows reduce as their pixels one by one do, also where a cell's sums pass what a float holds exactly.
+TEST(Scaling, RowsReduceAsTheirPixels)
+{
+    // The bits of random pixels that are kept, and those that are set.
+    const struct {
+        sPictSize picture;
+        int64_t box;
+        uint32_t kept, set;
+    } cases[] = {
+        {{301, 203}, 48, 0xFFFFFFFF, 0},  {{301, 203}, 250, 0xFFFFFFFF, 0}, {{2000, 1000}, 2, 0xFFFFFFFF, 0},
+        {{2000, 1000}, 2, 0, 0x81818181}, {{4000, 1500}, 2, 0x01010101, 0}, {{300, 600}, 2, 0x0F0F0F0F, 0xF0F0F0F0},
+    };
+    for (const auto& c : cases)
+        for (const uint32_t seed : {1u, 2u})
+            EXPECT_EQ(Reduced(c.picture, c.box, seed, true, c.kept, c.set),
+                      Reduced(c.picture, c.box, seed, false, c.kept, c.set))
+                << c.picture.width << " x " << c.picture.height << " into " << c.box;
 }

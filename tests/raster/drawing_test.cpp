@@ -165,3 +165,23 @@ TEST(Image, RefusesHostileSizesAndMatrices)
     }
     EXPECT_FALSE(eitherDraws(2, {1e5, 1e5, -1e5, 1e5, 0, 0}, 0));
 }
+
+// A whole transformed image is built only up to a size that memory and time allow; drawing one pays only for what the
+// target shows.
+TEST(Image, TransformsWholeOnlyUpToABound)
+{
+    const std::vector<uint8_t> source(200 * 200, 255);
+    sPixelBuffer<uint8_t> out;
+    int width = 0, height = 0;
+    float x = 0, y = 0;
+    const sAffineMatrix slightTurn{150, 1, -1, 150, 0, 0}, smallTurn{2, 1, -1, 2, 0, 0};
+    EXPECT_FALSE(TransformImageGrey(source.data(), 200, 200, &slightTurn, out, width, height, x, y, false));
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_FALSE(TransformImageGrey(source.data(), 200, 200, nullptr, out, width, height, x, y, false));
+    EXPECT_TRUE(TransformImageGrey(source.data(), 200, 200, &smallTurn, out, width, height, x, y, false));
+    EXPECT_EQ(out.count, int64_t{width} * height);
+
+    sGreySheet sheet(8, 8);
+    EXPECT_TRUE(DrawMaskGrey(&sheet.target, source.data(), 200, 200, 255, false, &slightTurn, 0, 0));
+    EXPECT_EQ(std::ranges::count(sheet.pixels, 255), 8 * 8);
+}

@@ -6,6 +6,7 @@
 #include "picture/formats/bitmap/dib_rle.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/formats/png/png.h"
+#include "picture/row_resample.h"
 #include "picture/stream_reader.h"
 #include "system/io/file_io_sub_range.h"
 
@@ -26,6 +27,8 @@ private:
     bool ReadRle(int bitCount);
     bool ReadPixels();
     bool ReadRows();
+    bool ReduceInTwoReadings();
+    bool ReadRow(std::span<unsigned char> stored, std::span<uint32_t> out);
     bool MakeOpaqueIfInvisible();
     void ApplyAndMask();
 
@@ -116,6 +119,8 @@ bool cPictDIB::cDecoding::ReadPixels()
     const bool alphaIsDoubtful = m_header.bitCount == 32 && !m_header.HasBitFields();
     if (!alphaIsDoubtful && !m_picture.m_iconMode)
         return m_picture.BeginImage(m_size.width, m_size.height) && ReadRows();
+    if (!m_picture.m_iconMode && m_picture.HasScaleTarget() && m_picture.ScaleTarget()->IsUsable())
+        return ReduceInTwoReadings();
 
     // The alpha is known only after the last row, so these can't be reduced while they are read.
     if (!m_picture.AllocPixels(m_size.width, m_size.height) || !ReadRows())
@@ -142,6 +147,43 @@ bool cPictDIB::cDecoding::ReadRows()
         m_picture.CommitRow(y);
     }
     return true;
+}
+
+// The alpha is known only after the last row: a first reading looks for it, and a second hands the rows from the
+// bottom up to the same filter that would reduce the whole picture. A bitmap that is reduced is read from the start
+// of its stream, as the picture factory hands it over, so that the reader's positions are the stream's.
+bool cPictDIB::cDecoding::ReduceInTwoReadings()
+{
+    const uint64_t start = m_in.Position();
+    _typebuf<unsigned char> stored(m_header.Stride(m_header.bitCount));
+    std::vector<uint32_t> row(m_size.width);
+    bool hasAlpha = false;
+    for (int64_t storedRow = 0; storedRow < m_size.height && !hasAlpha; ++storedRow) {
+        if (!ReadRow(stored.Span(), row))
+            return false;
+        hasAlpha = std::ranges::any_of(row, [](uint32_t pixel) { return ChannelOf(pixel, kAlphaChannel) != 0; });
+    }
+
+    m_picture.SetImageSize(m_size.width, m_size.height);
+    const auto resample = cRowResample::Begin(m_size, *m_picture.ScaleTarget(), {});
+    if (!resample)
+        return false;
+    for (int64_t y = 0; y < m_size.height; ++y) {
+        const int64_t storedRow = m_header.PictureRow(y, m_size.height);
+        const uint64_t position = start + storedRow * stored.count;
+        if ((m_in.Position() != position && !m_in.Seek(position)) || !ReadRow(stored.Span(), row))
+            return false;
+        if (!hasAlpha)
+            std::ranges::transform(row, row.begin(), Opaque<uint32_t>);
+        resample->PutRow(y, row);
+    }
+    resample->Finish();
+    return true;
+}
+
+bool cPictDIB::cDecoding::ReadRow(std::span<unsigned char> stored, std::span<uint32_t> out)
+{
+    return m_in.Read(stored) && ConvertDirectColourRow(m_header, stored, out);
 }
 
 // Most 32-bit bitmaps leave their fourth byte 0 without meaning it as alpha.

@@ -81,6 +81,8 @@ bool cPictJPEG::RenderScaled(Blocks blocks, int left, int top, int width, int he
         m_rowTable[y] = std::span(pixels).subspan(y * width, width);
     if (!RenderMCU(blocks, std::span(m_rowTable).first(height)))
         return false;
+    if (PutBlock(left, PictureRow(top), PictureRow(top + height - 1), std::span(pixels).first(width * height), width))
+        return true;
     for (int y = 0; y < height; ++y)
         WritePixels(PictureRow(top + y), m_rowTable[y], left);
     return true;
