@@ -15,8 +15,8 @@ auto _transformedimage<Pixel>::sAxis::Covering(float start, float length, int so
 
 template <typename Pixel>
 _transformedimage<Pixel>::_transformedimage(const Pixel* source, int width, int height, const sAffineMatrix& matrix,
-                                            bool bottomUp)
-    : m_source(source), m_width(width), m_height(height), m_bottomUp(bottomUp)
+                                            bool bottomUp, bool coverage)
+    : m_source(source), m_width(width), m_height(height), m_bottomUp(bottomUp), m_isCoverage(coverage)
 {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     if (!source || !PixelCount<Pixel>(width, height) || !InDrawingRange(w, h) || !IsFinite(matrix))
@@ -61,7 +61,8 @@ Pixel _transformedimage<Pixel>::At(int column, int row) const
         }
     if (inside == 0)
         return 0;
-    return FromChannels<Pixel>([&](int channel) { return sums[channel] / (channel == kAlphaChannel ? all : inside); });
+    const auto fadesAtEdge = [&](int channel) { return m_isCoverage || channel == kAlphaChannel; };
+    return FromChannels<Pixel>([&](int channel) { return sums[channel] / (fadesAtEdge(channel) ? all : inside); });
 }
 
 namespace {

@@ -11,8 +11,10 @@ template <typename Pixel>
 class _transformedimage
 {
 public:
-    // Empty for unusable arguments, and for a result that has no pixels or too many.
-    _transformedimage(const Pixel* source, int width, int height, const sAffineMatrix& matrix, bool bottomUp);
+    // Empty for unusable arguments, and for a result that has no pixels or too many. A source of `coverage` counts as
+    // empty beyond its edge, so that a pixel that it covers in part takes only that part of its level.
+    _transformedimage(const Pixel* source, int width, int height, const sAffineMatrix& matrix, bool bottomUp,
+                      bool coverage = false);
 
     bool IsEmpty() const { return m_across.size == 0; }
     int GetWidth() const { return m_across.size; }
@@ -20,7 +22,8 @@ public:
     // From the mapped top-left corner of the source to the first pixel.
     sFloatPoint GetOffset() const { return {m_across.offset, m_down.offset}; }
 
-    // Grey keeps its level up to the source's edge; the other forms fade there through their alpha.
+    // Grey keeps its level up to the source's edge, unless it is coverage; the other forms fade there through their
+    // alpha.
     Pixel At(int column, int row) const;
 
     // Calls put(x, y, pixel) for the pixels inside the target, with the source's top-left corner at `position`.
@@ -52,6 +55,7 @@ private:
     int m_width;
     int m_height;
     bool m_bottomUp;
+    bool m_isCoverage;
     bool m_isInvertible = false;
     sAffineMatrix m_inverse;
     sAxis m_across;

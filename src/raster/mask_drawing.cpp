@@ -13,7 +13,8 @@ bool DrawMask(cRasterDrawTarget* target, const uint8_t* mask, int width, int hei
     if (const auto stretch = UprightStretch(width, height, bottomUp, matrix, x, y))
         return DrawMaskScaled(target, mask, width, height, colour, stretch->mirrorX, stretch->mirrorY, stretch->left,
                               stretch->top, stretch->width, stretch->height);
-    const _transformedimage turned(mask, width, height, mapped->matrix, bottomUp);
+    constexpr bool kIsCoverage = true;
+    const _transformedimage turned(mask, width, height, mapped->matrix, bottomUp, kIsCoverage);
     return turned.Place(*target, mapped->position, [&](int column, int row, uint8_t coverage) {
         target->BlendPixel(column, row, colour, coverage * kWeightPerLevel);
     });

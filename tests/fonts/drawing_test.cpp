@@ -86,6 +86,22 @@ TEST(FontObject, AnItalicRunCoversTheSlantOfItsLastGlyph)
     }
 }
 
+// A slant moves each row of a run sideways and adds no ink. Slanted letters drawn heavier than upright ones ran into
+// each other: "italic" read "italk".
+TEST(FontObject, AnImitatedItalicRunCarriesTheInkOfTheUprightOne)
+{
+    cFontRegistry registry;
+    ASSERT_TRUE(registry.RegisterBuiltInFace());
+    const auto ink = [&](float size, bool italic) {
+        const auto pixels =
+            Draw(*registry.GetFontObject(kBuiltInFaceName, false, italic, false, size, size), u"italic shown"_w);
+        return std::accumulate(pixels.begin(), pixels.end(), 0.0);
+    };
+    // The em sizes of the interface's text at 11 to 16 pixels.
+    for (const float size : {9.5f, 11.0f, 12.5f, 14.0f})
+        EXPECT_NEAR(ink(size, true) / ink(size, false), 1, 0.05) << size;
+}
+
 TEST(FontObject, ShowsACharacterBeyond16BitsOnce)
 {
     // Its missing glyph is a box.

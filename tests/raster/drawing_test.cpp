@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <numeric>
 
 TEST(Matrix, ComposesAndInverts)
 {
@@ -92,6 +93,31 @@ TEST(Mask, IsBuiltFromAlphaOrGrey)
     EXPECT_EQ(Greys(mask.begin(), mask.end()), (Greys{0xDF, 0}));
     ASSERT_TRUE(BuildMaskFromPicture(pixels, 1, 2, mask, true, true, false));
     EXPECT_EQ(Greys(mask.begin(), mask.end()), (Greys{0x10, 0x30}));
+}
+
+// A mask is coverage: a pixel that a sheared or turned mask covers in part takes that part, so the mask's ink stays its
+// area. A bar of one pixel's width would otherwise darken both columns that it straddles, as glyphs did.
+TEST(Mask, KeepsItsInkWhenShearedOrTurned)
+{
+    // A bar of 8 x 32 inside an empty margin, as glyph masks have.
+    std::vector<uint8_t> bar(10 * 34, 0);
+    for (int row = 1; row <= 32; ++row)
+        std::fill_n(bar.begin() + row * 10 + 1, 8, 255);
+    const struct {
+        sAffineMatrix matrix;
+        double area;
+    } cases[] = {
+        {{0.125f, 0, 0.125f * 0.36f, 0.125f, 3.5f, 1.25f}, 4},
+        {{0.125f, 0, -0.125f * 0.36f, 0.125f, 4.2f, 1}, 4},
+        {{0.25f, 0, 0.25f * 0.7f, 0.25f, 2.3f, 0.5f}, 16},
+        {{0.1f, 0.05f, -0.05f, 0.1f, 6, 1}, 256 * 0.0125},
+    };
+    for (const auto& c : cases) {
+        sGreySheet sheet(16, 12);
+        ASSERT_TRUE(DrawMaskGrey(&sheet.target, bar.data(), 10, 34, 255, false, &c.matrix, 0, 0));
+        const double ink = std::accumulate(sheet.pixels.begin(), sheet.pixels.end(), 0.0) / 255;
+        EXPECT_NEAR(ink, c.area, c.area * 0.04) << "case " << &c - cases << "\n" << sheet.Art();
+    }
 }
 
 TEST(Image, LandsWhereTheMatrixPutsIt)

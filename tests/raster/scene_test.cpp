@@ -104,5 +104,5 @@ TEST(Scene, HasTheSamePixelsOnEveryArchitecture)
     if (const char* file = std::getenv("PKGDECK_SCENE"))
         WriteWholeFile(file, Scene<uint32_t>());
     const std::string all = Scene<uint8_t>() + Scene<uint32_t>() + Scene<uint64_t>();
-    EXPECT_EQ(crc32(0, BytesOf(all).data(), all.size()), 1964382347u);
+    EXPECT_EQ(crc32(0, BytesOf(all).data(), all.size()), 3169051960u);
 }

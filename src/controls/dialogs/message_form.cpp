@@ -39,6 +39,7 @@ public:
     bool OnAction(cChildElement* sender, cChildAction* action) override;
     bool OnOK() override { return End(kAccepted); }
     bool OnCancel() override { return End(kRefused); }
+    bool KeyDown(int key, bool shift, bool ctrl, bool alt) override;
 
 private:
     struct cStrTokenItem {
@@ -49,6 +50,7 @@ private:
     void AttachLabel(cStaticElement& label, const sRect& rect);
     void AttachLines();
     void AttachButtons();
+    void FocusFirstButton();
     bool End(int result);
 
     const eMessageIcon m_iconKind;
@@ -86,6 +88,7 @@ void cMessageForm::OnCreate()
     InitStyle();
     AttachLines();
     AttachButtons();
+    FocusFirstButton();
     AttachLabel(m_icon, kIconRect);
     if (m_iconKind < eMessageIcon::None)
         m_icon.SetPicture(ThemeImage(kImageInformation + static_cast<int>(m_iconKind)), true);
@@ -126,6 +129,22 @@ void cMessageForm::AttachButtons()
         m_buttons.SetButton(kRefuseButton, GetString(kTextNo), kImageCancel);
     }
     PlaceButtonRow(*this, m_buttons);
+}
+
+// Return and space press the focused button, so one shows the focus from the start: Ok or Yes, which Return answered
+// before any button had the focus.
+void cMessageForm::FocusFirstButton()
+{
+    if (cButtonChild* const button = m_buttons.GetButton(kAcceptButton))
+        button->Focus();
+}
+
+// Return presses the button that shows the focus, as space does, and answers Yes only when no button has it.
+bool cMessageForm::KeyDown(int key, bool shift, bool ctrl, bool alt)
+{
+    if (key == kKeyEnter && m_buttons.ContainsFocus())
+        return cChildElement::KeyDown(key, shift, ctrl, alt);
+    return cCustomForm::KeyDown(key, shift, ctrl, alt);
 }
 
 bool cMessageForm::OnAction(cChildElement* sender, cChildAction* action)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(MessageForm, OnlyYesConfirms)
 {
     cChildElement form;
@@ -30,6 +33,43 @@ TEST(MessageForm, OnlyYesConfirms)
     }
     cChildElement windowless;
     EXPECT_FALSE(AskConfirmWarning(&windowless, "Sure?"));
+}
+
+// The button that shows the focus is the one that Return and space press, from the moment the box opens.
+TEST(MessageForm, TheFocusedButtonAnswers)
+{
+    cChildElement form;
+    cFakeWindow window(form, 100, 100);
+    const auto focusedCaption = [](cFakeWindow& box) -> std::string {
+        cChildElement* const focused = box.form.FindFocused();
+        const char* const caption = focused ? focused->GetCaption() : nullptr;
+        return caption ? caption : "";
+    };
+    const struct {
+        int tabs;
+        const char* focused;
+        int answer;
+        bool confirmed;
+    } cases[] = {
+        {0, "Yes", kKeySpace, true}, {0, "Yes", kKeyEnter, true}, {1, "No", kKeyEnter, false},
+        {1, "No", kKeySpace, false}, {2, "Yes", kKeyEnter, true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        window.onModal = [&](cFakeWindow& box) {
+            for (int tab = 0; tab < c.tabs; ++tab)
+                box.Key(kKeyTab);
+            shown = focusedCaption(box);
+            box.Key(c.answer);
+        };
+        EXPECT_EQ(AskConfirm(&form, "Sure?"), c.confirmed) << &c - cases;
+        EXPECT_EQ(shown, c.focused) << &c - cases;
+    }
+
+    std::string shown;
+    window.onModal = [&](cFakeWindow& box) { shown = focusedCaption(box); };
+    ShowInfoMessage(&form, "Done.");
+    EXPECT_EQ(shown, "Ok");
 }
 
 TEST(MessageForm, GrowsWithItsLines)

@@ -150,7 +150,8 @@ TEST_P(ControlsOnScreen, APropertySheetIsEditedAndDescribed)
     Shoot(window, "sheet-collapsed");
 }
 
-TEST_P(ControlsOnScreen, OnlyYesAndEnterConfirm)
+// Yes has the focus when the box opens; Return and space press the button that has it.
+TEST_P(ControlsOnScreen, OnlyYesConfirms)
 {
     const cTestWindow owner(std::make_unique<cChildElement>(), 100, 100);
     const auto confirms = [&](const std::function<void()>& answer) {
@@ -165,10 +166,11 @@ TEST_P(ControlsOnScreen, OnlyYesAndEnterConfirm)
     EXPECT_FALSE(confirms([&] { owner.RequestClose(); }));
     EXPECT_FALSE(confirms([&] { owner.Click(owner.FrontRect().width - 30, owner.FrontRect().height - 20); }));
     EXPECT_TRUE(confirms([&] {
-        owner.Keys("Tab");
+        Settle();
         Shoot(owner, "message");
         owner.Keys("space");
     }));
+    EXPECT_FALSE(confirms([&] { owner.Keys("Tab Return"); }));
 }
 
 TEST_P(ControlsOnScreen, TheStopButtonEndsAProgressForm)
