@@ -280,6 +280,16 @@ def test_a_deprecated_package_that_is_unticked_stays(packager):
     assert read_record("first") and not read_record("second")
 
 
+def uninstall_each(codenames):
+    """The last of them is the last package, after which the manager offers to remove itself."""
+    for codename in codenames:
+        process = uninstall(codename)
+        answer("The package was successfully uninstalled")
+        if codename == codenames[-1]:
+            answer(ASK_REMOVE_MANAGER, "Escape")
+        assert exit_code(process) == 0 and not read_record(codename)
+
+
 def hold_shared_locks(folder):
     """An ordinary user's process that holds a shared lock of each kind on every file in the folder, until killed."""
     script = ("import fcntl, glob, sys\n"
@@ -302,10 +312,7 @@ def test_another_users_locks_hold_back_no_install_upgrade_or_uninstall(packager)
                               (packager.silent(OLD_FILES, version="2.0", target=TARGET), 0),
                               (packager.silent(OLD_FILES, version="2.0", target=TARGET), 12)]:
             assert subprocess.run([program, "silent"], timeout=PATIENCE_SECONDS).returncode == code
-        for codename in "tool", "other":
-            process = uninstall(codename)
-            answer("The package was successfully uninstalled")
-            assert finish_declining_removal(process) == 0
+        uninstall_each(["tool", "other"])
     finally:
         holder.kill()
     assert not read_record("tool") and not read_record("other")
@@ -319,11 +326,5 @@ def test_eight_packages_installed_at_once_are_all_recorded(packager):
         installs = [start(program, "silent") for program in programs]
         assert [process.wait(PATIENCE_SECONDS) for process in installs] == [0] * 8
         assert [read_record(codename).get("ver") for codename in codenames] == [packed_version(1, round)] * 8
-    for codename in codenames:
-        process = uninstall(codename)
-        answer("The package was successfully uninstalled")
-        if codename != codenames[-1]:
-            assert exit_code(process) == 0
-        else:
-            assert finish_declining_removal(process) == 0
-        assert not read_record(codename) and not pathlib.Path(f"/opt/{codename}/a").exists()
+    uninstall_each(codenames)
+    assert not any(pathlib.Path(f"/opt/{codename}/a").exists() for codename in codenames)
