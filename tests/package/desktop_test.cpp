@@ -82,7 +82,8 @@ TEST(DesktopEntry, GivesTheArgumentsAsTheSameWordsWithOrWithoutRoot)
     WriteProgram(program, "printf '<%s>' \"$@\"");
     const auto launch = [&](bool asRoot, const char* arguments) {
         EXPECT_TRUE(WriteDesktopFile("a.desktop", program.c_str(), "", "A", nullptr, nullptr, asRoot, arguments));
-        EXPECT_EQ(RunTool("desktop-file-validate --no-warn-deprecated a.desktop 2>&1 && echo valid"), "valid\n") << arguments;
+        EXPECT_EQ(RunTool("desktop-file-validate --no-warn-deprecated a.desktop 2>&1 && echo valid"), "valid\n")
+            << arguments;
         return RunTool("PATH=$PWD:/usr/bin:/bin gio launch a.desktop | cat");
     };
     const struct {
