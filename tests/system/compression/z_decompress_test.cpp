@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "system/io/safe_fd.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 TEST(ZDecompress, DeliversWhatStandsBeforeAnyDamage)
@@ -54,38 +48,18 @@ TEST(ZDecompress, StopsAtTheOutputLimit)
     }
 }
 
-// In kilobytes, as a child process measures it: a sanitizer's shadow memory counts.
-long PeakMemoryOf(bool (*work)(const _typebuf<unsigned char>&), const _typebuf<unsigned char>& input)
-{
-    cSafeFD readEnd, writeEnd;
-    EXPECT_TRUE(MakePipe(readEnd, writeEnd));
-    const pid_t child = fork();
-    if (child == 0) {
-        struct rusage before, after;
-        getrusage(RUSAGE_SELF, &before);
-        const bool done = work(input);
-        getrusage(RUSAGE_SELF, &after);
-        const long peak = done ? after.ru_maxrss - before.ru_maxrss : -1;
-        _exit(write(writeEnd.Get(), &peak, sizeof peak) == sizeof peak ? 0 : 1);
-    }
-    writeEnd.Reset();
-    long peak = -1;
-    EXPECT_EQ(read(readEnd.Get(), &peak, sizeof peak), static_cast<ssize_t>(sizeof peak));
-    waitpid(child, nullptr, 0);
-    return peak;
-}
-
-bool FillOnce(const _typebuf<unsigned char>&)
+bool FillOnce(const void*)
 {
     _typebuf<unsigned char> output(cDecompress::kDefaultOutputLimit);
     std::fill(output.begin(), output.end(), 1);
     return output[12345] == 1;
 }
 
-bool InflateWithoutALimit(const _typebuf<unsigned char>& input)
+bool InflateWithoutALimit(const void* input)
 {
     _typebuf<unsigned char> output;
-    return !cZDecompress().Decompress(input, output) && output.Size() == cDecompress::kDefaultOutputLimit;
+    return !cZDecompress().Decompress(*static_cast<const _typebuf<unsigned char>*>(input), output) &&
+           output.Size() == cDecompress::kDefaultOutputLimit;
 }
 
 // A megabyte that stands for a gigabyte of zeros, given to an inflater whose caller set no limit.
@@ -96,7 +70,7 @@ import sys, zlib
 packer = zlib.compressobj(9)
 sys.stdout.buffer.write(b''.join(packer.compress(bytes(1 << 20)) for _ in range(1024)) + packer.flush()))"));
     ASSERT_LT(packed.count, 2 << 20);
-    const long once = PeakMemoryOf(FillOnce, packed), inflated = PeakMemoryOf(InflateWithoutALimit, packed);
+    const long once = PeakMemoryOfChild(FillOnce, nullptr), inflated = PeakMemoryOfChild(InflateWithoutALimit, &packed);
     ASSERT_GT(once, 0);
     // A sanitizer's quarantine keeps the pieces that the output was collected in for a while.
     EXPECT_GT(inflated, 0);
