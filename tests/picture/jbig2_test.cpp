@@ -16,6 +16,14 @@ std::string Number(uint32_t value)
     return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
 }
 
+uint32_t Length(std::string_view number)
+{
+    uint32_t value = 0;
+    for (const unsigned char byte : number)
+        value = value << 8 | byte;
+    return value;
+}
+
 struct sSegment {
     char type;
     char page;
@@ -112,4 +120,32 @@ TEST(Jbig2, RefusesWhatItCannotShow)
         EXPECT_FALSE(DecodeImage(file)) << name;
         EXPECT_FALSE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 16, 16, 0, true, 0)) << name;
     }
+}
+
+// A file may end after any whole segment; cut anywhere else, it is refused, and no row is made up for what is missing.
+TEST(Jbig2, RefusesAFileCutAnywhereButBetweenSegments)
+{
+    const std::string bitmap = RunTool("convert rose: -monochrome pbm:-");
+    for (const char* arguments : {"0 0", "1 1", "3 0 -7 0"}) {
+        const std::string file = Encode(bitmap, arguments);
+        // After the file header: page information, the region, end of page, end of file.
+        std::vector<size_t> boundaries;
+        for (size_t at = 13; at + 11 <= file.size(); at += 11 + Length(file.substr(at + 7, 4)))
+            boundaries.push_back(at);
+        boundaries.push_back(file.size());
+        ASSERT_EQ(boundaries.size(), 5u);
+        for (size_t cut = 14; cut <= file.size(); ++cut) {
+            const bool whole = cut >= boundaries[2] && std::ranges::count(boundaries, cut) == 1;
+            EXPECT_EQ(DecodeImage(file.substr(0, cut)).has_value(), whole) << arguments << " cut at " << cut;
+        }
+    }
+}
+
+// Coders need not end their data with a marker.
+TEST(Jbig2, DecodesDataThatEndsWithoutAMarker)
+{
+    const std::string bitmap = RunTool("convert rose: -monochrome pbm:-");
+    const sSegment region = Region(1, bitmap, 0, 0);
+    const sSegment unmarked = {region.type, 1, region.data.substr(0, region.data.size() - 2)};
+    EXPECT_TRUE(SameImage(DecodeImage(File(1, {Page(1, 70, 46), unmarked})), DecodeWithImageMagick(bitmap)));
 }

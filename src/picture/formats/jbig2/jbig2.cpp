@@ -15,9 +15,11 @@ int64_t RegionPixelBudget(sPictSize page)
     return std::min(kLayers * page.width * page.height + kSpare, kMaxPixelCount);
 }
 
-// Decodes the region at the reader's position and puts it on the page, also when it is incomplete.
-bool DecodeRegion(cStreamReader& in, cBilevelBitmap& page, int64_t& pixelBudget)
+// Decodes the region and puts it on the page, also when it is incomplete.
+bool DecodeRegion(cStreamReader& in, const sJBIG2Data& data, cBilevelBitmap& page, int64_t& pixelBudget)
 {
+    if (!in.Seek(data.offset))
+        return false;
     auto header = ReadRegionHeader(in);
     if (!header || CheckedPixelCount(header->width, header->height) == 0 ||
         std::cmp_greater_equal(header->x, page.Width()) || std::cmp_greater_equal(header->y, page.Height()))
@@ -26,7 +28,7 @@ bool DecodeRegion(cStreamReader& in, cBilevelBitmap& page, int64_t& pixelBudget)
     header->height = std::min(header->height, page.Height() - header->y);
     const int64_t pixels = int64_t{header->width} * header->height;
     sMQDecoder decoder;
-    if (pixels > pixelBudget || !MQInitDecoder(decoder, in))
+    if (pixels > pixelBudget || !MQInitDecoder(decoder, in, data.end))
         return false;
     pixelBudget -= pixels;
 
@@ -40,20 +42,20 @@ bool DecodeRegion(cStreamReader& in, cBilevelBitmap& page, int64_t& pixelBudget)
 
 bool cPictJBIG2::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
 {
-    m_pages.clear();
+    m_file = {};
     return DecodeFrameInfo(stream, 0, info);
 }
 
 int cPictJBIG2::CountFrames(cFileIOTarget& stream)
 {
     if (!IsParsed())
-        m_pages = ParseSegments(stream);
-    return static_cast<int>(m_pages.size());
+        m_file = ParseSegments(stream);
+    return static_cast<int>(m_file.pages.size());
 }
 
 const sJBIG2Page* cPictJBIG2::FindPage(cFileIOTarget& stream, int frame)
 {
-    return frame >= 0 && frame < CountFrames(stream) ? &m_pages[frame] : nullptr;
+    return frame >= 0 && frame < CountFrames(stream) ? &m_file.pages[frame] : nullptr;
 }
 
 bool cPictJBIG2::DecodeFrameInfo(cFileIOTarget& stream, int frame, sPictInfo& info)
@@ -72,9 +74,9 @@ bool cPictJBIG2::DecodeFrame(cFileIOTarget& stream, int frame)
         return false;
     cStreamReader in(stream);
     int64_t pixelBudget = RegionPixelBudget(page->size);
-    bool complete = true;
-    for (const uint64_t offset : page->regionOffsets)
-        complete &= in.Seek(offset) && DecodeRegion(in, bitmap, pixelBudget);
+    bool complete = !m_file.isCut;
+    for (const sJBIG2Data& region : page->regions)
+        complete &= DecodeRegion(in, region, bitmap, pixelBudget);
     PutPage(bitmap);
     return complete;
 }

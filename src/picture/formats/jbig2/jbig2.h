@@ -26,9 +26,9 @@ protected:
                            uint32_t background) override;
 
 private:
-    bool IsParsed() const { return !m_pages.empty(); }
+    bool IsParsed() const { return !m_file.pages.empty(); }
     const sJBIG2Page* FindPage(cFileIOTarget& stream, int frame);
     void PutPage(const cBilevelBitmap& page);
 
-    std::vector<sJBIG2Page> m_pages;
+    sJBIG2File m_file;
 };
