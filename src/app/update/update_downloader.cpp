@@ -2,6 +2,7 @@
 
 #include "net/http/http_transport.h"
 #include "net/http/memory_responses.h"
+#include "net/http/url_reference.h"
 #include "system/io/file_io_target.h"
 
 namespace {
@@ -33,7 +34,9 @@ eDownloadResult cUpdateDownloader::Download()
     eDownloadResult result = Fetch(m_url.Text());
     if (result == kDownloadRedirected) {
         const _guardchar<char> location = GetHeaderNoCase("Location");
-        result = location.IsNull() ? kDownloadServerError : Fetch(location.Text());
+        // A Location may be relative to the URL that was asked for.
+        result = location.IsNull() ? kDownloadServerError
+                                   : Fetch(ResolveUrlReference(m_url.View(), location.View()).c_str());
     }
     return IsStopRequested() ? kDownloadCancelled : result;
 }
