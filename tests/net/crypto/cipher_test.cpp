@@ -70,6 +70,14 @@ void ExpectBothWays(cBlockCihperChaining& mode, const Bytes& plain, const Bytes&
 
 const std::string kKeySizes[] = {"128", "192", "256"};
 
+std::string HexOf(ByteSpan bytes)
+{
+    std::string hex;
+    for (const unsigned char byte : bytes)
+        hex += "0123456789abcdef"[byte >> 4] + std::string(1, "0123456789abcdef"[byte & 15]);
+    return hex;
+}
+
 } // namespace
 
 TEST(Aes, EcbAndCbcMatchNist)
@@ -149,21 +157,26 @@ TEST(Aes, KeyUnwrapMatchesNist)
     }
 }
 
+// Every vector of the four files: IVs of 1 to 128 bytes, and tags of 4 to 16.
 TEST(Gcm, MatchesNistAndRefusesItsForgeries)
 {
-    const auto vectors = ReadVectors("ciphers/AES/GCM/gcmDecrypt256.rsp");
-    for (size_t i = 0; i < vectors.size(); i += 7) {
-        const sVector& v = vectors[i];
-        sGcmKey key;
-        ASSERT_TRUE(GcmSetKey(key, v["Key"].data(), 256));
-        Bytes data = v["CT"], tag = v["Tag"];
-        ASSERT_NE(GcmDecrypt(key, v["IV"], v["AAD"], data, data.data(), tag), v.mustFail) << i;
-        if (v.mustFail)
-            continue;
-        ASSERT_EQ(data, v["PT"]) << i;
-        std::ranges::fill(tag, 0);
-        ASSERT_TRUE(GcmEncrypt(key, v["IV"], v["AAD"], data, data.data(), tag));
-        ASSERT_EQ(std::pair(data, tag), std::pair(v["CT"], v["Tag"])) << i;
+    for (const char* bits : {"128", "256"}) {
+        for (const std::string file : {"gcmDecrypt", "gcmEncryptExtIV"}) {
+            const auto vectors = ReadVectors("ciphers/AES/GCM/" + file + bits + ".rsp");
+            for (size_t i = 0; i < vectors.size(); ++i) {
+                const sVector& v = vectors[i];
+                sGcmKey key;
+                ASSERT_TRUE(GcmSetKey(key, v["Key"].data(), std::stoi(bits)));
+                Bytes data = v["CT"], tag = v["Tag"];
+                ASSERT_NE(GcmDecrypt(key, v["IV"], v["AAD"], data, data.data(), tag), v.mustFail) << file << bits << i;
+                if (v.mustFail)
+                    continue;
+                ASSERT_EQ(data, v["PT"]) << file << bits << i;
+                std::ranges::fill(tag, 0);
+                ASSERT_TRUE(GcmEncrypt(key, v["IV"], v["AAD"], data, data.data(), tag));
+                ASSERT_EQ(std::pair(data, tag), std::pair(v["CT"], v["Tag"])) << file << bits << i;
+            }
+        }
     }
 }
 
@@ -176,6 +189,18 @@ TEST(X25519, MatchesTheRfcAndAgrees)
         X25519ScalarMult(out, scalar, u);
         EXPECT_EQ(Bytes(out.begin(), out.end()), v["OUTPUT_U"]);
     }
+    // RFC 7748 5.2: k and u start as the base point; each round, u takes the old k and k the result.
+    X25519Bytes k{9}, u{9}, next;
+    for (int round = 1; round <= 1000; ++round) {
+        X25519ScalarMult(next, k, u);
+        u = k;
+        k = next;
+        if (round == 1) {
+            EXPECT_EQ(HexOf(k), "422c8e7a6227d7bca1350b3e2bb7279f7897b87bb6854b783c60e80311ae3079");
+        }
+    }
+    EXPECT_EQ(HexOf(k), "684cf59ba83309552800ef566f2f4d3c1c3887c49360e3875f2eb94d99532c51");
+
     X25519Bytes publicA, privateA, publicB, privateB, secretA, secretB;
     ASSERT_TRUE(X25519KeyPair(publicA, privateA) && X25519KeyPair(publicB, privateB));
     X25519SharedSecret(secretA, publicB, privateA);
