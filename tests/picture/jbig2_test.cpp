@@ -188,3 +188,22 @@ sys.stdout.buffer.write(b'\x97JB2\r\n\x1a\n' + struct.pack('>BI', 1, 1) + b''.jo
     const long peak = PeakMemoryOfChild(thumbnail, nullptr);
     EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
 }
+
+// A page may be black where no region lies. Regions replace what lies under them, which jbig2dec does when told.
+TEST(Jbig2, FillsAPageWithItsDefaultColourAsJbig2decDoes)
+{
+    constexpr char kReplace = 4;
+    const std::string rose = RunTool("convert rose: -monochrome pbm:-");
+    sSegment black = Page(1, 90, 60), first = Region(1, rose, 3, 2), second = Region(1, rose, 29, 30);
+    black.data[16] = 0x04;
+    first.data[16] = second.data[16] = kReplace;
+    const std::string file = File(1, {black, first, second});
+    const cTempFolder folder;
+    WriteWholeFile(folder / "page", file);
+    const sTestImage expected = DecodeWithImageMagick(RunTool("jbig2dec -t pbm -o - " + folder / "page"));
+    EXPECT_TRUE(SameImage(DecodeImage(file), expected));
+    cBufWrapperIO stream(BytesOf(file));
+    cPictDummy fitted;
+    ASSERT_TRUE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 9, 9, 0, true, 0));
+    EXPECT_EQ(fitted.Row(fitted.Height() - 1)[fitted.Width() - 1], 0xFF000000) << "no region covers this corner";
+}

@@ -24,8 +24,8 @@ public:
     void Paste(const cBilevelBitmap& source, int left, int top) { PasteRows(source, 0, left, top); }
     // The same for the source's rows from `firstRow` on, the first of which goes to row `top`.
     void PasteRows(const cBilevelBitmap& source, int firstRow, int left, int top);
-    // All white again.
-    void Clear() { std::ranges::fill(m_bytes, 0); }
+    // All white again, or all black.
+    void Fill(bool black) { std::ranges::fill(m_bytes, black ? 0xFF : 0); }
     // The black pixels of a row from column x0 up to x1.
     int64_t CountBlack(int y, int64_t x0, int64_t x1) const;
 

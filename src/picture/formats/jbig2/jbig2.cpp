@@ -56,12 +56,12 @@ int64_t ReductionFor(sPictSize page, const sPictScaleTarget& target)
                              std::min(page.width / target.width, page.height / target.height) / kPixelsLeftPerBoxPixel);
 }
 
-// The rows of the page from `top` on, as far as the band goes: white, under the regions in the order of the file.
-// Gives the columns that regions cover.
-std::pair<int64_t, int64_t> ComposeBand(const std::vector<sPlacedRegion>& regions, int top, int rows,
-                                        cBilevelBitmap& band)
+// The rows of the page from `top` on, as far as the band goes: its default colour, under the regions in the order of
+// the file. Gives the columns that regions cover.
+std::pair<int64_t, int64_t> ComposeBand(const sJBIG2Page& page, const std::vector<sPlacedRegion>& regions, int top,
+                                        int rows, cBilevelBitmap& band)
 {
-    band.Clear();
+    band.Fill(page.isBlackByDefault);
     int64_t left = band.Width(), right = 0;
     for (const sPlacedRegion& region : regions) {
         const int first = std::max(top, region.y), end = std::min(top + rows, region.y + region.bitmap.Height());
@@ -117,6 +117,8 @@ bool cPictJBIG2::DecodeWhole(cStreamReader& in, const sJBIG2Page& page)
     cBilevelBitmap bitmap;
     if (!bitmap.Allocate(page.size.width, page.size.height) || !BeginImage(bitmap.Width(), bitmap.Height()))
         return false;
+    if (page.isBlackByDefault)
+        bitmap.Fill(true);
     int64_t pixelBudget = RegionPixelBudget(page.size);
     bool complete = !m_file.isCut;
     for (const sJBIG2Data& data : page.regions) {
@@ -151,13 +153,16 @@ bool cPictJBIG2::DecodeReduced(cStreamReader& in, const sJBIG2Page& page, int64_
     for (int64_t row = 0; row < height; ++row) {
         const int top = static_cast<int>(row * reduction);
         const int rows = static_cast<int>(std::min<int64_t>(reduction, page.size.height - top));
-        const auto [left, right] = ComposeBand(regions, top, rows, band);
+        const auto [covered, right] = ComposeBand(page, regions, top, rows, band);
+        // Outside the regions only the default colour needs no counting.
+        const int64_t left = page.isBlackByDefault ? 0 : covered;
+        const int64_t end = page.isBlackByDefault ? page.size.width : right;
         const std::span<uint32_t> out = OutputRow(height - 1 - row);
         for (int64_t column = 0; column < width; ++column) {
             const int64_t x0 = column * reduction, x1 = std::min(x0 + reduction, page.size.width);
             int64_t black = 0;
-            for (int y = 0; y < rows && x1 > left && x0 < right; ++y)
-                black += band.CountBlack(y, std::max(x0, left), std::min(x1, right));
+            for (int y = 0; y < rows && x1 > left && x0 < end; ++y)
+                black += band.CountBlack(y, std::max(x0, left), std::min(x1, end));
             const int64_t all = (x1 - x0) * rows;
             out[column] = GreyPixel(static_cast<unsigned>((255 * (all - black) + all / 2) / all));
         }

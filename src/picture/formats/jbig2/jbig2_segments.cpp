@@ -8,6 +8,8 @@ constexpr std::array<unsigned char, 8> kIdString = {0x97, 'J', 'B', '2', '\r', '
 // Page associations are read as one byte.
 constexpr uint32_t kMostPages = 255;
 constexpr uint32_t kPageInformationSize = 19;
+constexpr uint32_t kResolutionsSize = 8;
+constexpr uint8_t kDefaultPixelFlag = 0x04;
 
 enum eSegmentType {
     kSymbolDictionary = 0,
@@ -61,6 +63,8 @@ bool AddSegment(const sSegmentHeader& header, cStreamReader& in, sJBIG2Page& pag
         if (header.dataLength != kPageInformationSize || in.Remaining() < kPageInformationSize)
             return false;
         page.size = {in.U32BE(), in.U32BE()};
+        in.Skip(kResolutionsSize);
+        page.isBlackByDefault = in.U8() & kDefaultPixelFlag;
         return !page.size.IsEmpty();
     default:
         return true;

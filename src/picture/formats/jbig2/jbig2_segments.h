@@ -15,6 +15,7 @@ struct sJBIG2Data {
 
 struct sJBIG2Page {
     sPictSize size;
+    bool isBlackByDefault = false;   // where no region lies
     std::vector<sJBIG2Data> regions; // its generic region segments, in the order of the file
 };
 
