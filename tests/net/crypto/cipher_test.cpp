@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -222,4 +230,54 @@ TEST(RandomPool, NeverRepeatsAcrossStirsAndMixing)
         ASSERT_TRUE(GetRandomBytes(block));
         ASSERT_TRUE(seen.insert(block).second);
     }
+}
+
+namespace {
+
+// From now on this process gets no random bytes from the kernel: getrandom is missing and no file opens.
+bool CutOffKernelRandom()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// In a child: how many bytes come when the kernel's source is cut off `afterBytes` bytes after a stir.
+int BytesWithoutTheKernel(int afterBytes)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -2;
+    const pid_t child = fork();
+    if (child == 0) {
+        Bytes drawn(afterBytes);
+        int count = StirRandomPool() && GetRandomBytes(drawn) && CutOffKernelRandom() ? 0 : -1;
+        while (count >= 0 && count < 5000 && GetRandomByte())
+            ++count;
+        _exit(write(ends[1], &count, sizeof count) == sizeof count ? 0 : 1);
+    }
+    close(ends[1]);
+    int count = -2;
+    if (read(ends[0], &count, sizeof count) != sizeof count)
+        count = -2;
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return count;
+}
+
+} // namespace
+
+// A stir hands out the pool but its first block, 1,180 bytes; the next needs fresh bytes from the kernel, and fails
+// without them rather than go on with the clock alone.
+TEST(RandomPool, StirsAfterItsShareAndFailsWithoutTheKernel)
+{
+    for (const int drawn : {0, 100, 1180})
+        EXPECT_EQ(BytesWithoutTheKernel(drawn), 1180 - drawn) << drawn;
 }
