@@ -144,8 +144,9 @@ def jbig2_page(width, height, region):
                 (38, 1, struct.pack(">4I2B8b", region, region, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) +
                  bytes(20) + b"\xff\xac"),
                 (49, 1, b""), (51, 0, b"")]
-    return b"\x97JB2\r\n\x1a\n" + struct.pack(">BI", 1, 1) + b"".join(
-        struct.pack(">I3BI", number, kind, 0, page, len(data)) + data for number, (kind, page, data) in enumerate(segments))
+    headed = (struct.pack(">I3BI", number, kind, 0, page, len(data)) + data
+              for number, (kind, page, data) in enumerate(segments))
+    return b"\x97JB2\r\n\x1a\n" + struct.pack(">BI", 1, 1) + b"".join(headed)
 
 
 def made_with_picture(packager, picture):
