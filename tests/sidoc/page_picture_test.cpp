@@ -48,6 +48,18 @@ struct sPage {
     }
 };
 
+// A page of 46000 x 46000 pixels with a region of 20000 x 20000 and almost no coded data.
+std::string VastJbig2()
+{
+    return RunPython(R"(
+import struct, sys
+segments = [(48, 1, struct.pack('>4IBH', 46000, 46000, 0, 0, 0, 0)),
+            (38, 1, struct.pack('>4I2B8b', 20000, 20000, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) + bytes(20) + b'\xff\xac'),
+            (49, 1, b''), (51, 0, b'')]
+sys.stdout.buffer.write(b'\x97JB2\r\n\x1a\n' + struct.pack('>BI', 1, 1) + b''.join(
+    struct.pack('>I3BI', number, kind, 0, page, len(data)) + data for number, (kind, page, data) in enumerate(segments))))");
+}
+
 bool IsRefused(const void* bytes)
 {
     const auto& document = *static_cast<const std::string*>(bytes);
@@ -76,6 +88,23 @@ TEST(PagePicture, IsRefusedFromItsHeaderWhenItIsTooLarge)
             const long peak = PeakMemoryOfChild(IsRefused, &document);
             EXPECT_TRUE(peak >= 0 && peak < 300'000) << c.width << "x" << c.height << ": " << peak << " kB";
         }
+    }
+}
+
+// Made elsewhere, a document may hold any picture; a vast or faulty one fails the load in little memory.
+TEST(PagePicture, FailsTheLoadOfADocumentMadeElsewhere)
+{
+    const sPage page;
+    const std::pair<const char*, std::string> pictures[] = {
+        {"JBIG2 page", VastJbig2()},
+        {"GIF with codes of 12 bits",
+         ReadWholeFile("/usr/libexec/installed-tests/gdk-pixbuf/test-images/gif-test-suite/"
+                       "max-codes.gif")},
+    };
+    for (const auto& [name, picture] : pictures) {
+        const std::string document = page.MadeElsewhere(picture);
+        const long peak = PeakMemoryOfChild(IsRefused, &document);
+        EXPECT_TRUE(peak >= 0 && peak < 300'000) << name << ": " << peak << " kB";
     }
 }
 
