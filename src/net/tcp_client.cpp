@@ -52,6 +52,9 @@ bool cTCPClient::ConnectHost(const char* name, uint16_t port, uint32_t timeoutMs
 
 bool cTCPClient::Connect(const Ipv4Address& address, uint16_t port, uint32_t timeoutMs)
 {
+    timeoutMs = WithinDeadline(timeoutMs);
+    if (timeoutMs == 0)
+        return Report(kSocketConnectTimedOut);
     if (!Report(Attempt(address, port, timeoutMs)))
         Close();
     return IsConnected();

@@ -45,10 +45,29 @@ bool cTCPSocket::GetPeerAddress(Ipv4Address& address)
     return Report(kSocketOk);
 }
 
-bool cTCPSocket::Prepare(sTimeout& timeout, uint32_t milliseconds)
+void cTCPSocket::SetDeadline(uint32_t fromNowMs)
+{
+    m_deadline = std::nullopt;
+    if (fromNowMs > 0)
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fromNowMs);
+}
+
+uint32_t cTCPSocket::WithinDeadline(uint32_t milliseconds) const
+{
+    if (!m_deadline)
+        return milliseconds;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_deadline - std::chrono::steady_clock::now());
+    return left.count() <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(left.count(), milliseconds));
+}
+
+bool cTCPSocket::Prepare(sTimeout& timeout, uint32_t wantedMs)
 {
     if (!IsConnected())
         return Report(kSocketNotConnected);
+    // A time-out of 0 would wait for ever.
+    const uint32_t milliseconds = WithinDeadline(wantedMs);
+    if (milliseconds == 0)
+        return Report(kSocketCallFailed);
     if (timeout.appliedMs != milliseconds) {
         timeval value{};
         value.tv_sec = milliseconds / 1000;

@@ -4,6 +4,7 @@
 #include "system/io/safe_fd.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <sys/socket.h>
@@ -49,6 +50,9 @@ public:
     bool GetPeerAddress(Ipv4Address& address);
     void SetReceiveTimeout(uint32_t milliseconds) { m_receiveTimeout.wantedMs = milliseconds; }
     void SetSendTimeout(uint32_t milliseconds) { m_sendTimeout.wantedMs = milliseconds; }
+    // No call waits beyond that many milliseconds from now, and once they have passed every call fails, so that a peer
+    // that sends a byte now and then can't hold the caller for ever. It holds across connections; 0 removes it.
+    void SetDeadline(uint32_t fromNowMs);
 
     // These go on until the length is reached or nothing more comes. The raw ones bypass any override.
     uint32_t ReceiveRaw(void* buffer, uint32_t length);
@@ -65,6 +69,8 @@ public:
 
 protected:
     int Descriptor() const { return m_socket.Get(); }
+    // A wait of that long, shortened to end at the deadline; 0 once that has passed.
+    uint32_t WithinDeadline(uint32_t milliseconds) const;
     // Records the outcome of an operation; true for success.
     bool Report(eSocketError outcome) { return (m_lastError = outcome) == kSocketOk; }
 
@@ -79,6 +85,7 @@ private:
 
     cSafeFD m_socket;
     eSocketError m_lastError = kSocketOk;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     sTimeout m_receiveTimeout{SO_RCVTIMEO};
     sTimeout m_sendTimeout{SO_SNDTIMEO};
 };

@@ -3,6 +3,7 @@
 
 #include "picture/picture_factory.h"
 #include "sidoc/format.h"
+#include "sidoc/page_picture.h"
 #include "system/compression/z_decompress.h"
 #include "system/io/buf_wrapper_io.h"
 #include "system/io/file_io.h"
@@ -48,7 +49,7 @@ bool DecodePicture(const cByteReader& file, cPicture& picture)
     cBufWrapperIO stream(file.All().data(), file.Size());
     sPictInfo info;
     const auto decoder = CreatePictureDecoder(stream, &info);
-    if (!decoder || !stream.Seek(0) || !decoder->Load(&stream))
+    if (!decoder || !FitsOnAPage(info) || !stream.Seek(0) || !decoder->Load(&stream))
         return false;
     if (gPictureTopDown)
         decoder->FlipVertical();
@@ -56,7 +57,8 @@ bool DecodePicture(const cByteReader& file, cPicture& picture)
     const int64_t width = decoder->Width();
     const int64_t height = decoder->Height();
     _typebuf<unsigned int> pixels;
-    return std::max(width, height) <= INT_MAX && decoder->TakeBitmap(pixels) &&
+    // Where the header did not tell the size.
+    return FitsOnAPage(width, height) && decoder->TakeBitmap(pixels) &&
            picture.TakePixels(pixels, static_cast<int>(width), static_cast<int>(height));
 }
 

@@ -4,7 +4,9 @@ import os
 import pathlib
 import shlex
 import shutil
+import struct
 import sys
+import zlib
 
 import pytest
 
@@ -132,3 +134,40 @@ def test_script_runs_the_native_build_and_refuses_a_cut_file(packager, fake_prog
     os.truncate(installer, 100_000)
     result = start(installer, user=as_user())
     assert result.returncode == 1 and result.stdout.endswith("Re-download package from the vendor!\n")
+
+
+def bilevel_png(width, height):
+    """A grey PNG of one bit a pixel: about a hundred kilobytes for this many pixels."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    packer, row = zlib.compressobj(9), bytes(1 + (width + 7) // 8)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)) +
+            chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def jbig2_page(width, height, region):
+    """A page of that size with one generic region of `region` pixels a side and almost no coded data."""
+    segments = [(48, 1, struct.pack(">4IBH", width, height, 0, 0, 0, 0)),
+                (38, 1, struct.pack(">4I2B8b", region, region, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) +
+                 bytes(20) + b"\xff\xac"),
+                (49, 1, b""), (51, 0, b"")]
+    headed = (struct.pack(">I3BI", number, kind, 0, page, len(data)) + data
+              for number, (kind, page, data) in enumerate(segments))
+    return b"\x97JB2\r\n\x1a\n" + struct.pack(">BI", 1, 1) + b"".join(headed)
+
+
+def made_with_picture(packager, picture):
+    """Runs make on a package whose licence page shows the picture, and gives its exit code and peak memory in kB."""
+    folder = packager.scenario({"a": "1"}, sources={"licence.txt": "<img src=./picture>", "picture": picture})
+    result = run("/usr/bin/time", "-f", "%M", PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=60)
+    return result.returncode, int(result.stderr.split()[-1])
+
+
+def test_pictures_that_declare_vast_sizes_cost_make_little(packager):
+    assert made_with_picture(packager, bilevel_png(300, 200))[0] == 0
+    for picture in [bilevel_png(30000, 30000), jbig2_page(46000, 46000, 20000),
+                    pathlib.Path("/usr/libexec/installed-tests/gdk-pixbuf/test-images/gif-test-suite/max-codes.gif")
+                    .read_bytes()]:
+        code, peak = made_with_picture(packager, picture)
+        assert code != 0 and peak < 300_000, (code, peak)

@@ -9,7 +9,7 @@ import pytest
 
 from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start
 from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
-from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer, reply
+from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
 TARGET = pathlib.Path("/opt/tool")
 STARTED = pathlib.Path("/tmp/started")
@@ -88,7 +88,7 @@ def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager,
 
 def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server):
     whole = archive({"name": ".", "type": tarfile.DIRTYPE}, {"mode": 0o4755, "uid": 1234})
-    server.replies["/tool.tar"] = reply(b"moved", 302, location=f"{server.https}/mirror")
+    server.replies["/tool.tar"] = reply(b"moved", 302, location="./x/../mirror")
     server.replies["/mirror"] = [reply(whole + bytes(100), length=len(whole) + 200), reply(whole)]
     saved_file().write_text("earlier")
     updater = start(MANAGER, "update", "tool", "quite")
@@ -147,6 +147,11 @@ def test_stalled_download_can_be_cancelled(server):
     eventually(lambda: "/tool.tar" in server.requests)
     eventually(lambda: press("Escape") or updater.poll() is not None, seconds=BEFORE_NETWORK_TIME_OUT)
     assert exit_code(updater) == 0
+
+
+def test_a_server_that_sends_a_byte_now_and_then_ends_the_check_within_its_deadline(server):
+    server.replies["/check?id=tool&os=lin"] = TRICKLE
+    assert start(MANAGER, "update", "tool", "quite").wait(90) == 1
 
 
 def test_links_open_only_web_addresses(server, fake_programs):

@@ -4,13 +4,15 @@ import contextlib
 import os
 import pathlib
 import shutil
+import subprocess
+import sys
 
 import pytest
 
-from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, accept_licence, answer, click, close_window, eventually,
-                     exit_code, press, see, start, xdotool)
-from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, USER_HOME, USER_ID, as_user, header_fields, install,
-                     packed_version, read_record, read_tree, run, write_tree)
+from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
+                     close_window, eventually, exit_code, press, see, start, xdotool)
+from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SHARED_SETTINGS, USER_HOME, USER_ID, as_user,
+                     header_fields, install, packed_version, read_record, read_tree, run, write_tree)
 
 TARGET = pathlib.Path("/opt/tool")
 OLD_FILES = {"a": "old a", "b/c": "old c"}
@@ -294,3 +296,53 @@ def test_a_deprecated_package_that_is_unticked_stays(packager):
     answer("The package was successfully uninstalled")
     assert finish(wizard) == 0
     assert read_record("first") and not read_record("second")
+
+
+def uninstall_each(codenames):
+    """The last of them is the last package, after which the manager offers to remove itself."""
+    for codename in codenames:
+        process = uninstall(codename)
+        answer("The package was successfully uninstalled")
+        if codename == codenames[-1]:
+            answer(ASK_REMOVE_MANAGER, "Escape")
+        assert exit_code(process) == 0 and not read_record(codename)
+
+
+def hold_shared_locks(folder):
+    """An ordinary user's process that holds a shared lock of each kind on every file in the folder, until killed."""
+    script = ("import fcntl, glob, sys\n"
+              f"files = [open(path, 'rb') for path in glob.glob('{folder}/*')]\n"
+              "for file in files:\n"
+              "    fcntl.lockf(file, fcntl.LOCK_SH)\n"
+              "    fcntl.flock(file, fcntl.LOCK_SH)\n"
+              "print(len(files), flush=True)\n"
+              "sys.stdin.read()\n")
+    holder = start(*as_user(), sys.executable, "-c", script, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    return holder, int(holder.stdout.readline() or 0)
+
+
+def test_another_users_locks_hold_back_no_install_upgrade_or_uninstall(packager):
+    assert install(packager.silent(OLD_FILES, target=TARGET)) == 0
+    holder, locked = hold_shared_locks(SHARED_SETTINGS)
+    try:
+        assert locked >= 2
+        for program, code in [(packager.silent({"a": "1"}, codename="other"), 0),
+                              (packager.silent(OLD_FILES, version="2.0", target=TARGET), 0),
+                              (packager.silent(OLD_FILES, version="2.0", target=TARGET), 12)]:
+            assert subprocess.run([program, "silent"], timeout=PATIENCE_SECONDS).returncode == code
+        uninstall_each(["tool", "other"])
+    finally:
+        holder.kill()
+    assert not read_record("tool") and not read_record("other")
+
+
+def test_eight_packages_installed_at_once_are_all_recorded(packager):
+    codenames = [f"tool{number}" for number in range(8)]
+    for round in range(10):
+        programs = [packager.silent({"a": str(round)}, codename=codename, version=f"1.{round}",
+                                    target=f"/opt/{codename}") for codename in codenames]
+        installs = [start(program, "silent") for program in programs]
+        assert [process.wait(PATIENCE_SECONDS) for process in installs] == [0] * 8
+        assert [read_record(codename).get("ver") for codename in codenames] == [packed_version(1, round)] * 8
+    uninstall_each(codenames)
+    assert not any(pathlib.Path(f"/opt/{codename}/a").exists() for codename in codenames)

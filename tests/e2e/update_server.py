@@ -7,12 +7,16 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 
 from harness import PROJECT
 
 CERTIFICATES = pathlib.Path("/tmp/certificates")
-# The program waits 30 seconds for a silent server.
+# The program waits 60 seconds for a silent server.
 BEFORE_NETWORK_TIME_OUT = 20
+
+
+TRICKLE = object()
 
 
 def reply(body=b"", status=200, length=None, **headers):
@@ -25,7 +29,8 @@ def reply(body=b"", status=200, length=None, **headers):
 class UpdateServer:
     """Answers at three addresses: `https`, `impostor`, whose certificate is for another name, and `http`.
 
-    `replies` holds the bytes to send by path. A list gives one item for each request, and None is never to answer.
+    `replies` holds the bytes to send by path. A list gives one item for each request, None is never to answer, and
+    TRICKLE is to send a byte a second for ever.
     """
 
     def __init__(self):
@@ -49,12 +54,19 @@ class UpdateServer:
         answer = self.replies.get(path, reply(status=404))
         if answer is None:
             threading.Event().wait()
+        if answer is TRICKLE:
+            return reply(b"1.0\r\n", length=1000)
         return answer.pop(0) if isinstance(answer, list) else answer
 
     def _listen(self, certificate):
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(handler):
-                handler.wfile.write(self._answer(handler.path))
+                answer = self._answer(handler.path)
+                handler.wfile.write(answer)
+                while self.replies.get(handler.path) is TRICKLE:
+                    handler.wfile.write(b"\n")
+                    handler.wfile.flush()
+                    time.sleep(1)
 
         listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         if certificate:

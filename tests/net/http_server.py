@@ -3,6 +3,7 @@
 import http.server
 import socket
 import struct
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -11,6 +12,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         body = str(self.client_address[1]).encode()
         self.send_response(200)
+        if self.path == "/trickle":
+            self.send_header("Content-Length", 1000)
+            self.end_headers()
+            for _ in range(1000):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.2)
+            return
         if self.path == "/length":
             self.send_header("Content-Length", len(body))
         elif self.path == "/trailer":

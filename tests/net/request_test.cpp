@@ -1,4 +1,5 @@
 #include "net/http/http_request.h"
+#include "net/http/url_reference.h"
 #include "support/files.h"
 #include "support/tools.h"
 
@@ -69,4 +70,57 @@ TEST(HttpRequest, PercentEncodes)
     _guardchar<char> out;
     UrlEncode("a b/\xC3\xA9~cut", 7, out);
     EXPECT_STREQ(out.Text(), "a%20b%2F%C3%A9~");
+}
+
+// RFC 3986 5.4: every example of normal and abnormal references, and the forms that servers send in Location.
+TEST(UrlReference, ResolvesAsTheRfcsExamplesDo)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"g:h", "g:h"},
+        {"g", "http://a/b/c/g"},
+        {"./g", "http://a/b/c/g"},
+        {"g/", "http://a/b/c/g/"},
+        {"/g", "http://a/g"},
+        {"//g", "http://g"},
+        {"?y", "http://a/b/c/d;p?y"},
+        {"g?y", "http://a/b/c/g?y"},
+        {"#s", "http://a/b/c/d;p?q"},
+        {"g#s", "http://a/b/c/g"},
+        {"g?y#s", "http://a/b/c/g?y"},
+        {";x", "http://a/b/c/;x"},
+        {"g;x", "http://a/b/c/g;x"},
+        {"g;x?y#s", "http://a/b/c/g;x?y"},
+        {"", "http://a/b/c/d;p?q"},
+        {".", "http://a/b/c/"},
+        {"./", "http://a/b/c/"},
+        {"..", "http://a/b/"},
+        {"../", "http://a/b/"},
+        {"../g", "http://a/b/g"},
+        {"../..", "http://a/"},
+        {"../../", "http://a/"},
+        {"../../g", "http://a/g"},
+        {"../../../g", "http://a/g"},
+        {"../../../../g", "http://a/g"},
+        {"/./g", "http://a/g"},
+        {"/../g", "http://a/g"},
+        {"g.", "http://a/b/c/g."},
+        {".g", "http://a/b/c/.g"},
+        {"g..", "http://a/b/c/g.."},
+        {"..g", "http://a/b/c/..g"},
+        {"./../g", "http://a/b/g"},
+        {"./g/.", "http://a/b/c/g/"},
+        {"g/./h", "http://a/b/c/g/h"},
+        {"g/../h", "http://a/b/c/h"},
+        {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        {"g;x=1/../y", "http://a/b/c/y"},
+        {"g?y/./x", "http://a/b/c/g?y/./x"},
+        {"g?y/../x", "http://a/b/c/g?y/../x"},
+        {"g#s/./x", "http://a/b/c/g"},
+        {"g#s/../x", "http://a/b/c/g"},
+        {"http:g", "http:g"},
+        {"HTTPS://Other:8443/x/../y", "HTTPS://Other:8443/y"},
+    };
+    for (const auto& [reference, target] : cases)
+        EXPECT_EQ(ResolveUrlReference("http://a/b/c/d;p?q", reference), target) << reference;
+    EXPECT_EQ(ResolveUrlReference("https://host:8443", "sound"), "https://host:8443/sound");
 }

@@ -54,6 +54,12 @@ TEST(HttpResponse, GivesTheSameBodyHoweverReadsSplitIt)
     }
 }
 
+TEST(HttpResponse, TakesHeaderNamesAndTheChunkedCodingInAnyCase)
+{
+    for (const char* header : {"Transfer-Encoding: Chunked", "transfer-encoding: CHUNKED", "TRANSFER-ENCODING:cHuNkEd"})
+        EXPECT_EQ(BodyOf(kOk + header + "\r\n\r\n5\r\nhello\r\n0\r\n\r\n"), "hello") << header;
+}
+
 TEST(HttpResponse, ACutReplyNeverSucceeds)
 {
     for (const std::string& reply : kDelimitedReplies)

@@ -35,9 +35,9 @@ std::string OpenSslServer(const std::string& certificate, const std::string& opt
            " -cert_chain " + file + " -cipher ALL:@SECLEVEL=0 " + options + " 2>/dev/null";
 }
 
-std::string GnuTlsServer(const std::string& priorities)
+std::string GnuTlsServer(const std::string& priorities, const std::string& certificate = "good")
 {
-    const std::string file = Site().folder / "good.pem";
+    const std::string file = Site().folder / (certificate + ".pem");
     return "gnutls-serv -p 0 -q --disable-client-cert --x509keyfile " + file + " --x509certfile " + file +
            " --httpdata " + Site().folder / "payload" + " --priority NORMAL:-VERS-ALL:-CIPHER-ALL:" + priorities +
            " 2>/dev/null";
@@ -78,6 +78,9 @@ TEST(Tls, FetchesFromOpenSslWithEverySuite)
         {"good", "-tls1_2 -cipher ECDHE-RSA-AES128-SHA -no_ticket -sigalgs RSA+SHA256"},
         {"good-3072", "-tls1_2 -cipher ECDHE-RSA-AES256-SHA -sigalgs RSA+SHA512"},
         {"good", "-tls1_2 -cipher ECDHE-RSA-AES256-SHA -no_ticket -sigalgs rsa_pss_rsae_sha384:RSA+SHA256"},
+        {"good-reversed", "-tls1_3"},
+        {"good-reversed", "-tls1_2 -cipher ECDHE-RSA-AES128-SHA"},
+        {"good-odd-extension", "-tls1_3"},
     };
     for (const auto& [certificate, options] : servers)
         EXPECT_TRUE(FetchFrom(cTestServer(OpenSslServer(certificate, options))) == Site().payload) << options;
@@ -89,6 +92,9 @@ TEST(Tls, FetchesFromGnuTlsWithEverySuite)
          {"+VERS-TLS1.3:+AES-128-GCM", "+VERS-TLS1.3:+AES-256-GCM", "+VERS-TLS1.2:+AES-128-CBC",
           "+VERS-TLS1.2:+AES-256-CBC", "+VERS-TLS1.2:+AES-128-CBC --noticket", "+VERS-TLS1.2:+AES-256-CBC --noticket"})
         EXPECT_TRUE(FetchFrom(cTestServer(GnuTlsServer(priorities)), "127.0.0.1") == Site().payload) << priorities;
+    for (const char* priorities : {"+VERS-TLS1.3:+AES-128-GCM", "+VERS-TLS1.2:+AES-128-CBC"})
+        EXPECT_TRUE(FetchFrom(cTestServer(GnuTlsServer(priorities, "good-reversed")), "127.0.0.1") == Site().payload)
+            << "reversed " << priorities;
 }
 
 TEST(Tls, RefusesServersThatCanNotProveTheirName)

@@ -32,6 +32,18 @@ TEST(HttpTransport, OnlyAnOrderlyCloseEndsABodyWithoutLength)
     EXPECT_FALSE(Fetch(transport, server.Url("http", "/reset")));
 }
 
+// A byte now and then keeps every receive within its time-out; only the deadline ends such an exchange.
+TEST(HttpTransport, EndsAnExchangeAtItsDeadline)
+{
+    const cTestServer server(kServer);
+    cHttpTransport transport;
+    transport.SetDeadline(1500);
+    EXPECT_FALSE(Fetch(transport, server.Url("http", "/trickle")));
+    EXPECT_FALSE(Fetch(transport, server.Url("http", "/length"))) << "the deadline has passed";
+    transport.SetDeadline(0);
+    EXPECT_TRUE(Fetch(transport, server.Url("http", "/length")));
+}
+
 TEST(TcpClient, ReportsTimeOutsAndRefusals)
 {
     cTCPClient client;

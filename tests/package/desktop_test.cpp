@@ -71,6 +71,38 @@ TEST(DesktopEntry, StartsAProgramWithAHostilePath)
     EXPECT_EQ(launch(hostile + "%f", true, "-x \"two words\" $(id);' %u"), "<-x><two words><$(id);'><%u>");
 }
 
+// Every text that a scenario may give as arguments makes a valid entry, and both forms split it into the same words.
+TEST(DesktopEntry, GivesTheArgumentsAsTheSameWordsWithOrWithoutRoot)
+{
+    const cWorkingFolder folder;
+    WriteProgram("xhost", "true");
+    WriteProgram("sudo", "exec \"$@\"");
+    WriteProgram("xterm", "shift; exec \"$@\"");
+    const std::string program = folder / "run";
+    WriteProgram(program, "printf '<%s>' \"$@\"");
+    const auto launch = [&](bool asRoot, const char* arguments) {
+        EXPECT_TRUE(WriteDesktopFile("a.desktop", program.c_str(), "", "A", nullptr, nullptr, asRoot, arguments));
+        EXPECT_EQ(RunTool("desktop-file-validate --no-warn-deprecated a.desktop 2>&1 && echo valid"), "valid\n")
+            << arguments;
+        return RunTool("PATH=$PWD:/usr/bin:/bin gio launch a.desktop | cat");
+    };
+    const struct {
+        const char* arguments;
+        const char* words;
+    } cases[] = {
+        {"-x 'y z' %f", "<-x><'y><z'>"},
+        {"-x \"y z\"", "<-x><y z>"},
+        {"100% a\\b $HOME `id` ~ <in >out a|b;c&d *?#()", "<100%><a\\b><$HOME><`id`><~><<in><>out><a|b;c&d><*?#()>"},
+        {"\"\" =x, @y: +z", "<><=x,><@y:><+z>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(launch(false, c.arguments), c.words) << c.arguments;
+        const std::string asRoot = launch(true, c.arguments);
+        EXPECT_EQ(std::string_view(c.arguments).ends_with("%f") ? asRoot.substr(0, asRoot.size() - 4) : asRoot, c.words)
+            << c.arguments;
+    }
+}
+
 TEST(ShellLink, IsReadByLnkinfo)
 {
     const cWorkingFolder folder;

@@ -5,6 +5,7 @@
 #include "support/tools.h"
 #include "system/io/buf_wrapper_io.h"
 
+#include <map>
 #include <set>
 
 using namespace std::string_literals;
@@ -145,16 +146,90 @@ TEST(Dicom, ACompressedFrameHasTheThumbnailOfTheNativeOne)
         EXPECT_TRUE(SameImage(thumbnail(compressed, box), thumbnail(Sample("CT_small"), box), 1));
 }
 
-TEST(Dicom, OtherKindsOfFileAreRefusedCleanly)
+// Every sample of pydicom: decoded, or refused for the reason given. A change of either is seen here.
+TEST(Dicom, EverySampleIsDecodedOrRefusedForItsReason)
 {
-    std::set<std::string> decoded;
+    constexpr const char* kDecoded = "";
+    const std::map<std::string, const char*> outcomes = {
+        {"693_J2KI", "an empty offset table"},
+        {"CT_small", kDecoded},
+        {"ExplVR_BigEnd", "big-endian"},
+        {"ExplVR_BigEndNoMeta", "no preamble"},
+        {"ExplVR_LitEndNoMeta", "no preamble"},
+        {"GDCMJ2K_TextGBR", "an empty offset table"},
+        {"J2K_pixelrep_mismatch", kDecoded},
+        {"JPEG-lossy", "12-bit JPEG"},
+        {"JPEG2000-embedded-sequence-delimiter", "an empty offset table"},
+        {"JPEG2000", "an empty offset table"},
+        {"JPGExtended", "12-bit JPEG"},
+        {"MR_small", kDecoded},
+        {"MR_small_RLE", "RLE"},
+        {"MR_small_bigendian", "big-endian"},
+        {"MR_small_expb", "big-endian"},
+        {"MR_small_implicit", "implicit VR behind a preamble"},
+        {"MR_small_jp2klossless", "an empty offset table"},
+        {"MR_small_jpeg_ls_lossless", "JPEG-LS"},
+        {"MR_small_padded", "more pixel data than the image holds"},
+        {"MR_truncated", "cut pixel data"},
+        {"SC_jpeg_no_color_transform", kDecoded},
+        {"SC_jpeg_no_color_transform_2", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cr", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cy+n1", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cy+n2", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cy+np", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cy+s2", kDecoded},
+        {"SC_rgb_dcmtk_+eb+cy+s4", kDecoded},
+        {"SC_rgb_gdcm_KY", "an empty offset table"},
+        {"SC_rgb_jpeg", "an empty offset table"},
+        {"SC_rgb_jpeg_app14_dcmd", kDecoded},
+        {"SC_rgb_jpeg_dcmd", "implicit VR behind a preamble"},
+        {"SC_rgb_jpeg_dcmtk", kDecoded},
+        {"SC_rgb_jpeg_gdcm", kDecoded},
+        {"SC_rgb_jpeg_lossy_gdcm", kDecoded},
+        {"SC_rgb_rle", "RLE"},
+        {"SC_rgb_rle_16bit", "RLE"},
+        {"SC_rgb_rle_16bit_2frame", "RLE"},
+        {"SC_rgb_rle_2frame", "RLE"},
+        {"SC_rgb_rle_32bit", "RLE"},
+        {"SC_rgb_rle_32bit_2frame", "RLE"},
+        {"SC_rgb_small_odd", "odd-size padded data"},
+        {"SC_rgb_small_odd_jpeg", kDecoded},
+        {"SC_ybr_full_422_uncompressed", "native YBR_FULL_422"},
+        {"UN_sequence", "no image"},
+        {"badVR", "32 bits"},
+        {"empty_charset_LEI", "no image"},
+        {"image_dfl", "deflated"},
+        {"liver_1frame", "1 bit allocated"},
+        {"liver_expb_1frame", "big-endian"},
+        {"meta_missing_tsyntax", "no transfer syntax"},
+        {"nested_priv_SQ", "no image"},
+        {"no_meta", "no preamble"},
+        {"no_meta_group_length", "no image"},
+        {"priv_SQ", "no image"},
+        {"reportsi", "no image"},
+        {"reportsi_with_empty_number_tags", "no image"},
+        {"rtdose", "32 bits"},
+        {"rtdose_1frame", "32 bits"},
+        {"rtdose_expb", "big-endian"},
+        {"rtdose_expb_1frame", "big-endian"},
+        {"rtdose_rle", "RLE"},
+        {"rtdose_rle_1frame", "RLE"},
+        {"rtplan", "no image"},
+        {"rtplan_truncated", "no image"},
+        {"rtstruct", "no preamble"},
+        {"test-SR", "no image"},
+        {"waveform_ecg", "no image"},
+    };
+    std::set<std::string> names;
     for (const auto& path : SampleFiles(kSamples + "*.dcm"))
-        if (DecodeImage(ReadWholeFile(path)))
-            decoded.insert(path);
-    EXPECT_TRUE(decoded.contains(kSamples + "CT_small.dcm"));
-    for (const char* name : {"MR_small_bigendian", "MR_small_implicit", "MR_small_RLE", "MR_small_jpeg_ls_lossless",
-                             "MR_truncated", "rtdose", "rtplan"})
-        EXPECT_FALSE(decoded.contains(kSamples + name + ".dcm")) << name;
+        names.insert(path.substr(kSamples.size(), path.size() - kSamples.size() - 4));
+    EXPECT_EQ(names.size(), outcomes.size());
+    for (const std::string& name : names) {
+        const auto outcome = outcomes.find(name);
+        ASSERT_NE(outcome, outcomes.end()) << name << " is new";
+        EXPECT_EQ(DecodeImage(Sample(name)).has_value(), *outcome->second == 0)
+            << name << (*outcome->second ? std::string(" should be refused: ") + outcome->second : " should decode");
+    }
 }
 
 TEST(Dicom, AnIconComesBeforeTheFramesOfTheMainImage)

@@ -75,6 +75,6 @@ TEST(Gif, KeepsTransparencyToItsFrameAndShowsShortData)
     cBufWrapperIO withoutTrailer(file.data(), file.size() - 1);
     EXPECT_EQ(decoder.FrameCount(&withoutTrailer), -1);
     EXPECT_FALSE(DecodeImage(file.substr(0, file.find(image) + image.size() - 1)));
-    for (const char* name : {"zero-size", "no-data", "image-zero-width", "max-size"})
+    for (const char* name : {"zero-size", "no-data", "image-zero-width", "max-size", "max-codes"})
         EXPECT_FALSE(DecodeImage(ReadWholeFile(kSuite + name + ".gif"))) << name;
 }

@@ -1,3 +1,4 @@
+#include "picture/fitted_loading.h"
 #include "picture/formats/jbig2/jbig2.h"
 #include "picture/test_image.h"
 #include "support/files.h"
@@ -14,6 +15,14 @@ std::string Encode(const std::string& bitmap, const std::string& arguments)
 std::string Number(uint32_t value)
 {
     return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+uint32_t Length(std::string_view number)
+{
+    uint32_t value = 0;
+    for (const unsigned char byte : number)
+        value = value << 8 | byte;
+    return value;
 }
 
 struct sSegment {
@@ -112,4 +121,89 @@ TEST(Jbig2, RefusesWhatItCannotShow)
         EXPECT_FALSE(DecodeImage(file)) << name;
         EXPECT_FALSE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 16, 16, 0, true, 0)) << name;
     }
+}
+
+// A file may end after any whole segment; cut anywhere else, it is refused, and no row is made up for what is missing.
+TEST(Jbig2, RefusesAFileCutAnywhereButBetweenSegments)
+{
+    const std::string bitmap = RunTool("convert rose: -monochrome pbm:-");
+    for (const char* arguments : {"0 0", "1 1", "3 0 -7 0"}) {
+        const std::string file = Encode(bitmap, arguments);
+        // After the file header: page information, the region, end of page, end of file.
+        std::vector<size_t> boundaries;
+        for (size_t at = 13; at + 11 <= file.size(); at += 11 + Length(file.substr(at + 7, 4)))
+            boundaries.push_back(at);
+        boundaries.push_back(file.size());
+        ASSERT_EQ(boundaries.size(), 5u);
+        for (size_t cut = 14; cut <= file.size(); ++cut) {
+            const bool whole = cut >= boundaries[2] && std::ranges::count(boundaries, cut) == 1;
+            EXPECT_EQ(DecodeImage(file.substr(0, cut)).has_value(), whole) << arguments << " cut at " << cut;
+        }
+    }
+}
+
+// Coders need not end their data with a marker.
+TEST(Jbig2, DecodesDataThatEndsWithoutAMarker)
+{
+    const std::string bitmap = RunTool("convert rose: -monochrome pbm:-");
+    const sSegment region = Region(1, bitmap, 0, 0);
+    const sSegment unmarked = {region.type, 1, region.data.substr(0, region.data.size() - 2)};
+    EXPECT_TRUE(SameImage(DecodeImage(File(1, {Page(1, 70, 46), unmarked})), DecodeWithImageMagick(bitmap)));
+}
+
+// A thumbnail is made band by band from the regions, in squares of page pixels: it is near the one that the scaled
+// output makes of the same page as a PNG, and equal where the box is too large for squares.
+TEST(Jbig2, MakesThumbnailsNearThoseOfThePageAsAPng)
+{
+    const std::string bitmap = RunTool("convert logo: -resize 40% -ordered-dither o4x4 -colorspace gray -threshold 50% "
+                                       "-sample '251x300!' -bordercolor white -border 0x150 pbm:-");
+    const std::string jbig2 = Encode(bitmap, "0 0"), png = RunTool("convert pbm:- png:-", bitmap);
+    const auto thumbnail = [](const std::string& file, int box) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy fitted;
+        EXPECT_EQ(LoadIntoPicture(&stream, fitted, box, box, true), kPictLoaded);
+        return ImageOf(fitted);
+    };
+    for (const auto& [box, tolerance] : {std::pair(16, 24), {32, 24}, {100, 0}})
+        EXPECT_TRUE(SameImage(thumbnail(jbig2, box), thumbnail(png, box), tolerance)) << box;
+}
+
+// A page of 46000 x 46000 pixels, and a region of 20000 x 20000 with almost no coded data.
+TEST(Jbig2, MakesAThumbnailOfAVastPageInLittleMemory)
+{
+    static const std::string file = RunPython(R"(
+import struct, sys
+segments = [(48, 1, struct.pack('>4IBH', 46000, 46000, 0, 0, 0, 0)),
+            (38, 1, struct.pack('>4I2B8b', 20000, 20000, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) + bytes(20) + b'\xff\xac'),
+            (49, 1, b''), (51, 0, b'')]
+sys.stdout.buffer.write(b'\x97JB2\r\n\x1a\n' + struct.pack('>BI', 1, 1) + b''.join(
+    struct.pack('>I3BI', number, kind, 0, page, len(data)) + data for number, (kind, page, data) in enumerate(segments))))");
+    const auto thumbnail = [](const void*) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy fitted;
+        // The region's rows past its data are refused, not made up; what was decoded still shows.
+        const bool loaded = cPictJBIG2().LoadFrameScaled(&stream, fitted, 48, 48, 0, true, 0);
+        return !loaded && fitted.Width() == 48 && fitted.Row(0)[0] == 0xFFFFFFFF;
+    };
+    const long peak = PeakMemoryOfChild(thumbnail, nullptr);
+    EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
+}
+
+// A page may be black where no region lies. Regions replace what lies under them, which jbig2dec does when told.
+TEST(Jbig2, FillsAPageWithItsDefaultColourAsJbig2decDoes)
+{
+    constexpr char kReplace = 4;
+    const std::string rose = RunTool("convert rose: -monochrome pbm:-");
+    sSegment black = Page(1, 90, 60), first = Region(1, rose, 3, 2), second = Region(1, rose, 29, 30);
+    black.data[16] = 0x04;
+    first.data[16] = second.data[16] = kReplace;
+    const std::string file = File(1, {black, first, second});
+    const cTempFolder folder;
+    WriteWholeFile(folder / "page", file);
+    const sTestImage expected = DecodeWithImageMagick(RunTool("jbig2dec -t pbm -o - " + folder / "page"));
+    EXPECT_TRUE(SameImage(DecodeImage(file), expected));
+    cBufWrapperIO stream(BytesOf(file));
+    cPictDummy fitted;
+    ASSERT_TRUE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 9, 9, 0, true, 0));
+    EXPECT_EQ(fitted.Row(fitted.Height() - 1)[fitted.Width() - 1], 0xFF000000) << "no region covers this corner";
 }

@@ -1,6 +1,7 @@
 """Writes a test authority and server certificates for localhost, sound and faulty, into the folder given.
 
-root.pem is the anchor. Each other NAME.pem holds a server's key, then its certificate and its issuers.
+root.pem is the anchor. Each other NAME.pem holds a server's key, then its certificate and its issuers: those of
+good-reversed, two of them, from the root down.
 """
 
 import datetime
@@ -39,9 +40,12 @@ class Party:
             builder = builder.add_extension(limit, False)
         self.chain = [builder.sign(signer.key, digest)] + (issuer.chain if issuer else [])
 
-    def pem(self):
+    def pem(self, issuers_reversed=False):
         key = self.key.private_bytes(PEM, serialization.PrivateFormat.PKCS8, serialization.NoEncryption())
-        return key + b"".join(certificate.public_bytes(PEM) for certificate in self.chain[:-1] or self.chain)
+        sent = self.chain[:-1] or self.chain
+        if issuers_reversed:
+            sent = sent[:1] + sent[:0:-1]
+        return key + b"".join(certificate.public_bytes(PEM) for certificate in sent)
 
 
 def main(folder):
@@ -53,8 +57,12 @@ def main(folder):
     def limited_issuer(limit):
         return Party("Limited intermediate", intermediate.key, root, is_authority=True, limit=limit)
 
+    lower = Party("Lower intermediate", new_key(), intermediate, is_authority=True)
+    # Holds the encoded type of the name constraints extension, as a value of another one.
+    odd = x509.UnrecognizedExtension(x509.ObjectIdentifier("1.3.6.1.4.1.55555.1"), b"\x04\x05\x06\x03\x55\x1d\x1e")
     servers = {
         "good": Party("server", key, intermediate),
+        "good-odd-extension": Party("server", key, limited_issuer(odd)),
         "good-3072": Party("server", new_key(3072), root, digest=hashes.SHA512()),
         "unknown-root": Party("server", key, Party("Test root", intermediate.key, is_authority=True)),
         "self-signed": Party("server", key),
@@ -72,6 +80,7 @@ def main(folder):
     (folder / "root.pem").write_bytes(root.chain[0].public_bytes(PEM))
     for name, server in servers.items():
         (folder / f"{name}.pem").write_bytes(server.pem())
+    (folder / "good-reversed.pem").write_bytes(Party("server", key, lower).pem(issuers_reversed=True))
 
 
 if __name__ == "__main__":

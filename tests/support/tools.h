@@ -12,3 +12,7 @@ std::string RunPython(std::string_view script, std::string_view input = {});
 
 // The text as one shell word.
 std::string ShellQuote(std::string_view text);
+
+// Runs the work in a child process and gives how far its resident memory grew, in kilobytes; -1 when the work gave
+// false, crashed or ran past `seconds`. A sanitizer's shadow memory counts.
+long PeakMemoryOfChild(bool (*work)(const void* context), const void* context, unsigned seconds = 120);

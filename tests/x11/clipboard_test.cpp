@@ -6,7 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+
+constexpr int kXclipTries = 200;
 
 std::string Pasted(cChildElement& form)
 {
@@ -38,8 +43,11 @@ TEST_F(FormWindow, PastesWhatAnotherProgramOffersAtTheFirstTry)
     OnGui([&] { form.SetClipboardText("our own"); });
     for (const std::string text : {"перший", "second"}) {
         RunTool("xclip -selection clipboard >/dev/null 2>&1", text);
-        while (ReadByXclip("UTF8_STRING") != text) {
-        }
+        // xclip takes the selection a moment after it has forked.
+        int tries = 0;
+        while (ReadByXclip("UTF8_STRING") != text && ++tries < kXclipTries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_LT(tries, kXclipTries) << "xclip never offered " << text;
         EXPECT_EQ(OnGui([&] { return Pasted(form); }), text);
     }
     // Ends xclip.

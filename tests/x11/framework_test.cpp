@@ -50,7 +50,9 @@ TEST(Framework, TakesTheApplicationThroughItsSteps)
     EXPECT_EQ(RunWith("tool", 2), "open prepare open init[./] end 3");
     EXPECT_EQ(RunWith("/tool", 2), "open prepare open init[] end 3");
 
-    const std::string display = std::getenv("DISPLAY");
+    const char* const shown = std::getenv("DISPLAY");
+    ASSERT_TRUE(shown) << "this test needs a display";
+    const std::string display = shown;
     unsetenv("DISPLAY");
     EXPECT_EQ(RunWith("dir/", 1), "open prepare open init[dir] end 1");
     setenv("DISPLAY", display.c_str(), 1);

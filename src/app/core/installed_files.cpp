@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,36 @@ bool MakeParentDirectories(const char* path)
 {
     _guardchar<char> folder;
     return GetParentPath(path, folder) && (folder.IsEmpty() || MakeDirectories(folder.Text()));
+}
+
+bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made)
+{
+    _guardchar<char> parent;
+    if (!GetParentPath(path, parent))
+        return false;
+    if (parent.IsEmpty())
+        return true;
+    std::vector<std::string> missing;
+    for (std::string folder = parent.Text(); GetOwnPathType(folder.c_str()) == ePathType::None;) {
+        missing.push_back(folder);
+        if (!CutToParent(folder))
+            break;
+    }
+    const bool madeAll = MakeDirectories(parent.Text());
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+        if (GetOwnPathType(folder->c_str()) == ePathType::Directory)
+            made.Append(_guardchar<char>(*folder));
+    return madeAll;
+}
+
+void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made)
+{
+    std::vector<const char*> folders;
+    for (const _guardchar<char>& folder : made)
+        folders.push_back(folder.Text());
+    // rmdir leaves a folder that holds anything.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        rmdir(*folder);
 }
 
 bool RenameIfWritable(const char* path, const char* newPath)

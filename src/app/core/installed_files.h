@@ -1,6 +1,7 @@
 // How installed files are made room for, moved and removed. Any thread may call these functions.
 #pragma once
 
+#include "base/chainlist.h"
 #include "base/guardchar.h"
 
 #include <compare>
@@ -32,6 +33,10 @@ eCreatable CheckCreatablePath(const char* path);
 // Makes the folder with all its parents. An existing path gives whether it is a folder.
 bool MakeDirectories(const char* path);
 bool MakeParentDirectories(const char* path);
+// The same, and adds the folders that it makes to `made`, each after its parent.
+bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made);
+// Those of `made` that are empty, the last first.
+void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made);
 
 // Opening the file for writing first tells a running program, or a protected file, from one that may be replaced.
 bool RenameIfWritable(const char* path, const char* newPath);

@@ -2,6 +2,7 @@
 
 #include "net/http/http_transport.h"
 #include "net/http/memory_responses.h"
+#include "net/http/url_reference.h"
 #include "system/io/file_io_target.h"
 
 namespace {
@@ -9,6 +10,8 @@ namespace {
 constexpr uint32_t kRedirectStatuses[] = {301, 302, 303, 307};
 // A job that has not stopped by then waits for a silent server, and is cancelled.
 constexpr unsigned kStopGraceMs = 300;
+// A server that has sent nothing for that long is given up; the window lets the user give up sooner.
+constexpr uint32_t kIdleLimitMs = 60000;
 
 } // namespace
 
@@ -33,7 +36,9 @@ eDownloadResult cUpdateDownloader::Download()
     eDownloadResult result = Fetch(m_url.Text());
     if (result == kDownloadRedirected) {
         const _guardchar<char> location = GetHeaderNoCase("Location");
-        result = location.IsNull() ? kDownloadServerError : Fetch(location.Text());
+        // A Location may be relative to the URL that was asked for.
+        result = location.IsNull() ? kDownloadServerError
+                                   : Fetch(ResolveUrlReference(m_url.View(), location.View()).c_str());
     }
     return IsStopRequested() ? kDownloadCancelled : result;
 }
@@ -47,7 +52,9 @@ eDownloadResult cUpdateDownloader::Fetch(const char* url)
     m_result = kDownloadIncomplete;
     m_written = 0;
     // A server that closes without a word succeeds too, and leaves a length of 0.
-    const bool performed = cHttpTransport().Perform(request, *this, true);
+    cHttpTransport transport;
+    transport.SetIdleLimit(kIdleLimitMs);
+    const bool performed = transport.Perform(request, *this, true);
     return performed && GetContentLength() > 0 && m_written >= GetContentLength() ? kDownloadComplete : m_result;
 }
 

@@ -119,7 +119,8 @@ bool cHttpResponse::ParseHeaderLine(std::string_view line)
             return false;
         m_contentLength = *length;
     } else if (CompareNoCase(name.Text(), "Transfer-Encoding") == 0) {
-        m_chunked = value.find("chunked") != value.npos;
+        // Coding names are not case-sensitive.
+        m_chunked = FindNoCase(_guardchar<char>(value).Text(), "chunked") != nullptr;
     }
     return true;
 }

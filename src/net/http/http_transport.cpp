@@ -5,7 +5,6 @@
 namespace {
 
 constexpr uint32_t kConnectTimeoutMs = 20000;
-constexpr uint32_t kExchangeTimeoutMs = 30000;
 
 } // namespace
 
@@ -34,8 +33,8 @@ bool cHttpTransport::EnsureConnection(const cHttpRequest& request)
 
 bool cHttpTransport::Exchange(ByteSpan request, cHttpResponse& response)
 {
-    SetReceiveTimeout(kExchangeTimeoutMs);
-    SetSendTimeout(kExchangeTimeoutMs);
+    SetReceiveTimeout(m_idleLimitMs);
+    SetSendTimeout(m_idleLimitMs);
     while (!request.empty()) {
         const uint32_t sent = Send(request.data(), request.size());
         if (sent == 0)

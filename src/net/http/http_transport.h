@@ -21,6 +21,8 @@ public:
 
     // Without `closeAfter` the connection is kept for the next exchange with the same server.
     bool Perform(const cHttpRequest& request, cHttpResponse& response, bool closeAfter);
+    // How long an exchange may wait for the server to send or take anything.
+    void SetIdleLimit(uint32_t milliseconds) { m_idleLimitMs = milliseconds; }
 
     bool Connect(const Ipv4Address& address, uint16_t port, uint32_t timeoutMs) override;
     uint32_t Send(const void* buffer, uint32_t length) override;
@@ -39,6 +41,7 @@ private:
     uint16_t m_port = 0;
     bool m_tlsWanted = false;
     const cTrustAnchors* m_anchors = nullptr;
+    uint32_t m_idleLimitMs = 30000;
     cServerIdentity m_server;
     std::unique_ptr<cTlsRecordLayer> m_records; // once a handshake has succeeded
 };

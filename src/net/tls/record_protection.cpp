@@ -86,6 +86,51 @@ bool cCbcProtection::Seal(const sTlsRecord& record, cByteWriter& out)
     return m_cipher.Encrypt(body.data(), body.data(), body.size());
 }
 
+// The MAC's time and memory accesses must not depend on the padding, which an attacker chooses (the Lucky Thirteen
+// attack): the inner hash is finished at every content length that the padding allows, the stored MAC read at every
+// offset, and the ones of the claimed length kept by masks.
+cCbcProtection::Mac cCbcProtection::MacOfPaddedRecord(uint8_t type, uint16_t version, ByteSpan plain,
+                                                      size_t contentSize, size_t shortest, size_t longest)
+{
+    constexpr size_t kHmacBlockSize = 64;
+    _wiped<std::array<unsigned char, kHmacBlockSize>> innerKey{}, outerKey{};
+    std::ranges::copy(m_macKey, innerKey.begin());
+    std::ranges::copy(m_macKey, outerKey.begin());
+    for (size_t i = 0; i < kHmacBlockSize; ++i) {
+        innerKey[i] ^= 0x36;
+        outerKey[i] ^= 0x5C;
+    }
+    cTlsWriter fields;
+    fields.U64(m_sequence++);
+    fields.U8(type);
+    fields.U16(version);
+    fields.U16(static_cast<uint16_t>(contentSize));
+
+    sSha1Ctx inner, finished;
+    Sha1Init(inner);
+    Sha1Update(inner, innerKey.data(), innerKey.size());
+    Sha1Update(inner, fields.Span().data(), fields.Size());
+    Sha1Update(inner, plain.data(), shortest);
+    Mac innerDigest{}, digest;
+    for (size_t length = shortest; length <= longest; ++length) {
+        Sha1Copy(finished, inner);
+        Sha1Final(finished);
+        Sha1GetDigest(finished, digest.data());
+        const unsigned char keep = -static_cast<unsigned char>(length == contentSize);
+        for (size_t i = 0; i < digest.size(); ++i)
+            innerDigest[i] |= digest[i] & keep;
+        if (length < longest)
+            Sha1Update(inner, &plain[length], 1);
+    }
+    sSha1Ctx outer;
+    Sha1Init(outer);
+    Sha1Update(outer, outerKey.data(), outerKey.size());
+    Sha1Update(outer, innerDigest.data(), innerDigest.size());
+    Sha1Final(outer);
+    Sha1GetDigest(outer, digest.data());
+    return digest;
+}
+
 std::optional<sTlsRecord> cCbcProtection::Open(const sRecordHeader& header, WritableBytes body)
 {
     // The IV, and two blocks for the MAC and one byte of padding.
@@ -102,7 +147,17 @@ std::optional<sTlsRecord> cCbcProtection::Open(const sRecordHeader& header, Writ
     const size_t paddingSize = claimed * sound + 1;
     for (size_t i = 0; i < kAesBlockSize; ++i)
         sound &= (i >= paddingSize) | (plain[plain.size() - 1 - i] == claimed);
-    const sTlsRecord record{header.type, plain.first(plain.size() - paddingSize - kSha1Size)};
-    sound &= EqualSecrets(NextMac(record, header.version), plain.subspan(record.content.size(), kSha1Size));
-    return sound ? std::optional(record) : std::nullopt;
+
+    const size_t contentSize = plain.size() - paddingSize - kSha1Size;
+    const size_t longest = plain.size() - 1 - kSha1Size;
+    const size_t shortest = longest - std::min(longest, kAesBlockSize - 1);
+    Mac stored{};
+    for (size_t offset = shortest; offset <= longest; ++offset) {
+        const unsigned char keep = -static_cast<unsigned char>(offset == contentSize);
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i] |= plain[offset + i] & keep;
+    }
+    sound &=
+        EqualSecrets(MacOfPaddedRecord(header.type, header.version, plain, contentSize, shortest, longest), stored);
+    return sound ? std::optional(sTlsRecord{header.type, plain.first(contentSize)}) : std::nullopt;
 }

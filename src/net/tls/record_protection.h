@@ -61,6 +61,9 @@ private:
     using Mac = std::array<unsigned char, kSha1Size>;
 
     Mac NextMac(const sTlsRecord& record, uint16_t version);
+    // That of a record whose content, of `contentSize` bytes, begins `plain` and is from `shortest` to `longest` long.
+    Mac MacOfPaddedRecord(uint8_t type, uint16_t version, ByteSpan plain, size_t contentSize, size_t shortest,
+                          size_t longest);
 
     cBlockCBC m_cipher;
     _wiped<Mac> m_macKey;

@@ -7,6 +7,7 @@
 #include "system/io/file_io.h"
 #include "system/threads/critical_section.h"
 
+#include <mbedtls/asn1.h>
 #include <mbedtls/oid.h>
 #include <mbedtls/x509_crt.h>
 #include <unistd.h>
@@ -101,10 +102,60 @@ bool IsForSigningAsServer(const mbedtls_x509_crt& leaf)
            mbedtls_x509_crt_check_key_usage(&leaf, MBEDTLS_X509_KU_DIGITAL_SIGNATURE) == 0 && MayServe(leaf);
 }
 
+// The library keeps no mark of this extension, so its list is walked: a sequence of extensions, each a sequence that
+// begins with its type. What can't be walked counts as constrained.
 bool HasNameConstraints(const mbedtls_x509_crt& certificate)
 {
-    constexpr std::string_view kEncodedId = "\x06\x03" MBEDTLS_OID_NAME_CONSTRAINTS;
-    return !std::ranges::search(ByteSpan(certificate.v3_ext.p, certificate.v3_ext.len), TextBytes(kEncodedId)).empty();
+    constexpr std::string_view kType = MBEDTLS_OID_NAME_CONSTRAINTS;
+    constexpr int kSequence = MBEDTLS_ASN1_CONSTRUCTED | MBEDTLS_ASN1_SEQUENCE;
+    unsigned char* at = certificate.v3_ext.p;
+    unsigned char* const end = at + certificate.v3_ext.len;
+    size_t length = 0;
+    if (certificate.v3_ext.len == 0)
+        return false;
+    if (mbedtls_asn1_get_tag(&at, end, &length, kSequence) != 0 || at + length != end)
+        return true;
+    while (at < end) {
+        if (mbedtls_asn1_get_tag(&at, end, &length, kSequence) != 0)
+            return true;
+        unsigned char* const next = at + length;
+        size_t typeLength = 0;
+        if (mbedtls_asn1_get_tag(&at, next, &typeLength, MBEDTLS_ASN1_OID) != 0)
+            return true;
+        if (std::ranges::equal(ByteSpan(at, typeLength), TextBytes(kType)))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
+bool SameName(const mbedtls_x509_buf& a, const mbedtls_x509_buf& b)
+{
+    return std::ranges::equal(ByteSpan(a.p, a.len), ByteSpan(b.p, b.len));
+}
+
+// A server may send its issuers in any order: the path is the leaf, then each certificate's issuer among the others,
+// and those that are on no path follow.
+bool OrderChain(const mbedtls_x509_crt& sent, sCertificateList& ordered)
+{
+    std::vector<const mbedtls_x509_crt*> rest;
+    for (const mbedtls_x509_crt* certificate = sent.next; certificate; certificate = certificate->next)
+        rest.push_back(certificate);
+    std::vector<const mbedtls_x509_crt*> path = {&sent};
+    for (auto issuer = rest.begin(); issuer != rest.end();) {
+        if (SameName(path.back()->issuer_raw, (*issuer)->subject_raw)) {
+            path.push_back(*issuer);
+            rest.erase(issuer);
+            issuer = rest.begin();
+        } else {
+            ++issuer;
+        }
+    }
+    path.insert(path.end(), rest.begin(), rest.end());
+    for (const mbedtls_x509_crt* certificate : path)
+        if (mbedtls_x509_crt_parse_der(&ordered.first, certificate->raw.p, certificate->raw.len) != 0)
+            return false;
+    return true;
 }
 
 // The library ignores two limits on an authority: its purposes, and name constraints that are not marked critical.
@@ -149,10 +200,11 @@ cServerIdentity::~cServerIdentity() = default;
 bool cServerIdentity::CheckChain(ByteSpan body, eTlsVersion version, const cTrustAnchors& anchors, const char* host)
 {
     m_chain.reset();
+    sCertificateList sent;
     auto chain = std::make_unique<sCertificateList>();
     const auto address = ParseIpv4Address(host);
-    if (!ParseChain(body, version, chain->first) || !IsForSigningAsServer(chain->first) ||
-        (address && !NamesAddress(chain->first, *address)))
+    if (!ParseChain(body, version, sent.first) || !OrderChain(sent.first, *chain) ||
+        !IsForSigningAsServer(chain->first) || (address && !NamesAddress(chain->first, *address)))
         return false;
 
     sCertificateList& trusted = *anchors.m_certificates;

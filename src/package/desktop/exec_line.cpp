@@ -42,6 +42,23 @@ std::string ExecWord(std::string_view word, bool quoted)
     return quoted ? '"' + result + '"' : result;
 }
 
+bool IsFieldCode(std::string_view word)
+{
+    return word == "%f" || word == "%F" || word == "%u" || word == "%U";
+}
+
+// Each word as the Exec key's quoting rules keep it one word; a field code alone stays one.
+std::string ExecArguments(const char* arguments)
+{
+    std::string line;
+    _guardchar<char> storage;
+    _typebuf<const char*> words;
+    SplitCommandLine(arguments, storage, words, false);
+    for (const char* const word : words)
+        line += ' ' + (IsFieldCode(word) ? std::string(word) : ExecWord(word, !IsPlainWord(word)));
+    return line;
+}
+
 std::string ShellCommand(const char* program, const char* arguments)
 {
     std::string command = ShellWord(program);
@@ -71,7 +88,7 @@ eRootWrapper ChooseRootWrapper()
 std::string BuildExecLine(const char* program, const char* arguments, eRootWrapper wrapper)
 {
     if (wrapper == eRootWrapper::None)
-        return ExecWord(program, !IsPlainWord(program)) + (arguments ? ' ' + std::string(arguments) : "");
+        return ExecWord(program, !IsPlainWord(program)) + ExecArguments(arguments);
 
     const std::string command = ShellCommand(program, arguments);
     if (wrapper == eRootWrapper::Sudo)

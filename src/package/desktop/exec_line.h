@@ -9,6 +9,6 @@ enum class eRootWrapper { None, Gksudo, Kdesudo, Sudo };
 eRootWrapper ChooseRootWrapper();
 
 // The command of a desktop entry's Exec key, before the escaping that all values get. The program is always one word.
-// Without a wrapper the arguments, which may be null, are taken as written, field codes included; with one they are
-// split as by SplitCommandLine, and reach the program unchanged.
+// The arguments, which may be null, are split as by SplitCommandLine and reach the program unchanged. Without a wrapper
+// a word that is exactly %f, %F, %u or %U stays a field code; with one it is a word like any other.
 std::string BuildExecLine(const char* program, const char* arguments, eRootWrapper wrapper);

@@ -14,6 +14,7 @@ enum eIntroducer { kExtension = 0x21, kImage = 0x2C, kTrailer = 0x3B };
 constexpr uint8_t kColourTableFlag = 0x80;
 constexpr uint8_t kInterlaceFlag = 0x40;
 constexpr uint8_t kTableSizeMask = 0x07;
+constexpr uint8_t kLargestMinimumCodeSize = 8;
 constexpr uint32_t kTransparentWhite = GreyPixel(255, 0);
 
 struct sPass {
@@ -148,6 +149,9 @@ bool cGifFile::ReadColours(std::span<uint32_t> colours)
 bool cGifFile::ReadIndexes(_typebuf<unsigned char>& indexes)
 {
     const uint8_t minimumCodeSize = m_in.U8();
+    // Indexes have 8 bits at most; a larger size gives codes that no table of this file means.
+    if (minimumCodeSize > kLargestMinimumCodeSize)
+        return false;
     const uint64_t start = m_in.Position();
     const uint64_t length = SkipSubBlocks();
     _typebuf<unsigned char> codes;

@@ -2,6 +2,7 @@
 
 #include "picture/picture_factory.h"
 #include "sidoc/markup/source_file.h"
+#include "sidoc/page_picture.h"
 #include "system/io/file_io.h"
 
 namespace {
@@ -24,8 +25,11 @@ bool AppendImageFile(sSiDocReader& reader, const char* path, cByteWriter& out)
     cFileIO file;
     if (!file.Open(path, kFileRead))
         return reader.Fail("unable to open IMG");
-    if (sPictInfo info; !CreatePictureDecoder(file, &info))
+    sPictInfo info;
+    if (!CreatePictureDecoder(file, &info))
         return reader.Fail("unable to recognize IMG");
+    if (!FitsOnAPage(info))
+        return reader.Fail("IMG is too large");
     const int64_t size = file.GetSize();
     if (size <= 0)
         return reader.Fail("unable to load IMG");

@@ -1,6 +1,7 @@
 #include "system/compression/z_decompress.h"
 
-#include "system/io/mem_io_target.h"
+#include <algorithm>
+#include <vector>
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -8,6 +9,24 @@
 namespace {
 
 constexpr uint32_t kChunkSize = 65536;
+
+constexpr size_t kLargestPiece = 16 << 20;
+
+// Each piece is freed once it is copied, so the output is held about once.
+void JoinPieces(std::vector<_typebuf<unsigned char>>& pieces, size_t lastUsed, size_t total,
+                _typebuf<unsigned char>& output)
+{
+    _typebuf<unsigned char> joined(static_cast<int64_t>(total));
+    size_t done = 0;
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const size_t used = index + 1 == pieces.size() ? lastUsed : pieces[index].Size();
+        const size_t count = std::min(used, total - done);
+        std::copy_n(pieces[index].data, count, joined.data + done);
+        done += count;
+        pieces[index].Free();
+    }
+    output = std::move(joined);
+}
 
 uInt CutToZlibCount(uint64_t count)
 {
@@ -80,26 +99,33 @@ bool cZDecompress::DecompressToBuffer(const void* input, uint32_t length, _typeb
 cZDecompress::eOutcome cZDecompress::InflateAll(std::span<const unsigned char> input, _typebuf<unsigned char>& output,
                                                 size_t limit)
 {
-    cMemIOTarget collector(kChunkSize);
-    _typebuf<unsigned char> chunk(kChunkSize);
     z_stream& stream = *m_stream;
     stream.next_in = input.data();
     stream.avail_in = CutToZlibCount(input.size());
 
+    // Into pieces that grow, so that nothing is copied until the one copy into the output.
+    std::vector<_typebuf<unsigned char>> pieces;
+    size_t total = 0, lastUsed = 0;
     // zlib may hold output back after it has taken the last input; Z_BUF_ERROR says that it has nothing more.
     int status = Z_OK;
-    bool fits = true;
-    while (status == Z_OK && fits) {
-        stream.next_out = chunk.data;
-        stream.avail_out = kChunkSize;
+    while (status == Z_OK && total <= limit) {
+        if (pieces.empty() || lastUsed == pieces.back().Size()) {
+            const size_t size = pieces.empty() ? kChunkSize : std::min(2 * pieces.back().Size(), kLargestPiece);
+            pieces.emplace_back(static_cast<int64_t>(std::min(size, limit - total + 1)));
+            lastUsed = 0;
+        }
+        _typebuf<unsigned char>& piece = pieces.back();
+        stream.next_out = piece.data + lastUsed;
+        stream.avail_out = CutToZlibCount(piece.Size() - lastUsed);
+        const uInt space = stream.avail_out;
         status = inflate(&stream, Z_PARTIAL_FLUSH);
-        const size_t produced = kChunkSize - stream.avail_out;
-        const size_t room = limit - static_cast<size_t>(collector.GetSize());
-        fits = collector.WriteExact(chunk.data, std::min(produced, room)) && produced <= room;
+        lastUsed += space - stream.avail_out;
+        total += space - stream.avail_out;
     }
     // The input may be the output, which is about to be replaced.
     stream.avail_in = 0;
-    collector.CopyTo(output);
+    const bool fits = total <= limit;
+    JoinPieces(pieces, lastUsed, std::min(total, limit), output);
 
     if (!fits)
         return eOutcome::OverLimit;

@@ -30,6 +30,21 @@ bool cFileIO::Open(const char* path, uint32_t mode)
     return OpenWithFlags(path, mode, 0, 0);
 }
 
+bool cFileIO::OpenRegular(const char* path, uint32_t mode)
+{
+    if (!OpenWithFlags(path, mode, O_NOFOLLOW | O_NONBLOCK, 0))
+        return false;
+    struct stat status;
+    const int flags = fcntl(Descriptor(), F_GETFL);
+    if (fstat(Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(Descriptor(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Close();
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
 bool cFileIO::Create(const char* path, uint32_t mode)
 {
     return OpenWithFlags(path, mode, O_CREAT | O_TRUNC, kNewFilePermissions);

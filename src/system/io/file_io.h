@@ -18,6 +18,9 @@ public:
 
     // Never creates the file.
     bool Open(const char* path, uint32_t mode);
+    // Opens only a regular file, never through a link at the path (errno ELOOP) and without waiting for a FIFO's other
+    // end; anything else gives EINVAL.
+    bool OpenRegular(const char* path, uint32_t mode);
     // Creates or empties the file, following links. A regular file gets kNewFilePermissions, whatever the umask.
     bool Create(const char* path, uint32_t mode);
     // For names that the program makes up itself: fails when anything, a link included, has that name already.

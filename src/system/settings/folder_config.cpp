@@ -4,6 +4,7 @@
 #include "system/files/dir_listing.h"
 #include "system/files/file_system.h"
 #include "system/files/places.h"
+#include "system/settings/config_merge.h"
 #include "system/settings/settings_format.h"
 #include "system/threads/cancellation.h"
 #include "system/threads/critical_section.h"
@@ -67,6 +68,7 @@ bool ReadInto(sConfigFile& file, const std::string& path)
     file.stamp = loaded.stamp;
     if (loaded.result == eLoadResult::Loaded || (loaded.result == eLoadResult::Damaged && !file.hasTree)) {
         file.root = std::move(loaded.root);
+        file.loaded = CopyOfTree(file.root);
         file.hasTree = true;
     }
     return loaded.result == eLoadResult::Loaded;
@@ -118,9 +120,13 @@ bool cWIAppConfig::SaveAll()
     for (auto& [name, file] : m_files) {
         if (!file.changed)
             continue;
-        if (!file.unreadable && SaveFile(PathOf(name.ToText().Text()).c_str(), file.root)) {
+        sConfigNode written;
+        if (!file.unreadable &&
+            SaveSettingsChanges(PathOf(name.ToText().Text()).c_str(), file.loaded, file.root, written)) {
             file.changed = false;
             file.hasTree = true;
+            // Handles into the tree stay valid until it is next looked up, which reads the file again.
+            file.loaded = std::move(written);
             file.stamp = {};
         } else {
             allSaved = false;

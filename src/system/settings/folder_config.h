@@ -15,11 +15,13 @@ struct sConfigFile {
     bool unreadable = false; // the last read failed, so the tree must not replace the file
     sFileStamp stamp;        // of the content that was read last
     sConfigNode root;
+    sConfigNode loaded; // the tree as it was read or saved last: what differs from it in `root` is this store's change
 };
 
 // The settings of one folder: the first component of a key path names a file in it. A file without unsaved changes
-// is read again when another process has changed it; between processes the later save wins. Any thread may call the
-// operations that take a key path, but handles are for one thread only.
+// is read again when another process has changed it. A save makes this store's changes to what the file holds then, so
+// processes that save one file keep each other's changes; for a key that both changed, the later save wins. Any thread
+// may call the operations that take a key path, but handles are for one thread only.
 class cWIAppConfig : public cApplicationConfig
 {
 public:

@@ -2,10 +2,12 @@
 
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
+#include "system/settings/config_merge.h"
 #include "system/settings/settings_format.h"
 #include "system/threads/cancellation.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,10 +15,13 @@
 
 namespace {
 
-constexpr int64_t kLockStart = 0, kLockLength = 4;
 // Files are read whole, and anything may lie in the folder.
 constexpr int64_t kMaxFileSize = 256 << 20;
 constexpr std::string_view kSideFilePrefix = ".~";
+// Only the owner may open a lock file: anyone who can open it can hold every save back.
+constexpr unsigned kLockFilePermissions = S_IRUSR | S_IWUSR;
+// A lock file planted by someone else is thrown away and made again; more than a few mean a hostile folder.
+constexpr int kForeignLockFiles = 8;
 
 sFileStamp StampOf(const struct stat& status)
 {
@@ -29,16 +34,79 @@ std::string SideFilePath(std::string path, const std::string& purpose)
     return path.insert(path.rfind('/') + 1, kSideFilePrefix) + '.' + purpose;
 }
 
-bool OpenLocked(cFileIO& file, const char* path, uint32_t mode)
+bool IsOwnLockFile(const cFileIO& file)
 {
-    const auto lock = mode & kFileWrite ? &cFileIO::LockRegion : &cFileIO::LockRegionShared;
-    // Another process may have renamed a new file into place while we waited for the lock.
-    do {
-        if (!file.Open(path, mode) || !(file.*lock)(kLockStart, kLockLength))
-            return false;
-    } while (!file.IsStillAt(path));
-    return true;
+    struct stat status;
+    if (fstat(file.Descriptor(), &status) != 0)
+        return false;
+    const bool ownedByUs = status.st_uid == geteuid();
+    const bool closedToOthers = (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return S_ISREG(status.st_mode) && ownedByUs && closedToOthers;
 }
+
+enum class eLockFile { Opened, Gone, Foreign, Failed };
+
+eLockFile OpenLockFile(cFileIO& lock, const char* path)
+{
+    if (lock.CreateExclusive(path, kFileReadWrite, kLockFilePermissions))
+        return eLockFile::Opened;
+    if (errno != EEXIST)
+        return eLockFile::Failed;
+    if (lock.OpenRegular(path, kFileReadWrite))
+        return IsOwnLockFile(lock) ? eLockFile::Opened : eLockFile::Foreign;
+    // Its holder may have removed it in between.
+    if (errno == ENOENT)
+        return eLockFile::Gone;
+    // A link, or what is not a file, was planted; another user's file is not ours to open.
+    return errno == ELOOP || errno == EINVAL || errno == EACCES ? eLockFile::Foreign : eLockFile::Failed;
+}
+
+// Saves of one file take turns. The holder removes the lock file before it lets go, so that none is left in the
+// folder; whoever waited on the removed one finds that it is no longer at its path, and tries again.
+class cSaveTurn
+{
+public:
+    ~cSaveTurn()
+    {
+        if (m_lock.IsOpen())
+            RemoveFile(m_path.c_str());
+    }
+
+    bool Take(const char* settingsPath)
+    {
+        m_path = SideFilePath(settingsPath, "lock");
+        for (int foreign = 0; foreign < kForeignLockFiles;) {
+            const eLockFile opened = OpenLockFile(m_lock, m_path.c_str());
+            if (opened == eLockFile::Failed)
+                break;
+            if (opened == eLockFile::Foreign) {
+                m_lock.Close();
+                RemoveFile(m_path.c_str());
+                ++foreign;
+            } else if (opened == eLockFile::Opened) {
+                if (!m_lock.LockRegion(0, 0))
+                    break;
+                if (m_lock.IsStillAt(m_path.c_str()))
+                    return true;
+                m_lock.Close();
+            }
+        }
+        m_lock.Close();
+        return false;
+    }
+
+private:
+    std::string m_path;
+    cFileIO m_lock;
+};
+
+enum class eOldFile { Sound, Damaged, Link };
+
+struct sOldFile {
+    eOldFile state = eOldFile::Sound;
+    struct stat status = {};
+    sConfigNode root;
+};
 
 eLoadResult ReadTree(cFileIO& file, struct stat& status, sConfigNode& root)
 {
@@ -50,24 +118,57 @@ eLoadResult ReadTree(cFileIO& file, struct stat& status, sConfigNode& root)
     return DecodeSettings(bytes.Span(), root) ? eLoadResult::Loaded : eLoadResult::Damaged;
 }
 
-bool WriteReplacement(const char* path, const _typebuf<unsigned char>& bytes, const struct stat& old)
+bool IsLink(const char* path, struct stat& status)
+{
+    return lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Under the save's lock: what the file holds now.
+bool ReadOldFile(const char* path, sOldFile& old)
+{
+    if (IsLink(path, old.status)) {
+        old.state = eOldFile::Link;
+        return true;
+    }
+    // Opened for writing only to learn whether we may replace it.
+    cFileIO file;
+    if (!file.OpenRegular(path, kFileReadWrite))
+        return false;
+    const eLoadResult result = ReadTree(file, old.status, old.root);
+    old.state = result == eLoadResult::Loaded ? eOldFile::Sound : eOldFile::Damaged;
+    return result != eLoadResult::Unreadable;
+}
+
+// A link's target is not ours to copy: the new file gets what a new settings file gets.
+bool GiveOwnerAndMode(const cFileIO& file, const sOldFile& old)
+{
+    if (old.state == eOldFile::Link)
+        return fchmod(file.Descriptor(), cFileIO::kNewFilePermissions) == 0;
+    // Owners cannot hand a file to a group that they are not in, which must not keep them from saving it.
+    const bool ownerKept =
+        fchown(file.Descriptor(), old.status.st_uid, old.status.st_gid) == 0 || old.status.st_uid == geteuid();
+    return ownerKept && fchmod(file.Descriptor(), old.status.st_mode & ACCESSPERMS) == 0;
+}
+
+bool WriteReplacement(const char* path, const _typebuf<unsigned char>& bytes, const sOldFile& old)
 {
     // Only the holder of the lock uses this name, so what has it now was left by a crash.
     RemoveFile(path);
     cFileIO file;
     if (!file.CreateExclusive(path, kFileWrite, S_IRUSR | S_IWUSR))
         return false;
-    // Owners cannot hand a file to a group that they are not in, which must not keep them from saving it.
-    const bool ownerKept = fchown(file.Descriptor(), old.st_uid, old.st_gid) == 0 || old.st_uid == geteuid();
-    return ownerKept && fchmod(file.Descriptor(), old.st_mode & ACCESSPERMS) == 0 &&
-           file.WriteExact(bytes.data, bytes.Size()) && file.Sync();
+    return GiveOwnerAndMode(file, old) && file.WriteExact(bytes.data, bytes.Size()) && file.Sync();
 }
 
-// By a second name rather than a rename, so that there is no moment without a file at the path.
-bool KeepDamagedFile(const char* path)
+// A damaged file by a second name rather than a rename, so that there is no moment without a file at the path. A link
+// is moved aside, itself and not what it names.
+bool KeepDamagedFile(const char* path, eOldFile state)
 {
     for (unsigned number = 1;; ++number) {
-        if (link(path, SideFilePath(path, "damaged-" + std::to_string(number)).c_str()) == 0)
+        const std::string aside = SideFilePath(path, "damaged-" + std::to_string(number));
+        if (state == eOldFile::Link && renameat2(AT_FDCWD, path, AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (state == eOldFile::Damaged && linkat(AT_FDCWD, path, AT_FDCWD, aside.c_str(), 0) == 0)
             return true;
         if (errno != EEXIST)
             return false;
@@ -83,12 +184,26 @@ bool SyncFolderOf(const char* path)
     return descriptor.IsValid() && (fsync(descriptor.Get()) == 0 || errno == EINVAL);
 }
 
+// Under the save's lock.
+bool ReplaceFile(const char* path, const sConfigNode& root, const sOldFile& old)
+{
+    _typebuf<unsigned char> bytes;
+    if (!EncodeSettings(root, bytes) || bytes.count > kMaxFileSize)
+        return false;
+    const std::string replacement = SideFilePath(path, "new");
+    if (WriteReplacement(replacement.c_str(), bytes, old) &&
+        (old.state == eOldFile::Sound || KeepDamagedFile(path, old.state)) && RenameFile(replacement.c_str(), path))
+        return SyncFolderOf(path);
+    RemoveFile(replacement.c_str());
+    return false;
+}
+
 } // namespace
 
 std::optional<sFileStamp> StampOfFile(const char* path)
 {
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+    if (lstat(path, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
         return std::nullopt;
     return StampOf(status);
 }
@@ -98,18 +213,21 @@ bool IsSettingsFileName(std::string_view name)
     return !name.starts_with(kSideFilePrefix);
 }
 
+// Written whole under another name first, so that a reader never sees the file half made.
 bool CreateSettingsFile(const char* path)
 {
     const cNoCancellation noCancellation;
     _typebuf<unsigned char> bytes;
-    cFileIO file;
-    if (!EncodeSettings(sConfigNode(), bytes) || !file.CreateExclusive(path, kFileReadWrite))
+    cSaveTurn turn;
+    if (!EncodeSettings(sConfigNode(), bytes) || !turn.Take(path))
         return false;
-    if (file.TryLockRegion(kLockStart, kLockLength) && file.WriteExact(bytes.data, bytes.Size()))
-        return true;
-    if (file.IsStillAt(path))
-        RemoveFile(path);
-    return false;
+    const std::string replacement = SideFilePath(path, "new");
+    RemoveFile(replacement.c_str());
+    cFileIO file;
+    bool created = file.CreateExclusive(replacement.c_str(), kFileWrite) && file.WriteExact(bytes.data, bytes.Size());
+    created = created && linkat(AT_FDCWD, replacement.c_str(), AT_FDCWD, path, 0) == 0;
+    RemoveFile(replacement.c_str());
+    return created;
 }
 
 sLoadedSettings LoadSettingsFile(const char* path)
@@ -117,7 +235,9 @@ sLoadedSettings LoadSettingsFile(const char* path)
     sLoadedSettings loaded;
     cFileIO file;
     struct stat status;
-    if (OpenLocked(file, path, kFileRead))
+    if (IsLink(path, status))
+        loaded.result = eLoadResult::Damaged;
+    else if (file.OpenRegular(path, kFileRead))
         loaded.result = ReadTree(file, status, loaded.root);
     if (loaded.result != eLoadResult::Unreadable)
         loaded.stamp = StampOf(status);
@@ -127,22 +247,26 @@ sLoadedSettings LoadSettingsFile(const char* path)
 bool SaveSettingsFile(const char* path, const sConfigNode& root)
 {
     const cNoCancellation noCancellation;
-    _typebuf<unsigned char> bytes;
-    cFileIO old;
-    if (!EncodeSettings(root, bytes) || bytes.count > kMaxFileSize || !OpenLocked(old, path, kFileReadWrite))
-        return false;
+    cSaveTurn turn;
+    sOldFile old;
+    return turn.Take(path) && ReadOldFile(path, old) && ReplaceFile(path, root, old);
+}
 
-    // Looked at again under the lock: the file may have changed since it was loaded.
-    struct stat status;
-    sConfigNode oldRoot;
-    const eLoadResult oldState = ReadTree(old, status, oldRoot);
-    if (oldState == eLoadResult::Unreadable)
+bool SaveSettingsChanges(const char* path, const sConfigNode& loaded, const sConfigNode& wanted, sConfigNode& written)
+{
+    const cNoCancellation noCancellation;
+    cSaveTurn turn;
+    sOldFile old;
+    if (!turn.Take(path) || !ReadOldFile(path, old))
         return false;
-
-    const std::string replacement = SideFilePath(path, "new");
-    if (WriteReplacement(replacement.c_str(), bytes, status) &&
-        (oldState == eLoadResult::Loaded || KeepDamagedFile(path)) && RenameFile(replacement.c_str(), path))
-        return SyncFolderOf(path);
-    RemoveFile(replacement.c_str());
-    return false;
+    // Read again under the lock: another process may have saved since this tree was loaded. Of a damaged file, our
+    // whole tree is better than the part before the damage.
+    if (old.state == eOldFile::Sound)
+        ApplyChanges(loaded, wanted, old.root);
+    else
+        old.root = CopyOfTree(wanted);
+    if (!ReplaceFile(path, old.root, old))
+        return false;
+    written = std::move(old.root);
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// Settings files on disk. Processes take turns through a record lock on a file's first four bytes.
+// Settings files on disk. Files are only ever replaced whole by a rename, so readers take no lock and see the old tree
+// or the new one. Saves take turns through a lock file beside the settings file that only the store's owner can open,
+// so that no other user can hold them back.
 
 #include "system/settings/config_node.h"
 
@@ -22,16 +24,19 @@ struct sLoadedSettings {
     sConfigNode root; // of a damaged file, what stands before the damage
 };
 
-// Nothing unless the path names a regular file.
+// Nothing unless the path names a regular file or a link, which counts as a damaged file and is never followed.
 std::optional<sFileStamp> StampOfFile(const char* path);
 
-// False for the names of the temporary files and the damaged ones that saves leave in the folder.
+// False for the names of the temporary files, the lock files and the damaged ones that saves leave in the folder.
 bool IsSettingsFileName(std::string_view name);
 
 // Fails when anything exists at the path.
 bool CreateSettingsFile(const char* path);
-// Needs no right to write.
+// Needs no right to write, and never waits.
 sLoadedSettings LoadSettingsFile(const char* path);
 // Replaces an existing, writable file in one step, with its mode and owner; after a crash it holds the old tree or
 // the new one. A damaged file is kept under another name.
 bool SaveSettingsFile(const char* path, const sConfigNode& root);
+// The same for a tree that was loaded and then changed: the changes are made to what the file holds at the time of the
+// save, so that the changes of a process that saved in between are kept. Gives the tree that was written.
+bool SaveSettingsChanges(const char* path, const sConfigNode& loaded, const sConfigNode& wanted, sConfigNode& written);

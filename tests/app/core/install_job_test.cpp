@@ -127,6 +127,28 @@ TEST(InstallJob, KeepsTheOldVersionUnlessItGetsThrough)
     });
 }
 
+TEST(InstallJob, LeavesNoFolderThatItMadeWhenItFails)
+{
+    InApplication([] {
+        ASSERT_EQ(InstallPackage(*Prepare("folders", "1.0"), nullptr), 0);
+        const std::string deeper = "\"/tmp/text\" = $pgm \"new/deep/c\"\n\"/tmp/text\" = $pgm \"new/d\"\n";
+        for (const char* abortAfter : {"3 ", "4 "}) {
+            cLog aborted;
+            aborted.abortAfter = abortAfter;
+            const auto context = Prepare("folders", "2.0", deeper);
+            InstallPackage(*context, &aborted);
+            EXPECT_EQ(context->jobResult, eInstallResult::Aborted);
+            EXPECT_EQ(RunTool("cd /opt/folders && find | sort"), ".\n./a\n./b\n") << abortAfter;
+        }
+        RunTool("mkdir /opt/folders/new && touch /opt/folders/new/mine");
+        cLog aborted;
+        aborted.abortAfter = "3 ";
+        InstallPackage(*Prepare("folders", "2.0", deeper), &aborted);
+        EXPECT_EQ(RunTool("cd /opt/folders && find | sort"), ".\n./a\n./b\n./new\n./new/mine\n");
+        EXPECT_TRUE(cInstalledRecord("folders").Delete());
+    });
+}
+
 TEST(InstallJob, IsNeverCancelledWithFilesMissing)
 {
     InApplication([] {

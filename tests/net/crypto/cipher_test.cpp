@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -69,6 +77,14 @@ void ExpectBothWays(cBlockCihperChaining& mode, const Bytes& plain, const Bytes&
 }
 
 const std::string kKeySizes[] = {"128", "192", "256"};
+
+std::string HexOf(ByteSpan bytes)
+{
+    std::string hex;
+    for (const unsigned char byte : bytes)
+        hex += "0123456789abcdef"[byte >> 4] + std::string(1, "0123456789abcdef"[byte & 15]);
+    return hex;
+}
 
 } // namespace
 
@@ -149,21 +165,26 @@ TEST(Aes, KeyUnwrapMatchesNist)
     }
 }
 
+// Every vector of the four files: IVs of 1 to 128 bytes, and tags of 4 to 16.
 TEST(Gcm, MatchesNistAndRefusesItsForgeries)
 {
-    const auto vectors = ReadVectors("ciphers/AES/GCM/gcmDecrypt256.rsp");
-    for (size_t i = 0; i < vectors.size(); i += 7) {
-        const sVector& v = vectors[i];
-        sGcmKey key;
-        ASSERT_TRUE(GcmSetKey(key, v["Key"].data(), 256));
-        Bytes data = v["CT"], tag = v["Tag"];
-        ASSERT_NE(GcmDecrypt(key, v["IV"], v["AAD"], data, data.data(), tag), v.mustFail) << i;
-        if (v.mustFail)
-            continue;
-        ASSERT_EQ(data, v["PT"]) << i;
-        std::ranges::fill(tag, 0);
-        ASSERT_TRUE(GcmEncrypt(key, v["IV"], v["AAD"], data, data.data(), tag));
-        ASSERT_EQ(std::pair(data, tag), std::pair(v["CT"], v["Tag"])) << i;
+    for (const char* bits : {"128", "256"}) {
+        for (const std::string file : {"gcmDecrypt", "gcmEncryptExtIV"}) {
+            const auto vectors = ReadVectors("ciphers/AES/GCM/" + file + bits + ".rsp");
+            for (size_t i = 0; i < vectors.size(); ++i) {
+                const sVector& v = vectors[i];
+                sGcmKey key;
+                ASSERT_TRUE(GcmSetKey(key, v["Key"].data(), std::stoi(bits)));
+                Bytes data = v["CT"], tag = v["Tag"];
+                ASSERT_NE(GcmDecrypt(key, v["IV"], v["AAD"], data, data.data(), tag), v.mustFail) << file << bits << i;
+                if (v.mustFail)
+                    continue;
+                ASSERT_EQ(data, v["PT"]) << file << bits << i;
+                std::ranges::fill(tag, 0);
+                ASSERT_TRUE(GcmEncrypt(key, v["IV"], v["AAD"], data, data.data(), tag));
+                ASSERT_EQ(std::pair(data, tag), std::pair(v["CT"], v["Tag"])) << file << bits << i;
+            }
+        }
     }
 }
 
@@ -176,6 +197,18 @@ TEST(X25519, MatchesTheRfcAndAgrees)
         X25519ScalarMult(out, scalar, u);
         EXPECT_EQ(Bytes(out.begin(), out.end()), v["OUTPUT_U"]);
     }
+    // RFC 7748 5.2: k and u start as the base point; each round, u takes the old k and k the result.
+    X25519Bytes k{9}, u{9}, next;
+    for (int round = 1; round <= 1000; ++round) {
+        X25519ScalarMult(next, k, u);
+        u = k;
+        k = next;
+        if (round == 1) {
+            EXPECT_EQ(HexOf(k), "422c8e7a6227d7bca1350b3e2bb7279f7897b87bb6854b783c60e80311ae3079");
+        }
+    }
+    EXPECT_EQ(HexOf(k), "684cf59ba83309552800ef566f2f4d3c1c3887c49360e3875f2eb94d99532c51");
+
     X25519Bytes publicA, privateA, publicB, privateB, secretA, secretB;
     ASSERT_TRUE(X25519KeyPair(publicA, privateA) && X25519KeyPair(publicB, privateB));
     X25519SharedSecret(secretA, publicB, privateA);
@@ -197,4 +230,54 @@ TEST(RandomPool, NeverRepeatsAcrossStirsAndMixing)
         ASSERT_TRUE(GetRandomBytes(block));
         ASSERT_TRUE(seen.insert(block).second);
     }
+}
+
+namespace {
+
+// From now on this process gets no random bytes from the kernel: getrandom is missing and no file opens.
+bool CutOffKernelRandom()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// In a child: how many bytes come when the kernel's source is cut off `afterBytes` bytes after a stir.
+int BytesWithoutTheKernel(int afterBytes)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -2;
+    const pid_t child = fork();
+    if (child == 0) {
+        Bytes drawn(afterBytes);
+        int count = StirRandomPool() && GetRandomBytes(drawn) && CutOffKernelRandom() ? 0 : -1;
+        while (count >= 0 && count < 5000 && GetRandomByte())
+            ++count;
+        _exit(write(ends[1], &count, sizeof count) == sizeof count ? 0 : 1);
+    }
+    close(ends[1]);
+    int count = -2;
+    if (read(ends[0], &count, sizeof count) != sizeof count)
+        count = -2;
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return count;
+}
+
+} // namespace
+
+// A stir hands out the pool but its first block, 1,180 bytes; the next needs fresh bytes from the kernel, and fails
+// without them rather than go on with the clock alone.
+TEST(RandomPool, StirsAfterItsShareAndFailsWithoutTheKernel)
+{
+    for (const int drawn : {0, 100, 1180})
+        EXPECT_EQ(BytesWithoutTheKernel(drawn), 1180 - drawn) << drawn;
 }

@@ -48,6 +48,35 @@ TEST(ZDecompress, StopsAtTheOutputLimit)
     }
 }
 
+bool FillOnce(const void*)
+{
+    _typebuf<unsigned char> output(cDecompress::kDefaultOutputLimit);
+    std::fill(output.begin(), output.end(), 1);
+    return output[12345] == 1;
+}
+
+bool InflateWithoutALimit(const void* input)
+{
+    _typebuf<unsigned char> output;
+    return !cZDecompress().Decompress(*static_cast<const _typebuf<unsigned char>*>(input), output) &&
+           output.Size() == cDecompress::kDefaultOutputLimit;
+}
+
+// A megabyte that stands for a gigabyte of zeros, given to an inflater whose caller set no limit.
+TEST(ZDecompress, HoldsTheOutputOnceAndStopsAtTheDefaultLimit)
+{
+    const auto packed = BufferOf(RunPython(R"(
+import sys, zlib
+packer = zlib.compressobj(9)
+sys.stdout.buffer.write(b''.join(packer.compress(bytes(1 << 20)) for _ in range(1024)) + packer.flush()))"));
+    ASSERT_LT(packed.count, 2 << 20);
+    const long once = PeakMemoryOfChild(FillOnce, nullptr), inflated = PeakMemoryOfChild(InflateWithoutALimit, &packed);
+    ASSERT_GT(once, 0);
+    // A sanitizer's quarantine keeps the pieces that the output was collected in for a while.
+    EXPECT_GT(inflated, 0);
+    EXPECT_LT(inflated, once * 5 / 2);
+}
+
 TEST(ZDecompress, ContinuesFromCallToCallUntilReset)
 {
     const std::string packed = Deflated(PlainSample(), 15);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -123,6 +125,42 @@ TEST_F(FolderConfig, KeepsItsTreeAndTheDamagedFile)
         EXPECT_EQ(ReadWholeFile(folder / (".~install.damaged-" + number)), "junk " + number);
         EXPECT_FALSE(config.Exists((".~install.damaged-" + number).c_str()));
     }
+}
+
+// Each writer sets its own keys and deletes one section that all had loaded: nothing of the others may be lost.
+TEST_F(FolderConfig, KeepsTheChangesOfProcessesThatSaveAtOnce)
+{
+    constexpr int kWriters = 8, kKeys = 150;
+    for (int writer = 0; writer < kWriters; ++writer)
+        SaveElsewhere(("install/gone" + std::to_string(writer) + "/a").c_str(), "old");
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        if (const pid_t child = fork(); child != 0) {
+            writers.push_back(child);
+            continue;
+        }
+        cWIAppConfig own;
+        bool saved = own.Open(folder.Path().c_str());
+        saved = saved && own.DeleteKey(("install/gone" + std::to_string(writer)).c_str());
+        for (int key = 0; key < kKeys; ++key) {
+            const std::string name = "install/w" + std::to_string(writer) + "/" + std::to_string(key);
+            saved = saved && own.SetString(name.c_str(), "set") && own.SaveAll();
+        }
+        _exit(saved ? 0 : 1);
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        EXPECT_TRUE(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    cWIAppConfig after;
+    ASSERT_TRUE(after.Open(folder.Path().c_str()));
+    int found = 0;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        EXPECT_FALSE(after.Exists(("install/gone" + std::to_string(writer)).c_str()));
+        for (int key = 0; key < kKeys; ++key)
+            found += TextAt(after, "install/w" + std::to_string(writer) + "/" + std::to_string(key)) == "set";
+    }
+    EXPECT_EQ(found, kWriters * kKeys);
 }
 
 TEST_F(FolderConfig, DeletesAndEnumeratesWhileTheTreeChanges)

@@ -98,15 +98,15 @@ TEST_F(SettingsFile, KeepsModeAndOwnerAndFollowsNoPlantedLink)
     EXPECT_EQ(ReadWholeFile(folder / "victim"), "untouched");
 }
 
-TEST_F(SettingsFile, WaitsForTheLockAndThenUsesTheFileThatIsThere)
+TEST_F(SettingsFile, WaitsForItsOwnSavesAndThenUsesTheFileThatIsThere)
 {
     Begin("theirs");
     rename(path.c_str(), (folder / "next").c_str());
     Begin("old");
     const std::string holder = R"(
 import fcntl, os, sys, time
-file = open(sys.argv[1] + '/install', 'r+b')
-fcntl.lockf(file, fcntl.LOCK_EX, 4)
+lock = os.open(sys.argv[1] + '/.~install.lock', os.O_RDWR | os.O_CREAT, 0o600)
+fcntl.lockf(lock, fcntl.LOCK_EX)
 print(flush=True)
 time.sleep(0.3)
 os.chmod(sys.argv[1] + '/next', 0o600)
@@ -117,6 +117,59 @@ os.rename(sys.argv[1] + '/next', sys.argv[1] + '/install'))";
     EXPECT_EQ(pclose(python), 0);
     EXPECT_EQ(Stored(), "mine");
     EXPECT_EQ(RunTool("stat -c %a " + path), "600\n");
+    EXPECT_EQ(RunTool("ls -A " + folder.Path()), "install\n");
+}
+
+// Whoever can read a settings file can lock it; that must hold back neither loads nor saves.
+TEST_F(SettingsFile, IsHeldBackByNoLockOfAnotherUser)
+{
+    Begin("old");
+    chmod(folder.Path().c_str(), 0755);
+    const std::string holder = R"(
+import fcntl, os, sys, time
+os.setgid(65534); os.setuid(65534)
+file = open(sys.argv[1] + '/install', 'rb')
+fcntl.lockf(file, fcntl.LOCK_SH, 4)
+fcntl.flock(file, fcntl.LOCK_SH)
+print(os.getpid(), flush=True)
+time.sleep(60))";
+    FILE* const python = popen(("/usr/bin/python3 -c " + ShellQuote(holder) + " " + folder.Path()).c_str(), "r");
+    pid_t holderId = 0;
+    ASSERT_EQ(fscanf(python, "%d", &holderId), 1);
+    const pid_t saver = fork();
+    if (saver == 0) {
+        alarm(10);
+        _exit(Save("new") && Stored() == "new" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(saver, &status, 0);
+    kill(holderId, SIGTERM);
+    pclose(python);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(Stored(), "new");
+}
+
+TEST_F(SettingsFile, FollowsNoLinkAndWaitsForNoFifo)
+{
+    WriteWholeFile(folder / "secret", "");
+    RunTool("cd " + folder.Path() + " && chown 12:34 secret && chmod 640 secret && ln -s secret install");
+    EXPECT_EQ(LoadSettingsFile(path.c_str()).result, eLoadResult::Damaged);
+    ASSERT_TRUE(Save("new"));
+    EXPECT_EQ(Stored(), "new");
+    EXPECT_EQ(RunTool("stat -c '%u:%g %a' " + path + " " + folder / "secret"), "0:0 664\n12:34 640\n");
+    EXPECT_EQ(RunTool("readlink " + folder / ".~install.damaged-1"), "secret\n");
+
+    const std::string fifo = folder / "lang";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const pid_t loader = fork();
+    if (loader == 0) {
+        alarm(10);
+        const bool refused = LoadSettingsFile(fifo.c_str()).result == eLoadResult::Unreadable;
+        _exit(refused && !SaveSettingsFile(fifo.c_str(), TreeOf("x")) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(loader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed by signal " << WTERMSIG(status);
 }
 
 } // namespace

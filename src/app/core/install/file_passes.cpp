@@ -131,10 +131,17 @@ eInstallResult cFilePasses::Unpack()
         result = SyncBeforeReplacing();
     if (result != Done) {
         m_listener.ShowLastStep();
-        for (const Item& item : m_context.installItems)
-            RemoveFile(TemporaryPathOf(item.target.Text()).text);
+        RemoveUnpackedFiles();
     }
     return result;
+}
+
+// With the folders that were made for them, which an install that did not happen must not leave.
+void cFilePasses::RemoveUnpackedFiles() const
+{
+    for (const Item& item : m_context.installItems)
+        RemoveFile(TemporaryPathOf(item.target.Text()).text);
+    RemoveMadeFolders(m_newFolders);
 }
 
 eInstallResult cFilePasses::UnpackItem(const Item& item)
@@ -163,7 +170,7 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
 bool cFilePasses::MakeFolderOf(const char* path)
 {
     _guardchar<char> folder;
-    if (!GetParentPath(path, folder) || (folder != m_madeFolder && !MakeParentDirectories(path)))
+    if (!GetParentPath(path, folder) || (folder != m_madeFolder && !MakeParentDirectories(path, m_newFolders)))
         return false;
     m_madeFolder = std::move(folder);
     return true;
@@ -220,6 +227,8 @@ eInstallResult cFilePasses::BackUp()
         }
     } rollback{m_backedUp};
     rollback.result = ForEachItem(&cFilePasses::BackUpItem);
+    if (rollback.result != Done)
+        RemoveUnpackedFiles();
     return rollback.result;
 }
 

@@ -25,6 +25,7 @@ private:
 
     eInstallResult Recover();
     eInstallResult Unpack();
+    void RemoveUnpackedFiles() const;
     eInstallResult BackUp();
     eInstallResult Apply();
 
@@ -42,7 +43,8 @@ private:
     cInstallContext& m_context;
     cInstallListener& m_listener;
     int m_nextStep = 0;
-    _guardchar<char> m_madeFolder;          // that of the file unpacked last
-    _ordtree<const Item*, bool> m_vanished; // the listener has no steps for these
+    _guardchar<char> m_madeFolder;             // that of the file unpacked last
+    _chainlist<_guardchar<char>> m_newFolders; // made for the new files, each after its parent
+    _ordtree<const Item*, bool> m_vanished;    // the listener has no steps for these
     _chainlist<const Item*> m_backedUp;
 };

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr size_t kFewestVersionParts = 2;
+// For the whole check: in update mode it runs before any window opens, and nobody could cancel it.
+constexpr uint32_t kCheckDeadlineMs = 60000;
 
 // Whatever follows the last number is ignored.
 std::optional<uint64_t> ParseVersion(const _guardchar<char>& line)
@@ -59,7 +61,9 @@ std::optional<sUpdateOffer> FetchOffer(const char* codename)
     const cHttpRequest request(kHttpGet, RequestUrlFor(codename).c_str());
     cPlainDataReader response;
     _typebuf<unsigned char> body;
-    if (!cHttpTransport().Perform(request, response, true) || !response.GetBody(body))
+    cHttpTransport transport;
+    transport.SetDeadline(kCheckDeadlineMs);
+    if (!transport.Perform(request, response, true) || !response.GetBody(body))
         return std::nullopt;
     auto offer = ParseUpdateReply({reinterpret_cast<const char*>(body.data), body.Span().size()});
     if (offer)

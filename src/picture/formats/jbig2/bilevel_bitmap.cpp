@@ -1,5 +1,7 @@
 #include "picture/formats/jbig2/bilevel_bitmap.h"
 
+#include <bit>
+
 bool cBilevelBitmap::Allocate(int64_t width, int64_t height)
 {
     *this = {};
@@ -12,14 +14,14 @@ bool cBilevelBitmap::Allocate(int64_t width, int64_t height)
     return true;
 }
 
-void cBilevelBitmap::Paste(const cBilevelBitmap& source, int left, int top)
+void cBilevelBitmap::PasteRows(const cBilevelBitmap& source, int firstRow, int left, int top)
 {
     const int width = std::min(source.Width(), m_width - left);
-    const int height = std::min(source.Height(), m_height - top);
+    const int height = std::min(source.Height() - firstRow, m_height - top);
     const int shift = left % 8;
     const int alignedBytes = shift == 0 ? width / 8 : 0;
     for (int y = 0; y < height; ++y) {
-        const auto from = source.Row(y);
+        const auto from = source.Row(firstRow + y);
         const auto to = Row(top + y).subspan(left / 8);
         std::copy_n(from.begin(), alignedBytes, to.begin());
         // Each other source byte lands in two neighbouring bytes, taken here as one 16-bit number.
@@ -31,4 +33,18 @@ void cBilevelBitmap::Paste(const cBilevelBitmap& source, int left, int top)
                 to[i + 1] = (to[i + 1] & ~mask) | bits;
         }
     }
+}
+
+int64_t cBilevelBitmap::CountBlack(int y, int64_t x0, int64_t x1) const
+{
+    const auto row = Row(y);
+    int64_t count = 0;
+    for (int64_t x = x0; x < x1;) {
+        const int bit = x & 7;
+        const int64_t taken = std::min<int64_t>(8 - bit, x1 - x);
+        const unsigned mask = (0xFFu >> bit) & ~(0xFFu >> (bit + taken));
+        count += std::popcount(row[x >> 3] & mask);
+        x += taken;
+    }
+    return count;
 }

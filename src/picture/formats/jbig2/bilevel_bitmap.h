@@ -9,6 +9,7 @@ public:
     // All white. False for a size that no picture may have.
     bool Allocate(int64_t width, int64_t height);
 
+    bool IsEmpty() const { return m_bytes.IsEmpty(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     std::span<uint8_t> Row(int y) { return m_bytes.Span().subspan(y * m_stride, m_stride); }
@@ -20,7 +21,13 @@ public:
     }
 
     // Replaces the pixels under `source`, whose top left corner lies in this bitmap; what sticks out is dropped.
-    void Paste(const cBilevelBitmap& source, int left, int top);
+    void Paste(const cBilevelBitmap& source, int left, int top) { PasteRows(source, 0, left, top); }
+    // The same for the source's rows from `firstRow` on, the first of which goes to row `top`.
+    void PasteRows(const cBilevelBitmap& source, int firstRow, int left, int top);
+    // All white again, or all black.
+    void Fill(bool black) { std::ranges::fill(m_bytes, black ? 0xFF : 0); }
+    // The black pixels of a row from column x0 up to x1.
+    int64_t CountBlack(int y, int64_t x0, int64_t x1) const;
 
 private:
     int m_width = 0;

@@ -4,6 +4,7 @@
 #include "picture/picture_base.h"
 
 class cBilevelBitmap;
+class cStreamReader;
 
 // Decodes JBIG2 pages that are made of generic regions; each page is a frame. The pages found in a stream are kept
 // until the next ReadInfo, so one decoder serves one stream.
@@ -26,9 +27,11 @@ protected:
                            uint32_t background) override;
 
 private:
-    bool IsParsed() const { return !m_pages.empty(); }
+    bool IsParsed() const { return !m_file.pages.empty(); }
     const sJBIG2Page* FindPage(cFileIOTarget& stream, int frame);
-    void PutPage(const cBilevelBitmap& page);
+    bool DecodeWhole(cStreamReader& in, const sJBIG2Page& page);
+    // For scaled output.
+    bool DecodeReduced(cStreamReader& in, const sJBIG2Page& page, int64_t reduction);
 
-    std::vector<sJBIG2Page> m_pages;
+    sJBIG2File m_file;
 };

@@ -8,6 +8,8 @@ constexpr std::array<unsigned char, 8> kIdString = {0x97, 'J', 'B', '2', '\r', '
 // Page associations are read as one byte.
 constexpr uint32_t kMostPages = 255;
 constexpr uint32_t kPageInformationSize = 19;
+constexpr uint32_t kResolutionsSize = 8;
+constexpr uint8_t kDefaultPixelFlag = 0x04;
 
 enum eSegmentType {
     kSymbolDictionary = 0,
@@ -55,23 +57,27 @@ bool AddSegment(const sSegmentHeader& header, cStreamReader& in, sJBIG2Page& pag
     switch (header.type) {
     case kImmediateGenericRegion:
     case kImmediateLosslessGenericRegion:
-        page.regionOffsets.push_back(in.Position());
+        page.regions.push_back({in.Position(), in.Position() + header.dataLength});
         return header.dataLength >= sJBIG2RegionHeader::kSize;
     case kPageInformation:
         if (header.dataLength != kPageInformationSize || in.Remaining() < kPageInformationSize)
             return false;
         page.size = {in.U32BE(), in.U32BE()};
+        in.Skip(kResolutionsSize);
+        page.isBlackByDefault = in.U8() & kDefaultPixelFlag;
         return !page.size.IsEmpty();
     default:
         return true;
     }
 }
 
-// Segments that break off are no failure: the file is judged by those before.
-bool WalkSegments(cStreamReader& in, std::span<sJBIG2Page> pages)
+// Segments that break off are no failure here: the file is judged by those before, and can't be shown whole.
+bool WalkSegments(cStreamReader& in, std::span<sJBIG2Page> pages, bool& isCut)
 {
     for (uint32_t index = 0;; ++index) {
+        const bool atEnd = in.AtEnd();
         const sSegmentHeader header = ReadSegmentHeader(in);
+        isCut = in.Failed() && !atEnd;
         if (in.Failed() || header.number != index)
             return true;
         if (header.page > pages.size())
@@ -81,20 +87,23 @@ bool WalkSegments(cStreamReader& in, std::span<sJBIG2Page> pages)
         const uint64_t end = in.Position() + header.dataLength;
         if (header.page == 0 ? header.type != kSymbolDictionary : !AddSegment(header, in, pages[header.page - 1]))
             return false;
-        if (!in.Seek(end))
+        if (!in.Seek(end)) {
+            isCut = true;
             return true;
+        }
     }
 }
 
 } // namespace
 
-std::vector<sJBIG2Page> ParseSegments(cFileIOTarget& stream)
+sJBIG2File ParseSegments(cFileIOTarget& stream)
 {
     cStreamReader in(stream);
     const uint32_t pageCount = ReadPageCount(in);
-    std::vector<sJBIG2Page> pages(pageCount <= kMostPages ? pageCount : 0);
-    const auto isComplete = [](const sJBIG2Page& page) { return !page.size.IsEmpty() && !page.regionOffsets.empty(); };
-    if (!WalkSegments(in, pages) || !std::ranges::all_of(pages, isComplete))
-        pages.clear();
-    return pages;
+    sJBIG2File file;
+    file.pages.resize(pageCount <= kMostPages ? pageCount : 0);
+    const auto isComplete = [](const sJBIG2Page& page) { return !page.size.IsEmpty() && !page.regions.empty(); };
+    if (!WalkSegments(in, file.pages, file.isCut) || !std::ranges::all_of(file.pages, isComplete))
+        file.pages.clear();
+    return file;
 }

@@ -7,10 +7,22 @@
 
 class cFileIOTarget;
 
+// Where a segment's data lies in the stream; it may reach past the stream's end.
+struct sJBIG2Data {
+    uint64_t offset = 0;
+    uint64_t end = 0;
+};
+
 struct sJBIG2Page {
     sPictSize size;
-    std::vector<uint64_t> regionOffsets; // of the data of its generic region segments, in the order of the file
+    bool isBlackByDefault = false;   // where no region lies
+    std::vector<sJBIG2Data> regions; // its generic region segments, in the order of the file
+};
+
+struct sJBIG2File {
+    std::vector<sJBIG2Page> pages;
+    bool isCut = false; // a segment breaks off at the end of the stream
 };
 
 // The pages from the first on; none unless each of them has a size and a generic region.
-std::vector<sJBIG2Page> ParseSegments(cFileIOTarget& stream);
+sJBIG2File ParseSegments(cFileIOTarget& stream);

@@ -37,13 +37,13 @@ constexpr std::array<sMQState, kMQStateCount> kMQStates = [] {
     return states;
 }();
 
-bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream)
+bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream, uint64_t end)
 {
     constexpr uint64_t kShortestData = 4;
     constexpr int kPreloadedBits = 7;
-    if (stream.Remaining() < kShortestData)
+    if (end > stream.Size() || end < stream.Position() + kShortestData)
         return false;
-    decoder = {.currentByte = stream.U8(), .stream = &stream};
+    decoder = {.currentByte = stream.U8(), .end = end, .stream = &stream};
     decoder.code = decoder.currentByte << 16;
     MQByteIn(decoder);
     decoder.code <<= kPreloadedBits;

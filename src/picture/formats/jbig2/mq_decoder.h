@@ -8,7 +8,9 @@ struct sMQDecoder {
     uint32_t interval = 0; // A; at least kMQHalf between decisions
     int bitsLeft = 0;      // CT: until the next byte is fed in
     uint8_t currentByte = 0;
-    bool failed = false; // the data ended between a 0xFF and the byte that must follow it
+    int fills = 0;       // of 1 bits, at a marker or past the end of the data
+    bool failed = false; // more fills than the end of sound data needs: the rest was never coded
+    uint64_t end = 0;    // of the segment's data in the stream
     cStreamReader* stream = nullptr;
 };
 
@@ -25,20 +27,30 @@ inline constexpr uint32_t kMQHalf = 0x8000;
 inline constexpr size_t kMQStateCount = 47;
 extern const std::array<sMQState, kMQStateCount> kMQStates;
 
-// Starts at the stream's position, where at least four bytes must follow.
-bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream);
+// A coder's last bytes leave the decoder a few bytes short of its last decisions; it goes on with 1 bits there, as if
+// a marker came next. More than these many such bytes mean that the data was cut.
+inline constexpr int kMQLargestFill = 4;
 
-// Stays on a marker for good. Data that ends without one goes on with zeros.
+// Starts at the stream's position, where at least four bytes of the data that ends at `end` must follow.
+bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream, uint64_t end);
+
+inline void MQFill(sMQDecoder& decoder)
+{
+    decoder.code += 0xFF00;
+    decoder.failed |= ++decoder.fills > kMQLargestFill;
+}
+
+// Stays on a marker for good, and reads nothing past the end of the data.
 inline void MQByteIn(sMQDecoder& decoder)
 {
     constexpr int kHighestStuffedByte = 0x8F;
     decoder.bitsLeft = 8;
-    if (decoder.currentByte != 0xFF) {
+    const bool hasMore = decoder.stream->Position() < decoder.end;
+    if (decoder.currentByte != 0xFF && hasMore) {
         decoder.currentByte = decoder.stream->U8();
         decoder.code += decoder.currentByte << 8;
-    } else if (const int next = decoder.stream->Peek(); next < 0 || next > kHighestStuffedByte) {
-        decoder.failed = next < 0;
-        decoder.code += 0xFF00;
+    } else if (const int next = hasMore ? decoder.stream->Peek() : -1; next < 0 || next > kHighestStuffedByte) {
+        MQFill(decoder);
     } else {
         decoder.currentByte = decoder.stream->U8();
         decoder.code += decoder.currentByte << 9;
