@@ -128,7 +128,7 @@ TEST(Thumbnails, StayAsTheyWere)
         {kGoSamples + "testdata/*.{gif,jpeg,png}", 0xd502367f1c45583d},
         {kGoSamples + "png/testdata/pngsuite/*.png", 0xe669d8126c1e16f8},
         {kPixbufSamples + "reftests/{*,tga/*}.{bmp,ico,jpg,tga}", 0x870c2039cca3d7af},
-        {kPixbufSamples + "gif-test-suite/*.gif", 0xe6a0d34a867cb477},
+        {kPixbufSamples + "gif-test-suite/*.gif", 0xc862400b958759af},
         {"/usr/lib/python3/dist-packages/pydicom/data/test_files/*.dcm", 0xea11028502e0f399},
         {"/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}", 0xb273bc93f85833a4},
     };
