@@ -69,7 +69,8 @@ def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
     run("setxkbmap", "ru", check=True)
     press("Tab")
     tab_moves_focus(settled(), BROWSE_BUTTON)
-    press("space")
+    # Return presses the focused button, and does not go on to the install.
+    press("Return")
     see("New folder")
     # The keys that bear A, C and V, which are Cyrillic letters in this layout.
     press("ctrl+Cyrillic_ef", "ctrl+Cyrillic_es")
@@ -80,6 +81,7 @@ def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
     press("ctrl+Cyrillic_ef", "ctrl+Cyrillic_em", "Return", "Return")
 
     see("Select a target location")
+    tab_moves_focus(settled(), NEXT_BUTTON)
     press("Return")
     see("Installation completed successfully")
     press("Return")

@@ -47,6 +47,12 @@ def browse_to(folder):
     press("Return", "Return")
 
 
+def leave_target_page():
+    """Browse keeps the focus once its dialog has closed, and Return would press it again: Next is clicked."""
+    see("Select a target location")
+    click(*NEXT_BUTTON)
+
+
 def finish(wizard, text=SUCCESS):
     answer(text)
     return exit_code(wizard)
@@ -89,7 +95,7 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     answer("End User License Agreement")
     accept_licence()
     browse_to(folder)
-    answer("Select a target location")
+    leave_target_page()
     assert finish(wizard) == 0
     assert (folder / "hello").stat().st_mode & 0o777 == 0o755
     assert pathlib.Path("/tmp/opened").read_text() == "https://languages.example.invalid/app_lang_opts.php?app=hello\n"
@@ -134,7 +140,7 @@ def test_an_ordinary_user_installs_and_uninstalls(packager):
     answer("Select a target location")
     answer("There is no access to write a file")
     browse_to(folder)
-    answer("Select a target location")
+    leave_target_page()
     assert finish(wizard) == 0
     assert read_tree(folder) == OLD_FILES
 
@@ -258,7 +264,7 @@ def test_the_finish_page_starts_programs_by_their_exact_path(packager):
     folder = pathlib.Path('/opt/a" b')
     folder.mkdir()
     browse_to(folder)
-    answer("Select a target location")
+    leave_target_page()
     see(SUCCESS)
     click(*NEXT_BUTTON)
     assert exit_code(wizard) == 0

@@ -7,6 +7,7 @@
 #include "app/wizard/wizard_look.h"
 #include "app/wizard/wizard_texts.h"
 #include "controls/dialogs/message_form.h"
+#include "toolkit/widgets/gen_button.h"
 
 namespace {
 
@@ -247,12 +248,21 @@ bool cInstWizard::OnAction(cChildElement* sender, cChildAction* action)
     return true;
 }
 
+// Return presses a button that shows the focus, as space does, and goes on as the main button would everywhere else.
 bool cInstWizard::KeyDown(int key, bool shift, bool ctrl, bool alt)
 {
     if (shift || ctrl || alt || (key != kKeyEscape && key != kKeyEnter))
         return cChildElement::KeyDown(key, shift, ctrl, alt);
+    if (key == kKeyEnter && OtherButtonHasFocus())
+        return cChildElement::KeyDown(key, shift, ctrl, alt);
     key == kKeyEscape ? AskAbortInstall() : OnNext();
     return true;
+}
+
+bool cInstWizard::OtherButtonHasFocus()
+{
+    const auto* const button = dynamic_cast<const cGenButtonChild*>(FindFocused());
+    return button && button != &m_button;
 }
 
 bool cInstWizard::OnCloseQuery()
