@@ -75,13 +75,16 @@ int main()
     std::vector<uint32_t> pixels(kSheetSide * kSheetSide, 0xFFFFFFFF);
     cRasterDrawTarget32 target(pixels.data(), kSheetSide, kSheetSide);
 
-    gAllocations = 0;
-    const double ours = BestSeconds([&] {
+    const auto drawPage = [&] {
         for (int glyph = 0; glyph < kGlyphs; ++glyph) {
             const sAffineMatrix matrix{kScale, 0, 0, kScale, PenPosition(glyph), 20.3f};
             DrawMask32(&target, mask.data(), kMaskSide, kMaskSide, 0xFF000000, false, &matrix, 0, 0);
         }
-    });
+    };
+    // The first page grows the drawing thread's scratch memory; after that, drawing allocates nothing.
+    drawPage();
+    gAllocations = 0;
+    const double ours = BestSeconds(drawPage);
     const size_t allocations = gAllocations;
     ReportRatio("66 x 66 mask at text size / cairo", ours, TimeCairo(pixels), 2);
     std::printf("Allocations while drawing: %zu\n", allocations);

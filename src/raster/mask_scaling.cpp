@@ -107,17 +107,29 @@ private:
     double m_start;
 };
 
-// The intervals of the visible pixels along one axis, worked out once for the whole draw.
-struct sAxisIntervals {
-    explicit sAxisIntervals(cAxisWalk walk) : firstPixel(walk.Pixel())
-    {
-        for (; !walk.IsDone(); walk.Advance())
-            intervals.push_back(walk.Interval());
-    }
-
-    int firstPixel;
-    std::vector<cInterval> intervals;
+// What a draw works with besides its result. Each thread keeps its own, so that drawing text allocates nothing once
+// these have grown to the largest glyph.
+struct sScaleScratch {
+    std::vector<cInterval> down;
+    std::vector<cInterval> across;
+    std::vector<uint8_t> averages;
 };
+
+sScaleScratch& ScratchOfThisThread()
+{
+    thread_local sScaleScratch scratch;
+    return scratch;
+}
+
+// The intervals of the visible pixels along one axis, worked out once for the whole draw. Gives the first pixel.
+int WorkOutIntervals(cAxisWalk walk, std::vector<cInterval>& intervals)
+{
+    const int firstPixel = walk.Pixel();
+    intervals.clear();
+    for (; !walk.IsDone(); walk.Advance())
+        intervals.push_back(walk.Interval());
+    return firstPixel;
+}
 
 // The mask as the draw reads it, mirrored or not: cell (column, row) lies at first[column * stride + row * pitch].
 struct sMaskCells {
@@ -169,7 +181,7 @@ void ScaleColumn(const sMaskCells& cells, const cInterval& across, const std::ve
 
 void FindInkedSpans(sMaskCoverage& coverage)
 {
-    coverage.inked.resize(coverage.rows);
+    coverage.inked.assign(coverage.rows, {});
     for (int row = 0; row < coverage.rows; ++row) {
         const float* alphas = coverage.alphas.data() + static_cast<size_t>(row) * coverage.columns;
         sMaskCoverage::sInkedSpan& span = coverage.inked[row];
@@ -192,25 +204,31 @@ bool IsDrawableStretch(const sMaskStretch& stretch)
 bool ScaleMaskCoverage(const uint8_t* mask, int width, int height, const sMaskStretch& stretch,
                        const sPixelBounds& bounds, sMaskCoverage& out)
 {
-    out = {};
+    // Emptied, not replaced, so that a reused coverage keeps its memory.
+    static_cast<sCoveredArea&>(out) = {};
+    out.alphas.clear();
+    out.inked.clear();
     if (!mask || !PixelCount<uint8_t>(width, height) || !IsDrawableStretch(stretch))
         return false;
     if (stretch.width < kSmallestSize || stretch.height < kSmallestSize)
         return true;
-    const sAxisIntervals down(cAxisWalk(stretch.top, stretch.height, height, bounds.top, bounds.bottom));
-    if (down.intervals.empty())
+    sScaleScratch& scratch = ScratchOfThisThread();
+    out.top = WorkOutIntervals(cAxisWalk(stretch.top, stretch.height, height, bounds.top, bounds.bottom), scratch.down);
+    if (scratch.down.empty()) {
+        out.top = 0;
         return true;
-    const sAxisIntervals across(cAxisWalk(stretch.left, stretch.width, width, bounds.left, bounds.right));
-    out.left = across.firstPixel;
-    out.top = down.firstPixel;
-    out.columns = static_cast<int>(across.intervals.size());
-    out.rows = static_cast<int>(down.intervals.size());
+    }
+    out.left =
+        WorkOutIntervals(cAxisWalk(stretch.left, stretch.width, width, bounds.left, bounds.right), scratch.across);
+    out.columns = static_cast<int>(scratch.across.size());
+    out.rows = static_cast<int>(scratch.down.size());
     out.alphas.assign(static_cast<size_t>(out.columns) * out.rows, 0.0f);
 
     const sMaskCells cells(mask, width, height, stretch.mirrorX, stretch.mirrorY);
-    std::vector<uint8_t> averages(height);
+    scratch.averages.assign(height, 0);
     for (int column = 0; column < out.columns; ++column)
-        ScaleColumn(cells, across.intervals[column], down.intervals, averages, out.alphas.data() + column, out.columns);
+        ScaleColumn(cells, scratch.across[column], scratch.down, scratch.averages, out.alphas.data() + column,
+                    out.columns);
     FindInkedSpans(out);
     return true;
 }
@@ -223,7 +241,8 @@ bool DrawMaskScaled(cRasterDrawTarget* target, const uint8_t* mask, int width, i
         return false;
     const sMaskStretch stretch{left, top, destWidth, destHeight, mirrorX, mirrorY};
     const sPixelBounds visible{target->GetLeft(), target->GetTop(), target->GetRight(), target->GetBottom()};
-    sMaskCoverage coverage;
+    // Reused, as the scratch is, so that an uncached draw allocates nothing.
+    thread_local sMaskCoverage coverage;
     if (!ScaleMaskCoverage(mask, width, height, stretch, visible, coverage))
         return false;
     DrawMaskCoverage(*target, coverage, colour, 0, 0);
