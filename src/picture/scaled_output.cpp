@@ -115,31 +115,28 @@ bool cScaledOutput::Begin(sPictSize picture)
     return m_active;
 }
 
-// The shares of Distribute along one axis: the nearest cell, or the one or two cells that the pixel overlaps.
+// The shares of Distribute along one axis of `cells` cells, for a pixel that begins at `start`, in cells: the nearest
+// cell, or the one or two cells that the pixel overlaps.
+cScaledOutput::sShares cScaledOutput::SharesAlong(double start, int64_t cells) const
+{
+    if (!SplitsPixels()) {
+        const auto cell = static_cast<int64_t>(start + 0.5);
+        return {cell, cell >= 0 && cell < cells ? 1 : 0};
+    }
+    if (start < 0 || start >= cells)
+        return {};
+    const sSplit split(start, m_factor, cells);
+    return {split.cell, split.count, {split.shares[0], split.shares[1]}};
+}
+
 cScaledOutput::sShares cScaledOutput::SharesAcross(int64_t x) const
 {
-    const double left = (x - m_target->x) * m_factor;
-    if (!SplitsPixels()) {
-        const auto column = static_cast<int64_t>(left + 0.5);
-        return {column, column >= 0 && column < m_reduced.width ? 1 : 0};
-    }
-    if (left < 0 || left >= m_reduced.width)
-        return {};
-    const sSplit split(left, m_factor, m_reduced.width);
-    return {split.cell, split.count, {split.shares[0], split.shares[1]}};
+    return SharesAlong((x - m_target->x) * m_factor, m_reduced.width);
 }
 
 cScaledOutput::sShares cScaledOutput::SharesUp(int64_t y) const
 {
-    const double bottom = (y - m_target->y) * m_factor;
-    if (!SplitsPixels()) {
-        const auto row = static_cast<int64_t>(bottom + 0.5);
-        return {row, row >= 0 && row < m_reduced.height ? 1 : 0};
-    }
-    if (bottom < 0 || bottom >= m_reduced.height)
-        return {};
-    const sSplit split(bottom, m_factor, m_reduced.height);
-    return {split.cell, split.count, {split.shares[0], split.shares[1]}};
+    return SharesAlong((y - m_target->y) * m_factor, m_reduced.height);
 }
 
 void cScaledOutput::TabulateColumns(int64_t width)

@@ -50,6 +50,7 @@ private:
     uint32_t* DirectPixel(int64_t x, int64_t y) const;
     template <typename AddShare>
     void Distribute(int64_t x, int64_t y, AddShare&& add);
+    sShares SharesAlong(double start, int64_t cells) const;
     sShares SharesAcross(int64_t x) const;
     sShares SharesUp(int64_t y) const;
     void TabulateColumns(int64_t width);
