@@ -159,10 +159,13 @@ def test_links_open_only_web_addresses(server, fake_programs):
     server.offer("tool", "2.0", f"{server.https}/tool.tar", web_site=f"touch {STARTED}")
     updater = start(MANAGER, "update", "tool")
     see(OFFER)
+    # Back from the Install button, which has the focus, Return and space open the links as clicks do.
+    press("shift+Tab", "Return", "shift+Tab", "space")
+    eventually(lambda: pathlib.Path("/tmp/opened").exists())
     click(*WEB_SITE_LINK)
     click(*DOWNLOAD_LINK)
     decline(updater)
-    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n"
+    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n" * 2
 
 
 def test_update_mode_tells_why_there_is_no_offer(server, packager):
