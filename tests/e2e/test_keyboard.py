@@ -4,7 +4,7 @@ import os
 import pathlib
 import time
 
-from desktop import contains, eventually, exit_code, front_window, press, read_window, screenshot, see, start
+from desktop import accept_licence, contains, eventually, exit_code, front_window, press, read_window, screenshot, see, start
 from harness import read_record, read_tree, run
 
 # The wizard's elements, as boxes of its window.
@@ -102,8 +102,7 @@ def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager)
     installer = packager.installer({"a": "1"}, target=TARGET, more='[Scripts]\npost = "post"',
                                    sources={"post": "#!/bin/sh\nread line </tmp/go\n"})
     wizard = start("sh", installer)
-    see("End User License Agreement")
-    press("Tab", "space", "Return")
+    accept_licence()
     see("Software is installing")
     # The record is saved before the last script runs: the files are in place, and there is nothing left to stop.
     eventually(lambda: read_record("tool"))
