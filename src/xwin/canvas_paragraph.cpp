@@ -51,24 +51,33 @@ public:
     }
 
     // The line as far as it fits before "...", which tells that more text did not fit below. It is cut between
-    // characters, never inside a surrogate pair, and keeps the line's alignment but for justification.
+    // characters, never inside a surrogate pair, and keeps the line's alignment but for justification. The prefixes
+    // are measured as they are drawn, with whatever faces stand in for the font.
     void DrawCutLine(cCanvas& canvas, const sLine& line, int x, int y, bool transparent) const
     {
         static constexpr unsigned short kEllipsis[] = {'.', '.', '.'};
         const std::span<const unsigned short> shown = TextOf(line);
-        std::vector<int> ends(shown.size());
         sSize ellipsis;
-        if (!canvas.MeasureTextW(kEllipsis, 3, ellipsis) ||
-            (!shown.empty() && !canvas.GetCharPositionsW(shown.data(), static_cast<int>(shown.size()), ends.data())))
+        if (!canvas.MeasureTextW(kEllipsis, 3, ellipsis))
             return;
-        size_t kept = shown.size();
-        while (kept > 0 && ends[kept - 1] + ellipsis.width > m_width)
-            --kept;
+        const auto widthOf = [&](size_t count) {
+            sSize size;
+            return count > 0 && canvas.MeasureTextW(shown.data(), static_cast<int>(count), size) ? size.width : 0;
+        };
+        // The longest prefix that fits, by halving.
+        size_t kept = 0;
+        for (size_t low = 0, high = shown.size(); low < high;) {
+            const size_t middle = (low + high + 1) / 2;
+            if (widthOf(middle) + ellipsis.width <= m_width)
+                kept = low = middle;
+            else
+                high = middle - 1;
+        }
         while (kept > 0 && kept < shown.size() && IsLowSurrogate(shown[kept]))
             --kept;
         std::vector<unsigned short> cut(shown.begin(), shown.begin() + static_cast<ptrdiff_t>(kept));
         cut.insert(cut.end(), std::begin(kEllipsis), std::end(kEllipsis));
-        const int width = (kept > 0 ? ends[kept - 1] : 0) + ellipsis.width;
+        const int width = widthOf(kept) + ellipsis.width;
         const int offset = m_align == eTextAlign::Justified ? 0 : static_cast<int>(Offset(width));
         canvas.DrawTextW(x + std::max(offset, 0), y, transparent, cut.data(), static_cast<int>(cut.size()));
     }
@@ -83,9 +92,10 @@ private:
     {
         sLine line{m_rest};
         for (const sTextToken& token : m_rest) {
-            // What a line starts with has already ended the one before, and is taken even when it overflows.
-            const bool carriedOver = !m_firstLine && &token == m_rest.data();
-            if (!carriedOver && (token.IsLineBreak() || line.width + WidthOf(token) > m_width)) {
+            // What a line starts with has already ended the one before, and is taken even when it overflows; so is a
+            // word that starts the text, which would otherwise leave the first line empty.
+            const bool leads = &token == m_rest.data() && (!m_firstLine || token.IsWord());
+            if (!leads && (token.IsLineBreak() || line.width + WidthOf(token) > m_width)) {
                 line.tokens = {m_rest.data(), &token};
                 line.ending = &token;
                 break;
