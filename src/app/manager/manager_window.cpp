@@ -90,7 +90,7 @@ void cPkgDeckForm::OnCreate()
     BuildTopRow();
     BuildPanels();
     BuildBottomRow();
-    Refresh(nullptr);
+    Refresh(cElementRef(nullptr));
 }
 
 void cPkgDeckForm::BuildTopRow()
@@ -141,7 +141,7 @@ void cPkgDeckForm::OnPaint(cCanvas& canvas)
 
 // The package and the focus stay where they were, since the list may come back in another order or without the
 // package.
-void cPkgDeckForm::Refresh(cChildElement* focused)
+void cPkgDeckForm::Refresh(const cElementRef& focused)
 {
     RememberChoice(focused);
     m_listPanel.Hide(true);
@@ -156,9 +156,9 @@ void cPkgDeckForm::Refresh(cChildElement* focused)
         m_refreshButton.Enable();
 }
 
-void cPkgDeckForm::RememberChoice(cChildElement* focused)
+void cPkgDeckForm::RememberChoice(const cElementRef& focused)
 {
-    m_choice.focused = cElementRef(focused);
+    m_choice.focused = focused;
     if (const sInstalledEntry* const entry = m_details.GetEntry()) {
         m_choice.id = entry->id;
         m_choice.row = m_list.RowOf(entry->id.Text());
@@ -243,7 +243,7 @@ bool cPkgDeckForm::OnClick(const cChildElement* sender)
     if (sender == &m_refreshButton) {
         // A second click may have been queued before the first disabled the button.
         if (m_refreshButton.IsEnabled())
-            Refresh(&m_refreshButton);
+            Refresh(cElementRef(&m_refreshButton));
     } else if (sender == &m_details.updateButton) {
         RequestUpdate();
     } else if (sender == &m_details.uninstallButton) {
@@ -270,7 +270,7 @@ void cPkgDeckForm::Uninstall()
     if (!entry)
         return;
     // Taken before the questions' windows take the focus away.
-    cChildElement* const focused = FindFocused();
+    const cElementRef focused(FindFocused());
     // The uninstall speaks the package's language.
     const int language = GetCurrentLanguage();
     RunUninstall(entry->id.Text(), this);

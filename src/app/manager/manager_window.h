@@ -50,8 +50,8 @@ private:
         cElementRef focused{nullptr};
     };
 
-    void Refresh(cChildElement* focused);
-    void RememberChoice(cChildElement* focused);
+    void Refresh(const cElementRef& focused);
+    void RememberChoice(const cElementRef& focused);
     void FinishReading();
     int ChosenRow() const;
     void ChooseRow(int row);
