@@ -196,7 +196,9 @@ bool cCanvas::DrawTextExW(int x, int y, int w, int h, eTextAlign align, double l
     for (cParagraph paragraph(tokens, w, space.width, align); paragraph.HasLines(); extent.height += lineStep) {
         const sLine line = paragraph.TakeLine();
         const bool roomBelow = extent.height + lineStep + lineHeight <= h;
-        if (drawing && !roomBelow && paragraph.HasLines())
+        // A word wider than the line would be cut inside a character at the edge.
+        const bool overflows = line.width > w;
+        if (drawing && (overflows || (!roomBelow && paragraph.HasLines())))
             paragraph.DrawCutLine(*this, line, x, y + extent.height, transparent);
         else if (drawing)
             paragraph.DrawLine(this, line, x, y + extent.height, transparent);

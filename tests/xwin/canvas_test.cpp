@@ -114,7 +114,7 @@ TEST(Paragraph, WrapsAndAligns)
         {"aaa bbb ccc", Centre, "aaa@15,0 bbb@55,0 ccc@35,30", 60},
         {"aa b cc ddd e\nf g", Justified, "aa@0,0 b@45,0 cc@80,0 ddd@0,30 e@40,30 f@0,60 g@20,60", 90},
         {"aaaaa bbbb cc", Left, "aaaaa@0,0 bbbb@60,0 cc@0,30", 60},
-        {"aaaaaaaaaaa b", Left, "aaaaaaaaaaa@0,0 b@10,30", 60},
+        {"aaaaaaaaaaa b", Left, "aaaaaaa...@0,0 b@10,30", 60},
         // The kana make every line as tall as theirs, wrapped or broken.
         {"あいうえお、かきくけこ。さ", Left, "あいうえお、@0,0 かきくけこ。@0,45 さ@60,45", 90},
         {"aaa あ bbb\nc", Left, "aaa@0,0 あ@40,0 bbb@60,0 c@0,45", 90},
@@ -145,6 +145,7 @@ TEST(Paragraph, EndsInAnEllipsisWhereTheHeightEnds)
         {"aaa bbb ccc", 20, Right, "aaa bbb...@0,0"},
         {"aaa bbbbbbbbb c", 20, Centre, "aaa...@20,0"},
         {"aaaaaaaaaaaa b", 20, Left, "aaaaaaa...@0,0"},
+        {"aaaaaaaaaaaa", 200, Left, "aaaaaaa...@0,0"},
         // A character of two units is kept whole or left out whole.
         {"aaaaaa\xF0\x9F\x98\x80"
          "a b",
