@@ -108,9 +108,15 @@ TEST(SiDocLayout, PlacesBoxes)
         {"<img src=./sample.png mt=4 mb=10><br>a", "a@0,34", 52},
         {"<text ml=10 mr=70 mt=5>ab cd</text>", "ab@10,5 cd@10,23", 41},
         {"<text w=30 h=20>a</text><text br=0>b</text>", "a@0,0 b@30,0", 20},
-        // A word too wide for a line of its own goes on over further lines, unless a fixed height has no room.
-        {"<text a=r w=30>a toolongword</text>", "a@25,0 toolon@0,18 gword@0,36", 54},
-        {"<text a=c w=30>toolongword</text>", "toolon@0,0 gword@0,18", 36},
+        // A word too wide for a line of its own starts where it stands and goes on over further lines, and what follows
+        // it goes on after its last piece, unless a fixed height has no room.
+        {"<text a=r w=30>a toolongword</text>", "a@0,0 tool@10,0 ongwor@0,18 d@25,36", 54},
+        {"<text a=c w=30>toolongword</text>", "toolon@0,0 gword@2,18", 36},
+        {"<text a=j w=65><b>1. 使用。</b>本软件的许可协议适用于所有用户</text>",
+         "1.@0,0 使用。@18,0 本@59,0 软件的许可协议适用于所有用@0,18 户@0,36", 54},
+        {"<text w=40>ソフトウェア使用許諾契約書 第一</text>", "ソフトウェア使用@0,0 許諾契約書@0,18 第一@30,18", 36},
+        {"<text w=40>ab ソフトウェア使用許諾契約書 第一条</text>",
+         "ab@0,0 ソフトウェ@15,0 ア使用許諾契約書@0,18 第一条@0,36", 54},
         {"<text w=30 h=18>toolongword</text>", "too...@0,0", 18},
         {"<text w=30>a<text br=0 ml=5>toolongword</text>b</text>", "a@0,0 tool@10,0 ongw@10,18 ord@10,36 b@0,54", 72},
         {"<text w=30>ab\u0301cdefg</text>", "ab\u0301cde@0,0 fg@0,18", 36},

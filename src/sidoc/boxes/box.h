@@ -32,6 +32,14 @@ public:
     virtual bool Measure(cSiDocMetrics& metrics, const sSiDocDrawContext& context, sSize& size) const = 0;
     // A space stands between two of these on a line.
     virtual bool IsWord() const { return false; }
+    // A word too wide for a line of its own, which the context gives, breaks between characters. Gives the end of the
+    // longest piece from `from` that is at most `width` wide, or `from` when the word stays whole or no character fits.
+    // One character at least fits where the piece starts a line.
+    virtual size_t BreakAt(cSiDocMetrics& /*metrics*/, const sSiDocDrawContext& /*lineStart*/, size_t from,
+                           int /*width*/, bool /*startsLine*/) const
+    {
+        return from;
+    }
 
     // A negative value leaves that margin.
     void SetMargins(int left, int top, int right, int bottom);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 class cFontObject;
@@ -39,8 +40,13 @@ struct sSiDocDrawContext {
     int y = 0;
     int rightLimit = kNoLimit;
     int bottomLimit = kNoLimit;
-    // The box is the first of its line: a word too wide for the room breaks there.
-    bool startsLine = false;
+    // The bytes of a word's text that stand on this line, when the word was broken between characters.
+    struct sPiece {
+        static constexpr size_t kToEnd = SIZE_MAX;
+        constexpr sPiece(size_t from = 0, size_t to = kToEnd) : start(from), end(to) {}
+        size_t start;
+        size_t end;
+    } piece{};
     cSiDocActiveTarget* activeTarget = nullptr;
 
     // From the corner to the limits; never negative.

@@ -31,17 +31,22 @@ cSiDocLineFlow::cSiDocLineFlow(cSiDocMetrics& metrics, cSiDocDrawing* drawing, c
 
 sSize cSiDocLineFlow::Run(cBoxes boxes)
 {
-    for (; !boxes.empty(); boxes = boxes.subspan(m_line.items.size())) {
-        BuildLine(boxes);
+    // Where the first box's text goes on, after the pieces of it that lines above hold.
+    size_t from = 0;
+    while (!boxes.empty()) {
+        BuildLine(boxes, from);
         if (m_line.items.size() == 1)
             PlaceAlone(m_line.items.front());
         else
             PlaceRow();
+        const sItem& last = m_line.items.back();
+        from = last.IsCut() ? last.piece.end : 0;
+        boxes = boxes.subspan(m_line.items.size() - (last.IsCut() ? 1 : 0));
     }
     return {m_widest, Sum(m_y, -m_content.y)};
 }
 
-void cSiDocLineFlow::BuildLine(cBoxes boxes)
+void cSiDocLineFlow::BuildLine(cBoxes boxes, size_t from)
 {
     auto& items = m_line.items;
     items.clear();
@@ -52,16 +57,17 @@ void cSiDocLineFlow::BuildLine(cBoxes boxes)
     for (const auto& box : boxes) {
         if (!items.empty() && box->StartsNewLine())
             break;
-        const sItem item{box.get(), MeasureAt(*box, x, items.empty()),
-                         box->IsWord() && !items.empty() && items.back().box->IsWord()};
-        const sSiDocMargins& margins = box->GetMargins();
-        const double end = x + margins.left + item.size.width + margins.right + (item.followsWord ? m_spaceWidth : 0);
-
-        m_line.endedByWidth = end > m_content.rightLimit;
-        if (!m_line.endedByWidth || items.empty()) {
+        sItem item{
+            box.get(), {items.empty() ? from : 0}, {}, box->IsWord() && !items.empty() && items.back().box->IsWord()};
+        item.size = MeasureAt(item, x);
+        m_line.endedByWidth = EndOf(item, x) > m_content.rightLimit;
+        // What overflows ends the line. A word that breaks anyway leaves its first piece here, and a box that is too
+        // wide even alone stands on a line of its own.
+        const bool taken = !m_line.endedByWidth || CutToFit(item, x, items.empty()) || items.empty();
+        if (taken) {
             items.push_back(item);
             m_line.gaps += item.followsWord;
-            x = end;
+            x = EndOf(item, x);
         }
         if (m_line.endedByWidth)
             break;
@@ -70,15 +76,38 @@ void cSiDocLineFlow::BuildLine(cBoxes boxes)
     m_line.freeWidth = std::max(m_content.rightLimit - x, 0.0);
 }
 
-sSize cSiDocLineFlow::MeasureAt(const cSiDocBox& box, double x, bool startsLine) const
+sSize cSiDocLineFlow::MeasureAt(const sItem& item, double x) const
 {
     sSiDocDrawContext context = m_content;
-    context.x = Cut(x + box.GetMargins().left);
-    context.rightLimit = std::max(m_content.rightLimit - box.GetMargins().right, 0);
-    context.startsLine = startsLine;
+    context.x = Cut(x + item.box->GetMargins().left);
+    context.rightLimit = std::max(m_content.rightLimit - item.box->GetMargins().right, 0);
+    context.piece = item.piece;
     sSize size;
-    box.Measure(m_metrics, context, size);
+    item.box->Measure(m_metrics, context, size);
     return size;
+}
+
+double cSiDocLineFlow::EndOf(const sItem& item, double x) const
+{
+    const sSiDocMargins& margins = item.box->GetMargins();
+    return x + margins.left + item.size.width + margins.right + (item.followsWord ? m_spaceWidth : 0);
+}
+
+// A word that is broken between characters anyway starts where it stands: the piece of it that fits stays on this line.
+bool cSiDocLineFlow::CutToFit(sItem& item, double x, bool startsLine) const
+{
+    const sSiDocMargins& margins = item.box->GetMargins();
+    sSiDocDrawContext lineStart = m_content;
+    lineStart.x = Cut(m_content.x + margins.left);
+    lineStart.y = Sum(m_y, margins.top);
+    lineStart.rightLimit = std::max(m_content.rightLimit - margins.right, 0);
+    const double room = lineStart.rightLimit - (x + margins.left + (item.followsWord ? m_spaceWidth : 0));
+    const size_t end = item.box->BreakAt(m_metrics, lineStart, item.piece.start, Cut(std::max(room, 0.0)), startsLine);
+    if (end == item.piece.start)
+        return false;
+    item.piece.end = end;
+    item.size = MeasureAt(item, x);
+    return true;
 }
 
 double cSiDocLineFlow::LineStart() const
@@ -103,7 +132,7 @@ double cSiDocLineFlow::WordSpacing() const
 void cSiDocLineFlow::PlaceAlone(const sItem& item)
 {
     const sSiDocMargins& margins = item.box->GetMargins();
-    const sSize size = Place(item, {Cut(LineStart() + margins.left), Sum(m_y, margins.top)}, true);
+    const sSize size = Place(item, {Cut(LineStart() + margins.left), Sum(m_y, margins.top)});
     EndLine(size.width, Sum(margins.top, size.height));
 }
 
@@ -115,7 +144,7 @@ void cSiDocLineFlow::PlaceRow()
     for (const sItem& item : m_line.items) {
         const sSiDocMargins& margins = item.box->GetMargins();
         const sPoint at{Sum(Sum(x, margins.left), item.followsWord ? spacing : 0), Sum(m_y, margins.top)};
-        const sSize size = Place(item, at, &item == &m_line.items.front());
+        const sSize size = Place(item, at);
         if (m_drawing)
             PaintMargins(margins, x, {at.x, at.y, size.width, size.height});
         height = std::max(height, OuterHeight(margins, size.height));
@@ -124,14 +153,14 @@ void cSiDocLineFlow::PlaceRow()
     EndLine(Sum(x, -m_content.x), height);
 }
 
-sSize cSiDocLineFlow::Place(const sItem& item, sPoint at, bool startsLine) const
+sSize cSiDocLineFlow::Place(const sItem& item, sPoint at) const
 {
     sSize size = item.size;
     if (m_drawing) {
         sSiDocDrawContext context = m_content;
         context.x = at.x;
         context.y = at.y;
-        context.startsLine = startsLine;
+        context.piece = item.piece;
         item.box->Draw(m_metrics, *m_drawing, context, size);
     }
     return size;

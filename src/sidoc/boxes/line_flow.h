@@ -7,7 +7,8 @@
 #include <vector>
 
 // Sets the children of one container in lines, once. Lines break between boxes, which hang from the line's top; only a
-// word too wide for a line of its own breaks itself.
+// word too wide for a line of its own breaks between characters, starting where it stands, and what follows it goes
+// on after its last piece.
 class cSiDocLineFlow
 {
 public:
@@ -23,8 +24,12 @@ public:
 private:
     struct sItem {
         const cSiDocBox* box;
+        sSiDocDrawContext::sPiece piece;
         sSize size;
         bool followsWord; // a space stands before it
+
+        // The rest of the word goes on the next line.
+        bool IsCut() const { return piece.end != sSiDocDrawContext::sPiece::kToEnd; }
     };
 
     struct sLine {
@@ -34,13 +39,15 @@ private:
         bool endedByWidth = false;
     };
 
-    void BuildLine(cBoxes boxes);
-    sSize MeasureAt(const cSiDocBox& box, double x, bool startsLine) const;
+    void BuildLine(cBoxes boxes, size_t from);
+    sSize MeasureAt(const sItem& item, double x) const;
+    double EndOf(const sItem& item, double x) const;
+    bool CutToFit(sItem& item, double x, bool startsLine) const;
     double LineStart() const;
     double WordSpacing() const;
     void PlaceAlone(const sItem& item);
     void PlaceRow();
-    sSize Place(const sItem& item, sPoint at, bool startsLine) const;
+    sSize Place(const sItem& item, sPoint at) const;
     void PaintMargins(const sSiDocMargins& margins, int left, const sRect& box) const;
     void EndLine(int width, int height);
 

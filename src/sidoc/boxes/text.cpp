@@ -144,40 +144,55 @@ sSize cSiDocText::BoxAround(const cSiDocMetrics& metrics, sSize text) const
     return SizeOr({text.width, metrics.LineHeight(text.height)});
 }
 
-// A word that is too wide for a line of its own would lose its end; it goes on over further lines instead, unless a
-// block of a fixed height has no room for them. Nothing when it stays whole.
-std::optional<std::vector<std::string_view>> cSiDocText::LinesOf(cSiDocMetrics& metrics, const sSiDocDrawContext& style,
-                                                                 sSize text) const
+std::string_view cSiDocText::PieceOf(const sSiDocDrawContext& context) const
 {
-    if (!IsWord() || !HasNaturalWidth() || !style.startsLine)
-        return std::nullopt;
-    const sRect room = style.Room();
-    const bool limited = style.rightLimit != sSiDocDrawContext::kNoLimit;
-    if (!limited || room.width <= 0 || text.width <= room.width)
-        return std::nullopt;
-    auto lines = BreakIntoLines(metrics, style.font, room.width);
-    const int64_t height = int64_t{metrics.LineHeight(text.height)} * std::ssize(lines);
-    const bool heightLimited = style.bottomLimit != sSiDocDrawContext::kNoLimit;
-    if (heightLimited && height > room.height)
-        return std::nullopt;
-    return lines;
+    const std::string_view text = m_text.View();
+    const size_t start = std::min(context.piece.start, text.size());
+    const size_t end = std::clamp(context.piece.end, start, text.size());
+    return text.substr(start, end - start);
 }
 
-// Each line as many whole characters as fit, and at least one.
-std::vector<std::string_view> cSiDocText::BreakIntoLines(cSiDocMetrics& metrics, cFontObject* font, int room) const
+// A word that is too wide for a line of its own would lose its end; it goes on over further lines instead, unless a
+// block of a fixed height has no room for them.
+size_t cSiDocText::BreakAt(cSiDocMetrics& metrics, const sSiDocDrawContext& lineStart, size_t from, int width,
+                           bool startsLine) const
 {
-    std::vector<std::string_view> lines;
     const std::string_view text = m_text.View();
-    for (size_t start = 0; start < text.size();) {
-        size_t end = CharacterEnd(text, start);
-        for (size_t longer; end < text.size(); end = longer) {
-            longer = CharacterEnd(text, end);
-            if (MeasureRuns(metrics, font, text.substr(start, longer - start)).width > room)
-                break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end;
+    const sSiDocDrawContext style = Styled(metrics, lineStart);
+    const sRect room = style.Room();
+    const bool limited = style.rightLimit != sSiDocDrawContext::kNoLimit;
+    if (!IsWord() || !HasNaturalWidth() || !limited || room.width <= 0 || from >= text.size())
+        return from;
+    const sSize rest = MeasureRuns(metrics, style.font, text.substr(from));
+    if (rest.width <= room.width)
+        return from;
+    if (style.bottomLimit != sSiDocDrawContext::kNoLimit) {
+        const int64_t lines = LinesNeeded(metrics, style.font, text.substr(from), room.width);
+        if (lines * metrics.LineHeight(rest.height) > room.height)
+            return from;
     }
+    return FittingEnd(metrics, style.font, text, from, width, startsLine);
+}
+
+// As many whole characters from `from` as fit, and at least one where that is asked.
+size_t cSiDocText::FittingEnd(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, size_t from, int room,
+                              bool atLeastOne)
+{
+    size_t end = from;
+    for (size_t longer; end < text.size(); end = longer) {
+        longer = CharacterEnd(text, end);
+        const bool first = end == from && atLeastOne;
+        if (!first && MeasureRuns(metrics, font, text.substr(from, longer - from)).width > room)
+            break;
+    }
+    return end;
+}
+
+int64_t cSiDocText::LinesNeeded(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, int room)
+{
+    int64_t lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines)
+        start = FittingEnd(metrics, font, text, start, room, true);
     return lines;
 }
 
@@ -188,11 +203,7 @@ bool cSiDocText::Measure(cSiDocMetrics& metrics, const sSiDocDrawContext& contex
         size = EmptyLine(metrics, font);
         return true;
     }
-    const sSize text = MeasureRuns(metrics, font, m_text.View());
-    if (const auto lines = LinesOf(metrics, Styled(metrics, context), text))
-        size = {context.Room().width, metrics.LineHeight(text.height) * static_cast<int>(lines->size())};
-    else
-        size = BoxAround(metrics, text);
+    size = BoxAround(metrics, MeasureRuns(metrics, font, PieceOf(context)));
     return true;
 }
 
@@ -204,26 +215,10 @@ bool cSiDocText::Draw(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiD
         size = EmptyLine(metrics, style.font);
         return false;
     }
-    const sSize text = MeasureRuns(metrics, style.font, m_text.View());
-    if (const auto lines = LinesOf(metrics, style, text))
-        return DrawLines(metrics, drawing, style, *lines, text.height, size);
+    const std::string_view piece = PieceOf(context);
+    const sSize text = MeasureRuns(metrics, style.font, piece);
     const sRect box = context.Fit(BoxAround(metrics, text));
     size = {box.width, box.height};
-    AddRuns(metrics, drawing, box, m_text.View(), style, text.height);
+    AddRuns(metrics, drawing, box, piece, style, text.height);
     return !box.IsEmpty();
-}
-
-bool cSiDocText::DrawLines(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiDocDrawContext& style,
-                           std::span<const std::string_view> lines, int textHeight, sSize& size)
-{
-    const int room = style.Room().width;
-    const int lineHeight = metrics.LineHeight(textHeight);
-    size = {room, lineHeight * static_cast<int>(lines.size())};
-    sSiDocDrawContext line = style;
-    for (const std::string_view piece : lines) {
-        const sRect box = line.Fit({room, lineHeight});
-        AddRuns(metrics, drawing, box, piece, style, textHeight);
-        line.y += lineHeight;
-    }
-    return true;
 }

@@ -3,13 +3,11 @@
 #include "base/guardchar.h"
 #include "sidoc/boxes/box.h"
 
-#include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
 // One word. Without a text it is a line break's box: no width, and one line high. A word too wide for a line of its
-// own is broken between characters over as many lines as it needs.
+// own is broken between characters, and each line that it reaches draws its own piece.
 class cSiDocText : public cSiDocStyledBox
 {
 public:
@@ -20,14 +18,15 @@ public:
               sSize& size) const override;
     bool Measure(cSiDocMetrics& metrics, const sSiDocDrawContext& context, sSize& size) const override;
     bool IsWord() const override { return !m_text.IsNull(); }
+    size_t BreakAt(cSiDocMetrics& metrics, const sSiDocDrawContext& lineStart, size_t from, int width,
+                   bool startsLine) const override;
 
 private:
     sSize BoxAround(const cSiDocMetrics& metrics, sSize text) const;
-    std::optional<std::vector<std::string_view>> LinesOf(cSiDocMetrics& metrics, const sSiDocDrawContext& style,
-                                                         sSize text) const;
-    std::vector<std::string_view> BreakIntoLines(cSiDocMetrics& metrics, cFontObject* font, int room) const;
-    static bool DrawLines(cSiDocMetrics& metrics, cSiDocDrawing& drawing, const sSiDocDrawContext& style,
-                          std::span<const std::string_view> lines, int textHeight, sSize& size);
+    std::string_view PieceOf(const sSiDocDrawContext& context) const;
+    static size_t FittingEnd(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, size_t from, int room,
+                             bool atLeastOne);
+    static int64_t LinesNeeded(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, int room);
 
     _guardchar<char> m_text;
 };
