@@ -14,6 +14,12 @@
 
 namespace {
 
+// The whole pixels that a length covers. Lets a twentieth of a pixel go.
+int RoundUp(float value)
+{
+    return static_cast<int>(value < 0 ? value : value + 0.95);
+}
+
 // A line as it is shown: composed and measured.
 struct sMeasuredLine {
     std::vector<unsigned short> units;
@@ -26,9 +32,6 @@ struct sMeasuredLine {
         constexpr int kLeading = 2;
         return {RoundUp(width), RoundUp(ascent) + RoundUp(descent) + kLeading};
     }
-
-    // Lets a twentieth of a pixel go.
-    static int RoundUp(float value) { return static_cast<int>(value < 0 ? value : value + 0.95); }
 };
 
 std::optional<sMeasuredLine> MeasureLine(const cCnvFontObject* font, const unsigned short* text, int length)
@@ -137,6 +140,7 @@ bool GetFontCharPositions(const cFontObject& font, const unsigned short* text, i
     std::vector<float> positions(count);
     if (!engineFont->GetTextPositions(text, count, positions.data()))
         return false;
-    std::ranges::transform(positions, out, [](float position) { return static_cast<int>(position + 0.5); });
+    // Rounded as widths are, so that each is where the text up to it ends when it is drawn.
+    std::ranges::transform(positions, out, RoundUp);
     return true;
 }

@@ -36,5 +36,5 @@ void FaceSizeFactors(float& horizontal, float& vertical, const char* face, bool 
 bool RenderTextToPicture(const cFontObject& font, cPicture& picture, sColour textColour, sColour background,
                          const unsigned short* text, int length, bool upsideDown);
 
-// The pen's x after each unit.
+// The pen's x after each unit, in the whole pixels that the text up to it covers when it is drawn.
 bool GetFontCharPositions(const cFontObject& font, const unsigned short* text, int length, int* out);

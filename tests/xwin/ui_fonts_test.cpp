@@ -1,5 +1,6 @@
 #include "xwin/ui_fonts.h"
 
+#include "base/text/text_functions.h"
 #include "base/text/wide_literal.h"
 #include "fonts/font_registry.h"
 #include "lang/library.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,32 @@ TEST(UIFonts, FontsAreSharedAndRenderUprightAtTheirMeasuredSize)
         ink[at++ / size.width >= size.height / 2] += (pixel & 0xFF0000) >= 0xFE0000 && (pixel & 0xFF) < 0x80;
     EXPECT_GT(ink[1], 0);
     EXPECT_GT(ink[0], ink[1]) << "the bar of a T is at its top";
+}
+
+// An edit field stands its caret and the ends of its selection where these say that each unit ends: there the text up
+// to it ends as it is drawn, and so the caret after the last letter covers none of its ink.
+TEST(UIFonts, CharPositionsAreWhereTheDrawnTextEnds)
+{
+    for (const int language : {kLangEnglish, kLangJapanese, kLangSimplifiedChinese, kLangKorean}) {
+        SetCurrentLanguage(language);
+        RequestUIFaceForLanguage();
+        for (const unsigned short* const text : {u"/usr/lib/hello"_w, u"/opt/软件/ソフト/소프트 i"_w}) {
+            cFontObject* const font = DefaultFont();
+            const int length = static_cast<int>(TextLength(text, -1));
+            std::vector<int> ends(length);
+            ASSERT_TRUE(GetFontCharPositions(*font, text, length, ends.data()));
+            for (int count = 1; count <= length; ++count) {
+                sSize drawn;
+                ASSERT_TRUE(font->MeasureTextW(text, count, drawn));
+                EXPECT_EQ(ends[count - 1], drawn.width) << GetUIFaceName() << ", " << count << " units";
+            }
+            cPicture picture;
+            ASSERT_TRUE(RenderTextToPicture(*font, picture, MakeColour(0, 0, 0), kWhite, text, length, true));
+            EXPECT_EQ(picture.GetWidth(), ends.back());
+        }
+    }
+    SetCurrentLanguage(kLangEnglish);
+    RequestUIFaceForLanguage();
 }
 
 TEST(UIFonts, NamesOutliveSwitchesOnOtherThreads)
