@@ -38,6 +38,13 @@ def saved_file(name="tool.tar"):
     return pathlib.Path.home() / name
 
 
+def chunked(body, after_data=b"\r\n", **headers):
+    """The body in one chunk; `after_data` stands where the chunk's line end belongs."""
+    lines = ["HTTP/1.1 200 OK", "Transfer-Encoding: chunked", *(f"{name}: {value}" for name, value in headers.items())]
+    head = "".join(f"{line}\r\n" for line in lines).encode() + b"\r\n"
+    return head + f"{len(body):x}\r\n".encode() + body + after_data + b"0\r\n\r\n"
+
+
 def archive(*members):
     """Each member is the attributes of a TarInfo; a regular file holds SCRIPT."""
     data = io.BytesIO()
@@ -118,7 +125,15 @@ def test_faulty_downloads_start_nothing(server):
         (reply(archive()[:520]), CANNOT_START),
         (reply(archive({"mode": 0o644}, {"name": "link", "type": tarfile.SYMTYPE, "linkname": "/tmp/elsewhere"})),
          CANNOT_START),
+        # Redirects that lead nowhere, and replies that are not what they claim.
+        (reply(status=302, Location="/again"), SERVER_ERROR),
+        (reply(status=301, Location="#fragment"), SERVER_ERROR),
+        (reply(status=307, Location="ftp://localhost/sound"), SERVER_ERROR),
+        (reply(status=303, Location="https://"), SERVER_ERROR),
+        (chunked(archive(), after_data=b"ZZ"), RETRY),
+        (reply(archive(), length=hex(len(archive()))), RETRY),
     ]
+    server.replies["/again"] = reply(status=302, Location="/sound")
     updater = start(MANAGER, "update", "tool")
     for server.replies["/tool.tar"], message in cases:
         ask_to_install()
@@ -152,6 +167,18 @@ def test_stalled_download_can_be_cancelled(server):
 def test_a_server_that_sends_a_byte_now_and_then_ends_the_check_within_its_deadline(server):
     server.replies["/check?id=tool&os=lin"] = TRICKLE
     assert start(MANAGER, "update", "tool", "quite").wait(90) == 1
+
+
+def test_the_check_skips_interim_replies_and_takes_no_chunks(server):
+    check = "/check?id=tool&os=lin"
+    offered = server.replies[check]
+    body = offered.split(b"\r\n\r\n", 1)[1]
+    server.replies[check] = b"HTTP/1.1 100 Continue\r\n\r\n" + offered
+    decline(start(MANAGER, "update", "tool"))
+    for server.replies[check] in [chunked(body, **{"Content-Length": len(body)}), reply(body, length=hex(len(body)))]:
+        updater = start(MANAGER, "update", "tool")
+        answer("Unable to get update information")
+        assert exit_code(updater) == 1
 
 
 def test_links_open_only_web_addresses(server, fake_programs):
