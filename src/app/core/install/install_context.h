@@ -37,8 +37,9 @@ public:
 
     // Reads the package, and fills the codename, the package version and the languages, of which there is at least one.
     eStartResult OpenPackage();
-    // Once the language is set; takes the package's turn, which InstallPackage gives up. An update gets the installed folder as its target. Where the target folder is then
-    // known, the install items are fetched and their paths tested.
+    // Once the language is set; takes the package's turn, which InstallPackage gives up. An update gets the installed
+    // folder as its target. Where the target folder is then known, the install items are fetched and their paths
+    // tested.
     eStartResult CompareWithInstalled();
     // Null until it is known.
     const char* GetTargetFolder() const { return GetString(kTargetFolderKey); }
