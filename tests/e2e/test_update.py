@@ -7,7 +7,7 @@ import tarfile
 
 import pytest
 
-from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start
+from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
 from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
@@ -61,6 +61,17 @@ def decline(updater):
     answer(OFFER, "Escape")
     assert exit_code(updater) == 0
     assert not STARTED.exists() and not glob.glob(PRIVATE_FOLDERS)
+
+
+def escape_until_it_ends(updater):
+    """Whichever of its windows is in front: the progress form may come late, and the updater ends with it."""
+    def has_ended():
+        if updater.poll() is not None:
+            return True
+        xdotool("key", "Escape")
+        return False
+
+    eventually(has_ended, seconds=BEFORE_NETWORK_TIME_OUT)
 
 
 def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager, fake_programs):
@@ -145,7 +156,7 @@ def test_stalled_download_can_be_cancelled(server):
     updater = start(MANAGER, "update", "tool")
     ask_to_install()
     eventually(lambda: "/tool.tar" in server.requests)
-    eventually(lambda: press("Escape") or updater.poll() is not None, seconds=BEFORE_NETWORK_TIME_OUT)
+    escape_until_it_ends(updater)
     assert exit_code(updater) == 0
 
 
@@ -161,8 +172,10 @@ def test_links_open_only_web_addresses(server, fake_programs):
     see(OFFER)
     click(*WEB_SITE_LINK)
     click(*DOWNLOAD_LINK)
+    opened = pathlib.Path("/tmp/opened")
+    eventually(opened.exists)
     decline(updater)
-    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n"
+    assert opened.read_text() == f"{server.https}/tool.tar\n"
 
 
 def test_update_mode_tells_why_there_is_no_offer(server, packager):
