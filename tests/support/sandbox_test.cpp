@@ -1,4 +1,5 @@
-// The sandbox itself, run from outside it: what a test writes there stays there, except in the build folder.
+// The sandbox and the display, run from outside: what a test writes there stays there, except in the build folder, and
+// the display's own tools change nothing that a test would count as its command's work.
 #include "support/files.h"
 #include "support/tools.h"
 
@@ -36,4 +37,14 @@ TEST(Sandbox, KeepsTheMachinesFoldersAndTheBuildFolder)
     }
     EXPECT_TRUE(MachineHas(kept));
     RunTool(AsRoot("rm -f " + kept));
+}
+
+// Font folders newer than the machine's cache of them, as after installing fonts: the window manager rescans them.
+TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
+{
+    const std::string changes =
+        "touch /usr/share/fonts && " + ProjectPath("tests/support/with-display") +
+        " true && cd /dev/shm/.sandbox && find . -path './*/upper/*' -type f | "
+        "while read -r file; do cmp -s \"$file\" \"${file/\\/upper\\//\\/lower\\/}\" || echo \"$file\"; done";
+    EXPECT_EQ(RunTool(ProjectPath("tests/support/sandbox") + " bash -c " + ShellQuote(changes)), "");
 }
