@@ -170,12 +170,16 @@ def test_links_open_only_web_addresses(server, fake_programs):
     server.offer("tool", "2.0", f"{server.https}/tool.tar", web_site=f"touch {STARTED}")
     updater = start(MANAGER, "update", "tool")
     see(OFFER)
+    opened = pathlib.Path("/tmp/opened")
+    download = f"{server.https}/tool.tar\n"
+    # Back from the Install button, which has the focus, Return and space open the links as clicks do.
+    press("shift+Tab", "Return", "shift+Tab", "space")
+    eventually(lambda: opened.exists() and opened.read_text() == download)
     click(*WEB_SITE_LINK)
     click(*DOWNLOAD_LINK)
-    opened = pathlib.Path("/tmp/opened")
-    eventually(opened.exists)
+    eventually(lambda: opened.read_text() == download * 2)
     decline(updater)
-    assert opened.read_text() == f"{server.https}/tool.tar\n"
+    assert opened.read_text() == download * 2
 
 
 def test_update_mode_tells_why_there_is_no_offer(server, packager):

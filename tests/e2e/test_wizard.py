@@ -84,7 +84,8 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     see("Select setup language")
     click(40, 342)
     eventually(lambda: os.path.exists("/tmp/opened"))
-    press("Return")
+    # The link keeps the focus that the click gave it, and Tab goes on to the start button.
+    press("Tab", "Return")
     answer("Welcome to the Software Installer")
     answer("Important information")  # not without the tick
     click(*CHECK_BOX)
