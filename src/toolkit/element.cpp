@@ -148,6 +148,7 @@ void cChildElement::Disable(bool redraw)
     if (!wasEnabled)
         return;
     CancelCapture();
+    GiveUpFocus();
     PropagateEnable(false);
     if (redraw)
         Invalidate();
@@ -178,6 +179,7 @@ void cChildElement::Hide(bool redraw)
     if (!m_visible)
         return;
     CancelCapture();
+    GiveUpFocus();
     if (redraw)
         Invalidate();
     m_visible = false;

@@ -96,6 +96,8 @@ public:
     virtual bool IsNavigationStop() const { return false; }
     virtual bool RepaintsWholeOnResize() const { return false; }
     virtual bool WantsArrowKeys() const { return false; }
+    // An element that acts on Return itself, as a button does; a form lets Return reach it while it has the focus.
+    virtual bool TakesReturnKey() const { return false; }
     virtual bool CanTakeFocus() const { return true; }
     virtual bool WrapsArrowFocus() const { return false; }
     virtual int GetBorderWidth() const { return 0; }
@@ -232,6 +234,8 @@ public:
     bool ContainsFocus() const { return m_hasFocus || m_focusChild; }
     cChildElement* GetFocusChild() const { return m_focusChild; }
     cChildElement* FindFocused();
+    // Whether Return belongs to the focused element rather than to the form.
+    bool FocusedTakesReturnKey();
     bool IsFocusable() const { return m_focusable; }
     void SetFocusable(bool focusable) { m_focusable = focusable; }
     virtual bool IsTabStop() const { return m_tabStop && m_focusable; }
@@ -246,6 +250,10 @@ public:
     virtual void SetFocusTo(cChildElement* target);
     virtual void KillFocus(bool ctrl, bool shift);
     virtual bool MoveFocusByTab(bool forward);
+    // What the first Tab would reach within this element's tree, this element included; null when nothing.
+    cChildElement* FindFirstTabStop();
+    // Moves the focus there at once; with no stop, nothing within keeps it.
+    bool FocusFirstTabStop();
     virtual bool MoveFocusByArrow(bool forward, bool ctrl, bool shift);
     // The window was deactivated or activated.
     virtual void SaveFocus();
@@ -408,6 +416,7 @@ private:
     cChildElement* NextArrowStop(const cChildElement* start, bool forward) const;
     bool Navigate(int key, bool shift, bool ctrl, bool alt);
     void ClearFocusChain();
+    void GiveUpFocus();
     bool TakesInput() const { return IsEnabled() && IsShown(); }
 
     bool IsWithinBounds(sPoint point) const;

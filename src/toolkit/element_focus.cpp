@@ -9,6 +9,12 @@ cChildElement* cChildElement::FindFocused()
     return m_hasFocus ? this : nullptr;
 }
 
+bool cChildElement::FocusedTakesReturnKey()
+{
+    const cChildElement* const focused = FindFocused();
+    return focused && focused->TakesInput() && focused->TakesReturnKey();
+}
+
 void cChildElement::Focus()
 {
     if (m_focusable)
@@ -67,6 +73,16 @@ void cChildElement::ClearFocusChain()
         m_parent->ClearFocusChain();
 }
 
+// A hidden or disabled element takes no keys, so it must not seem to have the focus either.
+void cChildElement::GiveUpFocus()
+{
+    if (!ContainsFocus())
+        return;
+    KillFocus(false, false);
+    if (m_parent && m_parent->m_focusChild == this)
+        m_parent->ClearFocusChain();
+}
+
 void cChildElement::SaveFocus()
 {
     if (!m_savedFocus)
@@ -76,7 +92,10 @@ void cChildElement::SaveFocus()
 
 void cChildElement::RestoreFocus()
 {
-    cChildElement* const saved = std::exchange(m_savedFocus, nullptr);
+    cChildElement* saved = std::exchange(m_savedFocus, nullptr);
+    // What was hidden or disabled meanwhile cannot have the focus back.
+    if (saved && !saved->TakesInput())
+        saved = nullptr;
     // A widget may have been given the focus before the window's activation arrived.
     if (!m_focusChild || !FindFocused())
         SetFocusTo(saved ? saved : this);
@@ -109,6 +128,27 @@ bool cChildElement::MoveFocusByTab(bool forward)
     }
     KillFocus(false, false);
     return TabIntoChildAfter(nullptr, forward);
+}
+
+cChildElement* cChildElement::FindFirstTabStop()
+{
+    if (TakesInput() && IsTabStop())
+        return this;
+    if (!IsShown())
+        return nullptr;
+    for (cChildElement* child = NextInAttachOrder(nullptr, true); child; child = NextInAttachOrder(child, true))
+        if (cChildElement* const stop = child->FindFirstTabStop())
+            return stop;
+    return nullptr;
+}
+
+bool cChildElement::FocusFirstTabStop()
+{
+    cChildElement* const stop = FindFirstTabStop();
+    KillFocus(false, false);
+    if (stop)
+        SetFocusTo(stop);
+    return stop != nullptr;
 }
 
 bool cChildElement::TabIntoChildAfter(const cChildElement* start, bool forward)

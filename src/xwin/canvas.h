@@ -44,8 +44,10 @@ public:
     int DrawTextInRectW(int x, int y, int w, int h, eTextAlign align, bool transparent, int leftMargin, int rightMargin,
                         const unsigned short* text, int length = -1, int64_t* outWidth = nullptr, bool fill = false);
 
-    // A paragraph wrapped to the width; the height does not clip it. A line factor of 0 means GetUIFontScale().
-    // `outSize` may be null.
+    // A paragraph wrapped to the width. Lines that do not fit in the height are left out, and the last one shown then
+    // ends in "...", as does a word that is wider than a line. `outSize` may be null, and gives the size that the whole
+    // paragraph needs. All lines take one step: the tallest word's height times the line factor, where 0 means
+    // GetUIFontScale().
     bool DrawTextEx(int x, int y, int w, int h, eTextAlign align, double lineFactor, const char* text, sSize* outSize,
                     bool transparent);
     bool DrawTextExW(int x, int y, int w, int h, eTextAlign align, double lineFactor, const unsigned short* text,

@@ -31,7 +31,7 @@ sTextToken TakeWord(cCanvas& canvas, const unsigned short*& text)
     }
     sSize size;
     canvas.MeasureTextW(start, static_cast<int>(text - start), size);
-    return {{start, text}, size.width};
+    return {{start, text}, size.width, size.height};
 }
 
 } // namespace

@@ -11,6 +11,8 @@ struct sTextToken {
     std::span<const unsigned short> text;
     // A word's width in logical units, or the number of spaces that white space stands for; none is a line break.
     int value = 0;
+    // A word's height in logical units, which a face that stands in for the canvas's font may make taller.
+    int height = 0;
 
     bool IsWord() const { return !text.empty(); }
     bool IsLineBreak() const { return !IsWord() && value == 0; }

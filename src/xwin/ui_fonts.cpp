@@ -17,7 +17,8 @@
 namespace {
 
 constexpr double kAlphabeticLineSpacing = 1.2;
-constexpr double kEastAsianLineSpacing = 0.9;
+// East Asian faces bring their own line gap, which the lines must keep.
+constexpr double kEastAsianLineSpacing = 1.0;
 
 struct sUIFonts {
     cCriticalSection lock;

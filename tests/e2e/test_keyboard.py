@@ -1,19 +1,22 @@
 """The wizard driven by the keyboard alone, as a user without a mouse would, in a Latin and a Cyrillic layout."""
 
+import os
 import pathlib
 import time
 
-from desktop import contains, eventually, exit_code, press, read_window, screenshot, see, start
-from harness import read_tree, run
+from desktop import accept_licence, contains, eventually, exit_code, front_window, press, read_window, screenshot, see, start
+from harness import read_record, read_tree, run
 
 # The wizard's elements, as boxes of its window.
 VIEWER = 196, 68, 616, 366
 CHECK_BOX = 194, 370, 545, 388
 NEXT_BUTTON = 510, 392, 612, 420
 BROWSE_BUTTON = 508, 140, 592, 170
+FOLDER_FIELD = 216, 140, 504, 170
 LAST_LINE = "The very last line."
 PROPOSED = "/usr/lib/tool"
 CHOSEN = pathlib.Path("/opt/chosen")
+TARGET = pathlib.Path("/opt/tool")
 
 
 def settled():
@@ -53,22 +56,27 @@ def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
     see("End User License Agreement")
     assert not contains(read_window(), LAST_LINE)
 
-    # The viewer, the check box and, once it is enabled, the Next button, in that order.
+    # The page's first stop, the viewer, has the focus from the start; then the check box and, once it is enabled,
+    # the Next button.
     start_shot = settled()
-    viewer_focused = tab_moves_focus(start_shot, VIEWER)
-    box_focused = tab_moves_focus(viewer_focused, CHECK_BOX, [(VIEWER, start_shot)])
+    box_focused = tab_moves_focus(start_shot, CHECK_BOX)
+    assert part(box_focused, VIEWER) != part(start_shot, VIEWER), "the viewer still looks focused"
     tab_moves_focus(box_focused, VIEWER, [(CHECK_BOX, start_shot)])
     press("End")
     see(LAST_LINE)
     press("Tab", "space")
     ticked = settled()
     tab_moves_focus(ticked, NEXT_BUTTON)
-    press("space")
+    press("shift+Tab")
+    eventually(lambda: part(screenshot(), NEXT_BUTTON) == part(ticked, NEXT_BUTTON))
 
+    # Return on the check box goes on, and the new page's first stop, the path field, takes the focus.
+    press("Return")
     see("Select a target location")
+    arrived = settled()
     run("setxkbmap", "ru", check=True)
-    press("Tab")
-    tab_moves_focus(settled(), BROWSE_BUTTON)
+    browsing = tab_moves_focus(arrived, BROWSE_BUTTON)
+    assert part(browsing, FOLDER_FIELD) != part(arrived, FOLDER_FIELD), "the path field showed no focus"
     # Return presses the focused button, and does not go on to the install.
     press("Return")
     see("New folder")
@@ -87,3 +95,23 @@ def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
     press("Return")
     assert exit_code(wizard) == 0
     assert read_tree(CHOSEN) == {"a": "1"}
+
+
+def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager):
+    os.mkfifo("/tmp/go")
+    installer = packager.installer({"a": "1"}, target=TARGET, more='[Scripts]\npost = "post"',
+                                   sources={"post": "#!/bin/sh\nread line </tmp/go\n"})
+    wizard = start("sh", installer)
+    accept_licence()
+    see("Software is installing")
+    # The record is saved before the last script runs: the files are in place, and there is nothing left to stop.
+    eventually(lambda: read_record("tool"))
+    installing = front_window()
+    press("Escape")
+    settled()
+    assert front_window() == installing and not contains(read_window(), "abort installation")
+    pathlib.Path("/tmp/go").write_text("\n")
+    see("Installation completed successfully")
+    press("Return")
+    assert exit_code(wizard) == 0
+    assert read_tree(TARGET) == {"a": "1"}

@@ -3,11 +3,12 @@
 import pathlib
 import struct
 
-from desktop import answer, click, close_window, eventually, exit_code, press, see, start
+from desktop import answer, click, close_window, eventually, exit_code, open_menu, press, see, start
 from harness import MANAGER, USER_HOME, as_user, install, read_record, read_settings
 from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer
 
 OPENED = pathlib.Path("/tmp/opened")
+ASK_UNINSTALL = "Are you sure you want to remove this package"
 
 # Places in the window.
 LANGUAGE_SWITCH = 712, 37
@@ -52,7 +53,7 @@ def test_ordinary_user_sees_roots_packages_and_switches_the_language(packager):
     add_package(packager, "aardvark")
     manager = start(*as_user(), MANAGER)
     see("Aardvark")
-    click(*LANGUAGE_SWITCH)
+    open_menu(*LANGUAGE_SWITCH)
     press("Down", "Down", "Down", "Return")
     see("Installierte Pakete")
     assert read_settings(USER_HOME / ".pyx")["lang/current"] == struct.pack("<H", 2)
@@ -84,7 +85,48 @@ def test_only_control_links_run_programs(packager, fake_programs):
         """)
     start(MANAGER)
     see("Request support")
-    for place in *WEB_LINKS, *CONTROL_LINKS:
+    for place in WEB_LINKS:
         click(*place)
+    # The last web link keeps the focus of its click; the control links follow it, and open by key too.
+    press("Tab", "Return", "Tab", "space")
     eventually(lambda: OPENED.exists() and "--configure" in OPENED.read_text())
     assert OPENED.read_text().splitlines() == ["gnome-open 1 https://example.invalid/a b", "trap 1 --configure"]
+
+
+def test_the_keyboard_uninstalls_only_the_chosen_package(packager):
+    for codename, version in ("aardvark", "1.1"), ("buffalo", "2.2"), ("cheetah", "3.3"):
+        add_package(packager, codename, version=version)
+    start(MANAGER)
+    see("version 1.1")
+    # The list has the focus, and the row of the package shown is chosen, so Down moves on from it.
+    press("Down")
+    see("version 2.2")
+    press("Tab", "Return")
+    answer(ASK_UNINSTALL, "Escape")
+    answer("Uninstallation procedure was canceled")
+    # The list is read again; the package and the focus on its Uninstall button stay.
+    see("version 2.2")
+    press("Return")
+    answer(ASK_UNINSTALL)
+    answer("successfully uninstalled")
+    assert [bool(read_record(codename)) for codename in ("aardvark", "buffalo", "cheetah")] == [True, False, True]
+    # Its neighbour takes its place, and the focus goes back to the list rather than to a package nobody chose.
+    see("version 3.3")
+    press("Up")
+    see("version 1.1")
+
+
+def test_the_keyboard_reaches_the_removal_of_the_manager(packager):
+    add_package(packager, "aardvark")
+    manager = start(MANAGER)
+    see("Aardvark")
+    press("Tab", "Return")
+    answer(ASK_UNINSTALL)
+    answer("successfully uninstalled")
+    see("No software packages installed")
+    # From Refresh, which has the focus, back to the link.
+    press("shift+Tab", "Return")
+    answer("Are you sure you want to remove Package Deck")
+    answer("removed successfully")
+    assert exit_code(manager) == 0
+    assert not MANAGER.exists()

@@ -7,7 +7,7 @@ import tarfile
 
 import pytest
 
-from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start
+from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
 from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
@@ -68,6 +68,17 @@ def decline(updater):
     answer(OFFER, "Escape")
     assert exit_code(updater) == 0
     assert not STARTED.exists() and not glob.glob(PRIVATE_FOLDERS)
+
+
+def escape_until_it_ends(updater):
+    """Whichever of its windows is in front: the progress form may come late, and the updater ends with it."""
+    def has_ended():
+        if updater.poll() is not None:
+            return True
+        xdotool("key", "Escape")
+        return False
+
+    eventually(has_ended, seconds=BEFORE_NETWORK_TIME_OUT)
 
 
 def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager, fake_programs):
@@ -160,7 +171,7 @@ def test_stalled_download_can_be_cancelled(server):
     updater = start(MANAGER, "update", "tool")
     ask_to_install()
     eventually(lambda: "/tool.tar" in server.requests)
-    eventually(lambda: press("Escape") or updater.poll() is not None, seconds=BEFORE_NETWORK_TIME_OUT)
+    escape_until_it_ends(updater)
     assert exit_code(updater) == 0
 
 
@@ -186,10 +197,16 @@ def test_links_open_only_web_addresses(server, fake_programs):
     server.offer("tool", "2.0", f"{server.https}/tool.tar", web_site=f"touch {STARTED}")
     updater = start(MANAGER, "update", "tool")
     see(OFFER)
+    opened = pathlib.Path("/tmp/opened")
+    download = f"{server.https}/tool.tar\n"
+    # Back from the Install button, which has the focus, Return and space open the links as clicks do.
+    press("shift+Tab", "Return", "shift+Tab", "space")
+    eventually(lambda: opened.exists() and opened.read_text() == download)
     click(*WEB_SITE_LINK)
     click(*DOWNLOAD_LINK)
+    eventually(lambda: opened.read_text() == download * 2)
     decline(updater)
-    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n"
+    assert opened.read_text() == download * 2
 
 
 def test_update_mode_tells_why_there_is_no_offer(server, packager):

@@ -59,7 +59,7 @@ TEST(Languages, HaveCodesAndNames)
         ExpectBuiltInGlyphs(GetLanguageName(language));
     }
     EXPECT_EQ(all, "ENGENEnglish UKRUKУкраїнська POLPLPolski DEUDEDeutsch ESPESPEspañol PORPTPortuguês FRAFRFrançais "
-                   "JPNJP日本 KORKR한국어 CHNCH简体中文 TWNTW繁體中文 TURTRTürkçe INV**Русский ");
+                   "JPNJP日本語 KORKR한국어 CHNCH简体中文 TWNTW繁體中文 TURTRTürkçe INV**Русский ");
     for (const int unknown : {-1, kLangNone}) {
         EXPECT_STREQ(GetLangCode3(unknown), "INV");
         EXPECT_EQ(GetLanguageName(unknown), nullptr);

@@ -3,11 +3,11 @@
 namespace {
 
 // a, then a group of b and c, then d, in a row of cells 20 wide.
-struct cInput : testing::Test {
+struct sRow {
     cProbe form, d, group, c, b, a;
     cFakeWindow window{form, 100, 20};
 
-    cInput()
+    sRow()
     {
         group.stop = false;
         form.AttachChild(&a, 0, 0, 20, 20);
@@ -38,6 +38,9 @@ struct cInput : testing::Test {
     }
 };
 
+struct cInput : testing::Test, sRow {
+};
+
 TEST_F(cInput, TabGoesRoundInTheOrderOfAttachment)
 {
     EXPECT_EQ(Walk(kKeyTab, 5), "abcda");
@@ -66,15 +69,39 @@ TEST_F(cInput, ArrowsStayAmongSiblings)
     EXPECT_EQ(c.TakeLog(), "key 337;");
 }
 
-TEST_F(cInput, ADisabledElementSwallowsKeysAndLetsPressesThrough)
+TEST_F(cInput, ADisabledElementLetsPressesThrough)
 {
     form.SetFocusTo(&b);
     b.Disable(true);
-    EXPECT_TRUE(form.KeyDown('X', false, false, false));
+    window.Key('X');
     window.Press({25, 5});
     EXPECT_EQ(b.log, "");
     EXPECT_EQ(group.log, "press 5,5;");
     EXPECT_EQ(form.FindFocused(), &group);
+}
+
+TEST_F(cInput, WhatIsHiddenOrDisabledGivesUpTheFocus)
+{
+    const struct {
+        cProbe sRow::*focused;
+        void (*change)(sRow&);
+    } cases[] = {
+        {&sRow::b, [](sRow& t) { t.b.Hide(true); }},
+        {&sRow::c, [](sRow& t) { t.group.Hide(false); }},
+        {&sRow::b, [](sRow& t) { t.b.Disable(true); }},
+        {&sRow::c, [](sRow& t) { t.group.Disable(false); }},
+    };
+    for (const auto& test : cases) {
+        sRow t;
+        t.form.SetFocusTo(&(t.*test.focused));
+        test.change(t);
+        EXPECT_EQ(t.Focused(), "");
+        EXPECT_EQ(t.form.FindFocused(), nullptr);
+        t.window.Key(kKeySpace);
+        EXPECT_EQ((t.*test.focused).TakeLog(), "");
+        // The next Tab starts from the first stop.
+        EXPECT_EQ(t.Walk(kKeyTab, 1), "a");
+    }
 }
 
 TEST_F(cInput, APressLeavesTheFocusInOnePlace)
@@ -107,6 +134,12 @@ TEST_F(cInput, ActivationRestoresTheFocusUnlessAWidgetHasIt)
     form.SaveFocus();
     form.RestoreFocus();
     EXPECT_EQ(Focused(), "d");
+
+    // Hidden while the window was inactive.
+    form.SaveFocus();
+    d.Hide(true);
+    form.RestoreFocus();
+    EXPECT_EQ(Focused(), "");
 }
 
 TEST_F(cInput, ContextRequestsBubbleUp)

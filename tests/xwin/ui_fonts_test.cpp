@@ -36,9 +36,9 @@ TEST(UIFonts, SpacingAndAlignmentFollowTheLanguage)
         eTextAlign align;
         double spacing;
     } cases[] = {
-        {kLangKorean, eTextAlign::Left, 0.9},
+        {kLangKorean, eTextAlign::Left, 1.0},
         {kLangGerman, eTextAlign::Justified, 1.2},
-        {kLangSimplifiedChinese, eTextAlign::Left, 0.9},
+        {kLangSimplifiedChinese, eTextAlign::Left, 1.0},
         {kLangEnglish, eTextAlign::Justified, 1.2},
     };
     for (const auto& c : cases) {

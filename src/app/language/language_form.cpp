@@ -111,8 +111,9 @@ void cLangSelectionForm::OnCreate()
     m_grid.SetBackgroundColour(kWhite);
     m_grid.Relayout(false);
     m_grid.SelectLanguage(m_preselected);
-    AddChild(&m_start, -116, 330, 100, 26);
+    // Tab reaches the link before the button to its right.
     AttachChild(&m_link, kLinkPosition.x, kLinkPosition.y, 1, 1);
+    AddChild(&m_start, -116, 330, 100, 26);
     m_link.SetColours(kLinkText, kFormGrey, kFormGrey);
     ShowTexts();
     m_grid.Focus();
@@ -165,6 +166,9 @@ bool cLangSelectionForm::OnAction(cChildElement* sender, cChildAction* action)
 bool cLangSelectionForm::KeyDown(int key, bool shift, bool ctrl, bool alt)
 {
     if (shift || ctrl || alt || (key != kKeyEscape && key != kKeyEnter))
+        return cChildElement::KeyDown(key, shift, ctrl, alt);
+    // The link opens by Return as by a click.
+    if (key == kKeyEnter && FocusedTakesReturnKey())
         return cChildElement::KeyDown(key, shift, ctrl, alt);
     key == kKeyEscape ? AskCancel() : Confirm();
     return true;

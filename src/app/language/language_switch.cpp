@@ -35,6 +35,9 @@ void cLangSwitchCtl::InitStyle()
 void cLangSwitchCtl::OnPaint(cCanvas& canvas)
 {
     FillCanvas(canvas, kWhite);
+    // Return and space open the menu, so the focus must show.
+    if (HasFocus())
+        canvas.FillRect(GetClientRect(), kWhite, kCodeText);
     if (SelectTextStyle(canvas, GetDefaultBoldFont(), kCodeText, kWhite))
         DrawCentredText(canvas, GetClientRect(), GetLangCode2(m_language));
 }

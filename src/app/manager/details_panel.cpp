@@ -44,8 +44,13 @@ void cDetailsPanel::Build()
     StylePackageLabel(m_version);
     AddChild(&m_installDate, kTextLeft, 90, 200, kLineHeight);
     StylePackageLabel(m_installDate);
-    AddButton(uninstallButton, -116, kManagerTextUninstall);
+    // Tab follows the screen: the buttons from the left, the web links, then the programs' links below them.
     AddButton(updateButton, -246, kManagerTextUpdate);
+    AddButton(uninstallButton, -116, kManagerTextUninstall);
+    for (cLinkElement& link : m_webLinks) {
+        AttachChild(&link, kFirstWebLink.x, kFirstWebLink.y, 1, 1);
+        link.Hide(false);
+    }
 }
 
 void cDetailsPanel::AddButton(cWZIButton& button, int x, int textId)

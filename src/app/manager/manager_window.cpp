@@ -90,7 +90,7 @@ void cPkgDeckForm::OnCreate()
     BuildTopRow();
     BuildPanels();
     BuildBottomRow();
-    Refresh();
+    Refresh(cElementRef(nullptr));
 }
 
 void cPkgDeckForm::BuildTopRow()
@@ -99,6 +99,8 @@ void cPkgDeckForm::BuildTopRow()
     m_titleButton.SetCaption(GetString(kManagerTextInstalledPackages), -1, false);
     m_titleButton.SetSize(m_titleButton.GetPreferredWidth(), m_titleButton.GetHeight(), false);
     m_titleButton.SetLocked(true, false);
+    // It is the only tab, and does nothing.
+    m_titleButton.SetTabStop(false);
     AddChild(&m_languageSwitch, -71, 25, 25, 25);
 }
 
@@ -137,8 +139,11 @@ void cPkgDeckForm::OnPaint(cCanvas& canvas)
 
 // ---- Reading, and showing what was read
 
-void cPkgDeckForm::Refresh()
+// The package and the focus stay where they were, since the list may come back in another order or without the
+// package.
+void cPkgDeckForm::Refresh(const cElementRef& focused)
 {
+    RememberChoice(focused);
     m_listPanel.Hide(true);
     m_details.Hide(true);
     m_details.ForgetEntry();
@@ -151,22 +156,61 @@ void cPkgDeckForm::Refresh()
         m_refreshButton.Enable();
 }
 
+void cPkgDeckForm::RememberChoice(const cElementRef& focused)
+{
+    m_choice.focused = focused;
+    if (const sInstalledEntry* const entry = m_details.GetEntry()) {
+        m_choice.id = entry->id;
+        m_choice.row = m_list.RowOf(entry->id.Text());
+    }
+}
+
 void cPkgDeckForm::FinishReading()
 {
     m_list.SetEntries(m_reader.TakeEntries());
     m_refreshButton.Enable();
     m_titleButton.Enable();
     m_languageSwitch.Enable();
-    if (sInstalledEntry* const first = m_list.EntryAt(0)) {
+    const int row = ChosenRow();
+    if (row >= 0) {
         m_message.Hide(true);
         m_removeLink.Hide(true);
         m_listPanel.Show(true);
         m_details.Show(true);
-        SelectEntry(first);
+        ChooseRow(row);
     } else {
         m_message.SetText(GetString(kManagerTextNoPackages), eTextAlign::Centre, true);
         m_removeLink.Show(true);
     }
+    const sInstalledEntry* const shown = m_details.GetEntry();
+    PlaceFocus(shown && !m_choice.id.IsEmpty() && shown->id == m_choice.id.Text());
+}
+
+// The package chosen before, found by its codename; else the one that took its place in the list; -1 for none.
+int cPkgDeckForm::ChosenRow() const
+{
+    if (m_list.RowCount() == 0)
+        return -1;
+    if (const int row = m_list.RowOf(m_choice.id.Text()); row >= 0)
+        return row;
+    return std::clamp(m_choice.row, 0, m_list.RowCount() - 1);
+}
+
+void cPkgDeckForm::ChooseRow(int row)
+{
+    m_list.SelectRow(row);
+    SelectEntry(m_list.EntryAt(row));
+}
+
+// The focus goes back where it was, but never to the buttons of a package that the user did not choose; else to the
+// list, or to Refresh when there is no list.
+void cPkgDeckForm::PlaceFocus(bool samePackage)
+{
+    cChildElement* target = m_choice.focused.Get();
+    const bool onDetails = target && m_details.HasDescendant(target);
+    if (!target || !target->IsShown() || !target->IsEnabled() || (onDetails && !samePackage))
+        target = m_listPanel.IsVisible() ? static_cast<cChildElement*>(&m_list) : &m_refreshButton;
+    SetFocusTo(target);
 }
 
 void cPkgDeckForm::SelectEntry(sInstalledEntry* entry)
@@ -199,7 +243,7 @@ bool cPkgDeckForm::OnClick(const cChildElement* sender)
     if (sender == &m_refreshButton) {
         // A second click may have been queued before the first disabled the button.
         if (m_refreshButton.IsEnabled())
-            Refresh();
+            Refresh(cElementRef(&m_refreshButton));
     } else if (sender == &m_details.updateButton) {
         RequestUpdate();
     } else if (sender == &m_details.uninstallButton) {
@@ -225,9 +269,11 @@ void cPkgDeckForm::Uninstall()
     const sInstalledEntry* const entry = m_details.GetEntry();
     if (!entry)
         return;
+    // Taken before the questions' windows take the focus away.
+    const cElementRef focused(FindFocused());
     // The uninstall speaks the package's language.
     const int language = GetCurrentLanguage();
     RunUninstall(entry->id.Text(), this);
     SetUILanguage(language);
-    Refresh();
+    Refresh(focused);
 }

@@ -43,8 +43,19 @@ private:
     void BuildPanels();
     void BuildBottomRow();
 
-    void Refresh();
+    // What the user had chosen before the list was read again: the package, and the element with the focus.
+    struct sChoice {
+        _guardchar<char> id;
+        int row = 0;
+        cElementRef focused{nullptr};
+    };
+
+    void Refresh(const cElementRef& focused);
+    void RememberChoice(const cElementRef& focused);
     void FinishReading();
+    int ChosenRow() const;
+    void ChooseRow(int row);
+    void PlaceFocus(bool samePackage);
     void SelectEntry(sInstalledEntry* entry);
 
     bool OnClick(const cChildElement* sender);
@@ -59,6 +70,7 @@ private:
     cDetailsPanel m_details;
     cLinkElement m_removeLink;
     cWZIButton m_refreshButton;
+    sChoice m_choice;
     // Last, so that it stops before anything else goes.
     cConfigReaderJob m_reader;
 };

@@ -9,6 +9,7 @@ enum eColumn { kColumnName = 1, kColumnDate, kColumnVersion, kColumnUpdate };
 
 constexpr sColour kUpdateMarkColour = 0xD4A76C;
 constexpr sColour kSelectionColour = 0xF7EEE1;
+constexpr sColour kFocusedSelectionColour = 0xF0DDC2;
 constexpr sColour kHoveredHeaderColour = 0xF8F8F8;
 constexpr sColour kPressedHeaderColour = 0xF1EBE5;
 constexpr int kRowSpacing = 10;
@@ -41,7 +42,7 @@ void cPackageList::Build()
     SetRowSpacing(kRowSpacing);
     SetTextIndent(kTextIndent, false);
     SetFullRowSelect(true, false);
-    SetSelectionColours(kSelectionColour, kSelectionColour, false);
+    SetSelectionColours(kFocusedSelectionColour, kSelectionColour, false);
     SetPictureMaps(&m_icons, nullptr, nullptr);
 }
 
@@ -84,4 +85,23 @@ void cPackageList::AddEntryRow(int row, sInstalledEntry& entry)
 sInstalledEntry* cPackageList::EntryAt(int row)
 {
     return row >= 0 && row < std::ssize(m_entries) ? &m_entries[row] : nullptr;
+}
+
+int cPackageList::RowOf(const char* id) const
+{
+    const auto found = std::ranges::find_if(m_entries, [&](const sInstalledEntry& entry) { return entry.id == id; });
+    return found == m_entries.end() ? -1 : static_cast<int>(found - m_entries.begin());
+}
+
+// The frame shows the focus even while no row is chosen.
+void cPackageList::OnFocusGained(bool ctrl, bool shift)
+{
+    SetColours(kPackageTextColour, kWhite, kPackageAccentColour, false);
+    cListViewChild::OnFocusGained(ctrl, shift);
+}
+
+void cPackageList::OnFocusLost(bool ctrl, bool shift)
+{
+    SetColours(kPackageTextColour, kWhite, kWhite, false);
+    cListViewChild::OnFocusLost(ctrl, shift);
 }

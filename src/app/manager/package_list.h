@@ -14,6 +14,12 @@ public:
     void SetEntries(std::vector<sInstalledEntry> entries);
     // Rows count from 0. Null for a row that is not there; valid until the next SetEntries.
     sInstalledEntry* EntryAt(int row);
+    // The row of the package with this codename, or -1.
+    int RowOf(const char* id) const;
+    int RowCount() const { return static_cast<int>(m_entries.size()); }
+
+    void OnFocusGained(bool ctrl, bool shift) override;
+    void OnFocusLost(bool ctrl, bool shift) override;
 
 private:
     void StyleHeader();

@@ -82,6 +82,8 @@ void cSoftUpdateInfoForm::OnCreate()
     m_install.SetCaption(GetString(kTextInstall), -1, false);
     AddChild(&m_notNow, -126, -33, 115, 25);
     m_notNow.SetCaption(GetString(kTextNotNow), -1, false);
+    // Return installs, so the button shows the focus from the start.
+    m_install.Focus();
 }
 
 bool cSoftUpdateInfoForm::OnAction(cChildElement* sender, cChildAction* action)

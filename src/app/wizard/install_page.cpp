@@ -43,7 +43,25 @@ bool cInstallerJobPanel::StartInstall(cInstallContext& context)
 
     m_context = &context;
     context.jobResult = eInstallResult::Unfinished;
+    m_stop = eStop::Open;
     return Start();
+}
+
+bool cInstallerJobPanel::TryStop()
+{
+    eStop open = eStop::Open;
+    if (!m_stop.compare_exchange_strong(open, eStop::Requested))
+        return false;
+    RequestStop();
+    return true;
+}
+
+void cInstallerJobPanel::SetStep(int step)
+{
+    eStop open = eStop::Open;
+    if (step > m_filesToUnpack && m_stop.compare_exchange_strong(open, eStop::Closed))
+        PostCode(kActionStopsNoMore);
+    cJobPanel::SetStep(step);
 }
 
 int cInstallerJobPanel::Run()

@@ -60,7 +60,10 @@ void cFileSelectPanel::InitStyle()
     AddChild(&m_folder, kMargin, 70, -131, 26);
     m_folder.SetReadOnly(true);
     m_folder.SetCapacity(kMaxPathLength);
-    m_folder.SetColours(kWhite, kFormText, kFolderFrame);
+    // The darker frame shows the focus.
+    m_folder.SetColours(kWhite, kFormText, kListFrame);
+    m_folder.SetStateFrameColour(kEditFocused, kFolderFrame);
+    m_folder.SetStateFrameColour(kEditHovered, kFolderFrame);
     m_folder.SetFont(GetTextFont());
     AddChild(&m_browse, -101, 70, 80, 26);
 }

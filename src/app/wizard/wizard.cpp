@@ -7,7 +7,6 @@
 #include "app/wizard/wizard_look.h"
 #include "app/wizard/wizard_texts.h"
 #include "controls/dialogs/message_form.h"
-#include "toolkit/widgets/gen_button.h"
 
 namespace {
 
@@ -39,9 +38,10 @@ const char* cInstWizard::GetStringSection() const
 
 void cInstWizard::OnCreate()
 {
-    AddChild(&m_button, -126, -52, 100, 26);
     ListPages();
     AttachPages();
+    // Last, since Tab reaches it after what the page holds.
+    AddChild(&m_button, -126, -52, 100, 26);
     GoToPage(0);
 }
 
@@ -95,6 +95,8 @@ void cInstWizard::GoToPage(int index)
     while (!EnterPage(CurrentKind()))
         ++m_current;
     m_button.SetCaption(GetString(CurrentKind() == ePage::Finish ? kWizardClose : kWizardNext), -1, false);
+    // The keys act on what the new page shows, at once.
+    FocusFirstTabStop();
     Invalidate();
 }
 
@@ -154,6 +156,7 @@ void cInstWizard::ShowDeprecatedList()
     m_deprecatedList.Fill(m_context.deprecatedPackages);
     m_deprecatedList.Show(true);
     EnableButton(true);
+    FocusFirstTabStop();
 }
 
 void cInstWizard::ShowRunningJob(cJobPanel& page)
@@ -222,13 +225,13 @@ void cInstWizard::OnJobEnded()
         GoToPage(m_current + 1);
 }
 
-// Once the install has ended, there is nothing left to abort.
+// Only while the install unpacks is there anything to abort: once it replaces files, it runs to its end.
 void cInstWizard::AskAbortInstall()
 {
-    if (CurrentKind() != ePage::Install || !m_jobRunning)
+    if (CurrentKind() != ePage::Install || !m_jobRunning || !m_installPage.CanStop())
         return;
     if (m_abortQuestion.Ask(this, GetString(kWizardAskAbort)) && m_jobRunning)
-        m_installPage.RequestStop();
+        m_installPage.TryStop();
 }
 
 bool cInstWizard::OnAction(cChildElement* sender, cChildAction* action)
@@ -242,6 +245,8 @@ bool cInstWizard::OnAction(cChildElement* sender, cChildAction* action)
             EnableButton(static_cast<cCheckBoxChild*>(sender)->IsChecked());
     } else if (action->code == cJobPanel::kActionJobEnded && (sender == &m_installPage || sender == &m_removalPage)) {
         OnJobEnded();
+    } else if (action->code == cInstallerJobPanel::kActionStopsNoMore && sender == &m_installPage) {
+        m_abortQuestion.Withdraw();
     } else {
         return AnswerQuestion(*this, sender, action) || cChildElement::OnAction(sender, action);
     }
@@ -253,16 +258,10 @@ bool cInstWizard::KeyDown(int key, bool shift, bool ctrl, bool alt)
 {
     if (shift || ctrl || alt || (key != kKeyEscape && key != kKeyEnter))
         return cChildElement::KeyDown(key, shift, ctrl, alt);
-    if (key == kKeyEnter && OtherButtonHasFocus())
+    if (key == kKeyEnter && FocusedTakesReturnKey())
         return cChildElement::KeyDown(key, shift, ctrl, alt);
     key == kKeyEscape ? AskAbortInstall() : OnNext();
     return true;
-}
-
-bool cInstWizard::OtherButtonHasFocus()
-{
-    const auto* const button = dynamic_cast<const cGenButtonChild*>(FindFocused());
-    return button && button != &m_button;
 }
 
 bool cInstWizard::OnCloseQuery()

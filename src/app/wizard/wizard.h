@@ -68,7 +68,6 @@ private:
     void OnJobEnded();
     void AskAbortInstall();
     // A push button other than the main one, such as Browse, which Return then presses.
-    bool OtherButtonHasFocus();
 
     // The row that can be clicked there, or kNoPage.
     int HitTestPageList(int x, int y) const;

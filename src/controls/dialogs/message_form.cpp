@@ -39,7 +39,6 @@ public:
     bool OnAction(cChildElement* sender, cChildAction* action) override;
     bool OnOK() override { return End(kAccepted); }
     bool OnCancel() override { return End(kRefused); }
-    bool KeyDown(int key, bool shift, bool ctrl, bool alt) override;
 
 private:
     struct cStrTokenItem {
@@ -137,14 +136,6 @@ void cMessageForm::FocusFirstButton()
 {
     if (cButtonChild* const button = m_buttons.GetButton(kAcceptButton))
         button->Focus();
-}
-
-// Return presses the button that shows the focus, as space does, and answers Yes only when no button has it.
-bool cMessageForm::KeyDown(int key, bool shift, bool ctrl, bool alt)
-{
-    if (key == kKeyEnter && m_buttons.ContainsFocus())
-        return cChildElement::KeyDown(key, shift, ctrl, alt);
-    return cCustomForm::KeyDown(key, shift, ctrl, alt);
 }
 
 bool cMessageForm::OnAction(cChildElement* sender, cChildAction* action)

@@ -8,7 +8,8 @@ namespace {
 
 constexpr unsigned short kBullet = 0x2022;
 constexpr int kFrameWidth = 1;
-constexpr int kTextMargin = 2;
+// From the field's edge to the text: the frame, and two pixels so that no letter touches it.
+constexpr int kTextMargin = 3;
 
 struct sThemeColours {
     int fill, text, frame;
@@ -97,7 +98,7 @@ void cEditChild::CreateCueFont(int charWidth, int height, const char* face, bool
 
 int cEditChild::CharIndexAt(int x) const
 {
-    const int offset = x - m_scroll;
+    const int offset = x - m_scroll - kTextMargin;
     const int painted = std::min(Length(), static_cast<int>(m_unitEnds.size()));
     for (int index = 0, start = 0; index < painted; start = m_unitEnds[index++])
         if (const int end = m_unitEnds[index]; end > offset)
@@ -154,10 +155,11 @@ void cEditChild::PaintLine(cCanvas& canvas, const sColours& colours)
     }
 }
 
-// Keeps the caret in view, with some text before it, and gives its x.
+// Keeps the caret in view, with some text before it, and gives its x: where the character after it starts, since the
+// text is drawn from kTextMargin.
 int cEditChild::ScrollToCaret(int caretOffset)
 {
-    const auto caretX = [&] { return caretOffset + m_scroll + kFrameWidth; };
+    const auto caretX = [&] { return caretOffset + m_scroll + kTextMargin; };
     if (m_caret == 0)
         m_scroll = 0;
     m_scroll += std::min(GetWidth() - kTextMargin - caretX(), 0);

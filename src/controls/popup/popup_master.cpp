@@ -151,8 +151,11 @@ bool cPopupMaster::SetCaptureChild(cChildElement* child, bool on)
     return cScrollableElement::SetCaptureChild(child, on);
 }
 
+// The arrows move the highlight. Tab belongs to the window below, so it must not move the highlight either.
 bool cPopupMaster::KeyDown(int key, bool shift, bool ctrl, bool alt)
 {
+    if (key == kKeyTab)
+        return true;
     if (key != kKeyEscape)
         return cScrollableElement::KeyDown(key, shift, ctrl, alt);
     End(kPopupDismissed);

@@ -110,9 +110,12 @@ bool cCustomForm::OnAction(cChildElement* sender, cChildAction* action)
     return cChildElement::OnAction(sender, action);
 }
 
+// Return presses a focused button or link, which shows the focus, and is the form's Ok everywhere else.
 bool cCustomForm::KeyDown(int key, bool shift, bool ctrl, bool alt)
 {
     const bool plain = !shift && !ctrl && !alt;
+    if (plain && key == kKeyEnter && FocusedTakesReturnKey())
+        return cChildElement::KeyDown(key, shift, ctrl, alt);
     if (plain && ((key == kKeyEscape && OnCancel()) || (key == kKeyEnter && OnOK())))
         return true;
     return cChildElement::KeyDown(key, shift, ctrl, alt);

@@ -15,6 +15,7 @@ public:
 
     void InitStyle() override;
     bool IsNavigationStop() const override { return true; }
+    bool TakesReturnKey() const override { return !m_locked; }
     bool RepaintsWholeOnResize() const override { return true; }
 
     void OnPointerButton(int x, int y, int button, bool pressed, bool ctrl, bool shift) override;

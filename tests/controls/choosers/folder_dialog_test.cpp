@@ -137,8 +137,13 @@ TEST_F(FolderDialog, CreatesFoldersAndSaysWhyNot)
 {
     const std::string chosen = Run(folder.Path(), [&](cFakeWindow& dialog) {
         const auto byButton = [&] { dialog.Click(Captioned(dialog.form, "New folder")); };
+        // Return presses the focused button rather than the dialog's Select.
+        const auto byReturn = [&] {
+            dialog.form.SetFocusTo(&Captioned(dialog.form, "New folder"));
+            dialog.Key(kKeyEnter);
+        };
         EXPECT_EQ(NameNewFolder(dialog, "a.png", byButton), "Error: File already exists.");
-        EXPECT_EQ(NameNewFolder(dialog, ".cache", byButton), "Warning: Folder already exists.");
+        EXPECT_EQ(NameNewFolder(dialog, ".cache", byReturn), "Warning: Folder already exists.");
         EXPECT_EQ(NameNewFolder(dialog, "pipe", byButton), "Error: Special object already exists.");
         EXPECT_EQ(NameNewFolder(dialog, "missing/x", byButton), "Error: Unable to create directory.");
         const auto byMenu = [&] { dialog.Click(dialog.CentreOf(RowInView(dialog, "Beta")), kRightButton); };

@@ -145,7 +145,23 @@ TEST_F(Edit, SelectsByPointerAndScrollsToTheCaret)
     Keys("$");
     const sPainting painting = window.Paint();
     ASSERT_TRUE(painting.FindText(text));
-    EXPECT_EQ(painting.FindText(text)->box.x, 99 - 40 * 5);
+    // The text ends where the caret stands, which keeps the field's margin of 3 before the right edge.
+    const sRect box = painting.FindText(text)->box;
+    EXPECT_EQ(box.x, 97 - 40 * 5);
+    EXPECT_EQ(box.x + box.width, 97);
+    EXPECT_EQ(painting.At(97, 10), painting.FindText(text)->colour);
+    EXPECT_NE(painting.At(96, 10), painting.FindText(text)->colour);
+}
+
+TEST_F(Edit, KeepsItsTextOffTheLeftEdge)
+{
+    edit.SetText("abc");
+    Keys("^");
+    const sPainting painting = window.Paint();
+    ASSERT_TRUE(painting.FindText("abc"));
+    EXPECT_EQ(painting.FindText("abc")->box.x, 3);
+    // The caret stands before the first letter, not on the frame.
+    EXPECT_EQ(painting.At(3, 10), painting.FindText("abc")->colour);
 }
 
 TEST_F(Edit, KeepsASelectionReadableWithoutTheFocus)

@@ -62,6 +62,14 @@ TEST(PopupMenu, EndsByKeyOrPointer)
                   menu.Key(kKeyEnter);
               }),
               21);
+    // Tab is not an arrow: it leaves the highlight on the current row.
+    EXPECT_EQ(run([](cFakeWindow& menu) {
+                  menu.Key(kKeyTab);
+                  menu.Key(kKeyTab, true);
+                  menu.Key(kKeyTab);
+                  menu.Key(kKeyEnter);
+              }),
+              20);
     EXPECT_EQ(run([](cFakeWindow& menu) {
                   menu.Release({-5, 5});
                   EXPECT_FALSE(menu.HasEnded());

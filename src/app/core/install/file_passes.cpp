@@ -129,6 +129,9 @@ eInstallResult cFilePasses::Unpack()
     eInstallResult result = ForEachItem(&cFilePasses::UnpackItem);
     if (result == Done)
         result = SyncBeforeReplacing();
+    // The last moment to stop: a stop asked for while the files were synced must not be ignored.
+    if (result == Done && !m_listener.OnProgress(100))
+        result = Aborted;
     if (result != Done) {
         m_listener.ShowLastStep();
         RemoveUnpackedFiles();
