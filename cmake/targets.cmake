@@ -36,12 +36,13 @@ endfunction()
 
 # pkgdeck_tests(<name> [options] USES <libraries> SOURCES <files>): a GoogleTest program. The name is the folder below
 # tests/, with a suffix where a folder has several programs ("system/settings"); the target is test_system_settings.
-#   SANDBOX      runs in a private mount namespace (tests/support/sandbox)
+#   SANDBOX      runs in a private mount namespace (tests/support/sandbox), and so as root
+#   ROOT         needs root for other reasons: it starts the sandbox itself
 #   DISPLAY      runs with an X server and a window manager of its own (tests/support/with-display)
 #   THREADS      also runs under ThreadSanitizer
 #   NATIVE_ONLY  links an oracle library that is installed for x86-64 only
 function(pkgdeck_tests name)
-    cmake_parse_arguments(arg "SANDBOX;DISPLAY;THREADS;NATIVE_ONLY" "" "USES;SOURCES" ${ARGN})
+    cmake_parse_arguments(arg "SANDBOX;ROOT;DISPLAY;THREADS;NATIVE_ONLY" "" "USES;SOURCES" ${ARGN})
     if((arg_NATIVE_ONLY AND PKGDECK_I386) OR (PKGDECK_FLAVOUR STREQUAL tsan AND NOT arg_THREADS))
         return()
     endif()
@@ -64,8 +65,12 @@ function(pkgdeck_tests name)
     endif()
     add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}> --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
-    # ./dev reads from here which targets a filter needs.
-    file(APPEND ${PROJECT_BINARY_DIR}/test-programs.txt "${name} ${target}\n")
+    # ./dev reads from here which targets a filter needs, and whether it must ask for root.
+    set(needs root)
+    if(NOT arg_SANDBOX AND NOT arg_ROOT)
+        set(needs -)
+    endif()
+    file(APPEND ${PROJECT_BINARY_DIR}/test-programs.txt "${name} ${target} ${needs}\n")
 endfunction()
 file(WRITE ${PROJECT_BINARY_DIR}/test-programs.txt "")
 

@@ -27,9 +27,19 @@ inline sDoublePoint Widen(sFloatPoint point)
     return {point.x, point.y};
 }
 
+// The float nearest to a double. GCC 12's SLP vectorizer at -O2 drops a double-to-float-to-double round trip that it
+// does for two lanes at once, and so passes the unrounded doubles on: x86-64 then drew other pixels than i386. The
+// empty asm statement hands the rounded float over in a register, as a value that no optimizer can see through.
+inline float RoundToFloat(double value)
+{
+    float rounded = static_cast<float>(value);
+    asm("" : "+x"(rounded));
+    return rounded;
+}
+
 inline sFloatPoint Narrow(sDoublePoint point)
 {
-    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+    return {RoundToFloat(point.x), RoundToFloat(point.y)};
 }
 
 template <typename Real>

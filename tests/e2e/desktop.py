@@ -34,7 +34,24 @@ def xdotool(*words):
 
 
 def front_window():
+    """The active window; empty when there is none."""
     return xdotool("getactivewindow")
+
+
+def is_menu(window):
+    """Whether the window is a popup of the program, shown: the window manager looks after no such window."""
+    state = run("xwininfo", "-id", window).stdout
+    return "Override Redirect State: yes" in state and "Map State: IsViewable" in state
+
+
+def keys_window():
+    """The window that keys go to, once it is the front window or a menu; None while the focus is elsewhere."""
+    focus = xdotool("getwindowfocus", "-f")
+    return focus if focus and (focus == front_window() or is_menu(focus)) else None
+
+
+def wait_for_front_window():
+    return eventually(front_window, lambda: "no window is in front")
 
 
 def screenshot():
@@ -68,11 +85,21 @@ def see(text):
 
 
 def press(*keys):
+    """Once a window of the program has the focus: keys sent while a window closes or opens would be lost."""
+    eventually(keys_window, lambda: f"no window of the program has the focus for {keys}")
     xdotool("key", *keys)
 
 
 def click(x, y):
-    xdotool("mousemove", "--window", front_window(), x, y, "click", 1)
+    """At a place in the front window."""
+    xdotool("mousemove", "--window", wait_for_front_window(), x, y, "click", 1)
+
+
+def open_menu(x, y):
+    """Clicks where a menu opens, and gives the menu once it has the focus, so that keys pressed next reach it."""
+    click(x, y)
+    return eventually(lambda: (window := keys_window()) and is_menu(window) and window,
+                      lambda: f"no menu opened at {x}, {y}")
 
 
 def answer(text, key="Return"):
@@ -82,7 +109,9 @@ def answer(text, key="Return"):
 
 
 def close_window():
-    press("alt+F4")
+    """The front window's, through the window manager."""
+    wait_for_front_window()
+    xdotool("key", "alt+F4")
 
 
 def accept_licence():

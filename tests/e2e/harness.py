@@ -12,6 +12,7 @@ PKGDECK = PROJECT / "build/x86_64/pkgdeck"
 PKGDECK_I386 = PROJECT / "build/i386/pkgdeck"
 RUN_I386 = PROJECT / "tests/support/run-i386"
 SANDBOX_WITH_DISPLAY = [PROJECT / "tests/support/sandbox", PROJECT / "tests/support/with-display"]
+SANDBOX_LAYERS = pathlib.Path("/dev/shm/.sandbox")
 
 MANAGER = pathlib.Path("/usr/bin/pkgdeck")
 SHARED_SETTINGS = pathlib.Path("/etc/pyxcfg/pyx")
@@ -20,6 +21,20 @@ LAST_RECORD = struct.pack("<IH", 0xFFFFFFFF, 0)
 
 USER_ID = 1234
 USER_HOME = pathlib.Path("/tmp/user")
+
+
+def changed_files():
+    """The files that the test changed or added below /etc, /usr, /opt and /var, by path, in a sandbox.
+
+    A file that some tool opened for writing and left as it was is in the sandbox's upper layer too, but counts not.
+    """
+    changed = set()
+    for layer in SANDBOX_LAYERS.glob("*/upper"):
+        for path in layer.rglob("*"):
+            machines = layer.parent / "lower" / path.relative_to(layer)
+            if path.is_file() and not (machines.is_file() and machines.read_bytes() == path.read_bytes()):
+                changed.add(f"/{layer.parent.name}/{path.relative_to(layer)}")
+    return changed
 
 
 def run(*command, **options):

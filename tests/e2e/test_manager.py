@@ -3,7 +3,7 @@
 import pathlib
 import struct
 
-from desktop import answer, click, close_window, eventually, exit_code, press, see, start
+from desktop import answer, click, close_window, eventually, exit_code, open_menu, press, see, start
 from harness import MANAGER, USER_HOME, as_user, install, read_record, read_settings
 from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer
 
@@ -53,7 +53,7 @@ def test_ordinary_user_sees_roots_packages_and_switches_the_language(packager):
     add_package(packager, "aardvark")
     manager = start(*as_user(), MANAGER)
     see("Aardvark")
-    click(*LANGUAGE_SWITCH)
+    open_menu(*LANGUAGE_SWITCH)
     press("Down", "Down", "Down", "Return")
     see("Installierte Pakete")
     assert read_settings(USER_HOME / ".pyx")["lang/current"] == struct.pack("<H", 2)

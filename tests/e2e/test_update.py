@@ -7,7 +7,7 @@ import tarfile
 
 import pytest
 
-from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start
+from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
 from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
@@ -38,6 +38,13 @@ def saved_file(name="tool.tar"):
     return pathlib.Path.home() / name
 
 
+def chunked(body, after_data=b"\r\n", **headers):
+    """The body in one chunk; `after_data` stands where the chunk's line end belongs."""
+    lines = ["HTTP/1.1 200 OK", "Transfer-Encoding: chunked", *(f"{name}: {value}" for name, value in headers.items())]
+    head = "".join(f"{line}\r\n" for line in lines).encode() + b"\r\n"
+    return head + f"{len(body):x}\r\n".encode() + body + after_data + b"0\r\n\r\n"
+
+
 def archive(*members):
     """Each member is the attributes of a TarInfo; a regular file holds SCRIPT."""
     data = io.BytesIO()
@@ -61,6 +68,17 @@ def decline(updater):
     answer(OFFER, "Escape")
     assert exit_code(updater) == 0
     assert not STARTED.exists() and not glob.glob(PRIVATE_FOLDERS)
+
+
+def escape_until_it_ends(updater):
+    """Whichever of its windows is in front: the progress form may come late, and the updater ends with it."""
+    def has_ended():
+        if updater.poll() is not None:
+            return True
+        xdotool("key", "Escape")
+        return False
+
+    eventually(has_ended, seconds=BEFORE_NETWORK_TIME_OUT)
 
 
 def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager, fake_programs):
@@ -118,7 +136,15 @@ def test_faulty_downloads_start_nothing(server):
         (reply(archive()[:520]), CANNOT_START),
         (reply(archive({"mode": 0o644}, {"name": "link", "type": tarfile.SYMTYPE, "linkname": "/tmp/elsewhere"})),
          CANNOT_START),
+        # Redirects that lead nowhere, and replies that are not what they claim.
+        (reply(status=302, Location="/again"), SERVER_ERROR),
+        (reply(status=301, Location="#fragment"), SERVER_ERROR),
+        (reply(status=307, Location="ftp://localhost/sound"), SERVER_ERROR),
+        (reply(status=303, Location="https://"), SERVER_ERROR),
+        (chunked(archive(), after_data=b"ZZ"), RETRY),
+        (reply(archive(), length=hex(len(archive()))), RETRY),
     ]
+    server.replies["/again"] = reply(status=302, Location="/sound")
     updater = start(MANAGER, "update", "tool")
     for server.replies["/tool.tar"], message in cases:
         ask_to_install()
@@ -145,7 +171,7 @@ def test_stalled_download_can_be_cancelled(server):
     updater = start(MANAGER, "update", "tool")
     ask_to_install()
     eventually(lambda: "/tool.tar" in server.requests)
-    eventually(lambda: press("Escape") or updater.poll() is not None, seconds=BEFORE_NETWORK_TIME_OUT)
+    escape_until_it_ends(updater)
     assert exit_code(updater) == 0
 
 
@@ -154,18 +180,33 @@ def test_a_server_that_sends_a_byte_now_and_then_ends_the_check_within_its_deadl
     assert start(MANAGER, "update", "tool", "quite").wait(90) == 1
 
 
+def test_the_check_skips_interim_replies_and_takes_no_chunks(server):
+    check = "/check?id=tool&os=lin"
+    offered = server.replies[check]
+    body = offered.split(b"\r\n\r\n", 1)[1]
+    server.replies[check] = b"HTTP/1.1 100 Continue\r\n\r\n" + offered
+    decline(start(MANAGER, "update", "tool"))
+    for server.replies[check] in [chunked(body, **{"Content-Length": len(body)}), reply(body, length=hex(len(body)))]:
+        updater = start(MANAGER, "update", "tool")
+        answer("Unable to get update information")
+        assert exit_code(updater) == 1
+
+
 def test_links_open_only_web_addresses(server, fake_programs):
     fake_programs(**{name: 'echo "$*" >> /tmp/opened' for name in ("xdg-open", "gnome-open")})
     server.offer("tool", "2.0", f"{server.https}/tool.tar", web_site=f"touch {STARTED}")
     updater = start(MANAGER, "update", "tool")
     see(OFFER)
+    opened = pathlib.Path("/tmp/opened")
+    download = f"{server.https}/tool.tar\n"
     # Back from the Install button, which has the focus, Return and space open the links as clicks do.
     press("shift+Tab", "Return", "shift+Tab", "space")
-    eventually(lambda: pathlib.Path("/tmp/opened").exists())
+    eventually(lambda: opened.exists() and opened.read_text() == download)
     click(*WEB_SITE_LINK)
     click(*DOWNLOAD_LINK)
+    eventually(lambda: opened.read_text() == download * 2)
     decline(updater)
-    assert pathlib.Path("/tmp/opened").read_text() == f"{server.https}/tool.tar\n" * 2
+    assert opened.read_text() == download * 2
 
 
 def test_update_mode_tells_why_there_is_no_offer(server, packager):

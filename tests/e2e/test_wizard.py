@@ -11,15 +11,15 @@ import pytest
 
 from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
                      close_window, eventually, exit_code, press, see, start, xdotool)
-from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SHARED_SETTINGS, USER_HOME, USER_ID, as_user,
-                     header_fields, install, packed_version, read_record, read_tree, run, write_tree)
+from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
+                     as_user, changed_files, header_fields, install, packed_version, read_record, read_tree, run,
+                     write_tree)
 
 TARGET = pathlib.Path("/opt/tool")
 OLD_FILES = {"a": "old a", "b/c": "old c"}
 SUCCESS = "Installation completed successfully"
 ASK_UNINSTALL = "Are you sure you want to remove this package"
 ASK_REMOVE_MANAGER = "Are you sure you want to remove Package Deck"
-OVERLAYS = pathlib.Path("/dev/shm/.sandbox")
 
 
 @pytest.fixture(autouse=True)
@@ -125,8 +125,7 @@ def test_from_the_first_install_to_the_removal_of_the_manager(packager, fake_pro
     answer(ASK_REMOVE_MANAGER)
     assert finish(process, "Package deck was removed successfully") == 0
 
-    left = {f"/{layer.parent.name}/{path.relative_to(layer)}" for layer in OVERLAYS.glob("*/upper")
-            for path in layer.rglob("*") if path.is_file() and "pyxcfg" not in path.parts}
+    left = {path for path in changed_files() if not path.startswith(f"{SHARED_SETTINGS.parent}/")}
     assert left == {"/opt/my hello/mine.txt", "/usr/share/pixmaps/pyx-soft-manager.png"}
     assert not TARGET.exists()
 
@@ -287,7 +286,7 @@ def test_removals_that_fail_are_not_reported_as_done(installed):
     process = start(*as_user(), MANAGER, "remove")
     answer(ASK_REMOVE_MANAGER)
     assert finish(process, "Package deck cannot be removed") == 1
-    assert MANAGER.exists() and list(OVERLAYS.glob("usr/upper/share/applications/*.desktop"))
+    assert MANAGER.exists() and list(SANDBOX_LAYERS.glob("usr/upper/share/applications/*.desktop"))
 
 
 def test_a_deprecated_package_that_is_unticked_stays(packager):

@@ -24,7 +24,6 @@ TEST(HttpRequest, ParsesUrls)
         {"HTTP://Example.COM", "Example.COM", 80},
         {"https://h", "h", 443},
         {"https://h:65535/a%20b#c", "h", 65535},
-        {"http://:81/x", "", 81},
     };
     for (const auto& c : cases) {
         const cHttpRequest request(kHttpGet, c.url);
@@ -32,8 +31,12 @@ TEST(HttpRequest, ParsesUrls)
         EXPECT_EQ(request.GetPort(), c.port) << c.url;
     }
     for (const char* url : {"", "http:/", "ftp://h/", "http://h:0/", "http://h:/", "http://h:65536/", "http://h:8a/",
-                            "http://h:-1/", "http://h/a b", "http://h/\r\nX: y", "http://h/\xC3\xA9"})
+                            "http://h:-1/", "http://h/a b", "http://h/\r\nX: y", "http://h/\xC3\xA9",
+                            // RFC 9110 has an empty host refused.
+                            "http://:81/x", "https://", "https://#x"})
         EXPECT_EQ(Serialized(cHttpRequest(kHttpGet, url)), "refused") << url;
+    // The fragment stays with the client.
+    EXPECT_TRUE(Serialized(cHttpRequest(kHttpGet, "https://h:65535/a%20b#c")).starts_with("GET /a%20b HTTP/1.1\r\n"));
 }
 
 TEST(HttpRequest, WritesHeadersInByteOrder)

@@ -82,9 +82,36 @@ TEST(HttpResponse, RefusesMalformedReplies)
         kChunked + "\r\n\r\n",
         kChunked + "1;x=1\r\na\r\n0\r\n\r\n",
         kChunked + "10000000000000000\r\n\r\n",
+        // Only decimal digits make a length, and a chunk's data ends with CR LF.
+        kOk + "Content-Length: 0x2e\r\n\r\n" + std::string(46, 'x'),
+        kOk + "Content-Length: +5\r\n\r\nhello",
+        kOk + "Content-Length: 5 5\r\n\r\nhello",
+        kChunked + "5\r\nhelloZZ0\r\n\r\n",
+        kChunked + "5\r\nhello\rZ0\r\n\r\n",
+        kChunked + "5\r\nhello\n\r0\r\n\r\n",
     };
     for (const std::string& reply : replies)
         EXPECT_FALSE(BodyOf(reply)) << reply.substr(0, 80);
+}
+
+TEST(HttpResponse, SkipsInterimRepliesAndLetsChunksOutweighALength)
+{
+    const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {kContinue + kDelimitedReplies[0], kBody},
+        {kContinue + "HTTP/1.1 102 Processing\r\nInterim: 1\r\n\r\n" + kDelimitedReplies[1] + "\n\r\n", kBody},
+        {kOk + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "hello"},
+    };
+    for (const auto& [reply, body] : cases) {
+        EXPECT_EQ(BodyOf(reply), body) << reply;
+        cBufWrapperIO source(BytesOf(reply));
+        cSiHttpResponse response;
+        ASSERT_TRUE(response.Receive(&source));
+        EXPECT_EQ(response.GetStatus(), 200u);
+        EXPECT_EQ(response.GetHeader("Interim"), nullptr);
+    }
+    // Nothing but an interim reply is a cut one.
+    EXPECT_FALSE(BodyOf(kContinue));
 }
 
 TEST(HttpResponse, HeadersCanNotFillTheMemory)
@@ -102,6 +129,8 @@ TEST(HttpResponse, PlainDataNeedsStatus200AndAShortLength)
         {kOk + "Content-Length: 65536\r\n\r\n" + longest, true},
         {kOk + "Content-Length: 65537\r\n\r\nx" + longest, false},
         {kChunked + "1\r\na\r\n0\r\n\r\n", false},
+        {kOk + "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n\r\n", false},
+        {"HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 1\r\n\r\na", true},
         {"HTTP/1.1 301 Moved\r\nContent-Length: 1\r\n\r\nx", false},
     };
     for (const auto& [reply, accepted] : cases) {

@@ -103,6 +103,33 @@ TEST(DesktopEntry, GivesTheArgumentsAsTheSameWordsWithOrWithoutRoot)
     }
 }
 
+// Within a word that needs no quoting, field codes work as a launcher expands them; in a quoted one '%' means itself.
+// Every line is valid, the MimeType of a program whose name has a space too.
+TEST(DesktopEntry, KeepsFieldCodesInWordsThatNeedNoQuoting)
+{
+    const cWorkingFolder folder;
+    const std::string program = folder / "jot ter";
+    WriteProgram(program, "printf '<%s>' \"$@\"");
+    const auto launch = [&](const char* arguments) {
+        EXPECT_TRUE(WriteDesktopFile("a.desktop", program.c_str(), "", "A", nullptr, nullptr, false, arguments));
+        EXPECT_EQ(RunTool("desktop-file-validate --no-warn-deprecated a.desktop 2>&1 && echo valid"), "valid\n")
+            << arguments;
+        return RunTool("gio launch a.desktop /tmp/x.txt | cat");
+    };
+    const struct {
+        const char *arguments, *words;
+    } cases[] = {
+        {"--file=%f", "<--file=/tmp/x.txt>"},
+        // gio adds the file to a command that has no field code for it.
+        {"-n %c 100%", "<-n><A><100%></tmp/x.txt>"},
+        {"--file=%%f \"a %f\" 50%z x%F", "<--file=%f><a %f><50%z><x%F></tmp/x.txt>"},
+        {"%F", "</tmp/x.txt>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launch(c.arguments), c.words) << c.arguments;
+    EXPECT_NE(ReadWholeFile("a.desktop").find("\nMimeType=application/x-jot-ter\n"), std::string::npos);
+}
+
 TEST(ShellLink, IsReadByLnkinfo)
 {
     const cWorkingFolder folder;

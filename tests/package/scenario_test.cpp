@@ -130,6 +130,11 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
         {"Install", {{R"("file" = $pgm "", 75)", 27}, {R"("file" = $pgm "", 758)", 27}}},
         {"Install", {{R"("file" = $pgm "", ENG)", 27}, {R"("file" = $pgm "",, FRA)", 16}}},
         {"Install", {{R"("file" = $pgm "",, * ENG)", 16}, {R"("loop" = $pgm "")", 26}}},
+        {"Install", {{R"("file = $pgm "")", 7}, {R"("none = $pgm "")", 7}}},
+        {"Strings", {{"DEU.comment = \"Notizen f\xFCr sp\xE4ter\"", 7}, {"ENG.a = \"\xC0\xAF\"", 7}}},
+        {"Strings",
+         {{"ENG.a = \"\xED\xA0\x80\"", 7}, {"ENG.a = \"\xF4\x90\x80\x80\"", 7}, {"ENG.a = \"\xE2\x82\"", 7}}},
+        {"Software", {{"name = \"Caf\xE9\"", 7}}},
         {"Menu", {{"name", 7}, {R"("n" "" "")", 6}, {R"("n" = "" "")", 6}, {R"("n" = "" "", "")", 23}}},
         {"Menu", {{R"("n" = "" "", "" "", 9)", 6}, {R"("n" = "" "", "" "", "c")", 6}}},
         {"Menu", {{R"("n" = "" "", "" "", 1,)", 7}, {R"("n" = "" "", "" "",, "c", "a", "x")", 6}}},
@@ -145,6 +150,13 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
     for (const auto& [section, entries] : cases)
         for (const auto& [entry, code] : entries)
             EXPECT_EQ(Load(kLeast + "[" + section + "]\n" + entry + "\n# more"), std::pair(code, 6)) << entry;
+}
+
+TEST_F(Scenario, TakesTextsInUtf8)
+{
+    EXPECT_EQ(Load(kLeast + "[Strings]\nENG.comment = \"Notes\"\nDEU.comment = \"Notizen f\xC3\xBCr sp\xC3\xA4ter "
+                            "\xF0\x9F\x93\x9D\"\n"),
+              kAccepted);
 }
 
 TEST_F(Scenario, ChecksTheWholeAfterTheLastLine)

@@ -12,6 +12,7 @@ namespace {
 using namespace std::string_literals;
 
 enum { kPlain, kRle8, kRle4, kBitFields, kJpeg, kPng };
+constexpr size_t kCompressionField = 30;
 
 struct sBitmap {
     int width, height, bitCount, compression;
@@ -55,11 +56,9 @@ TEST(Bitmap, DecodesRealFilesAsImageMagickDoes)
     int compared = 0;
     for (const std::string& path : SampleFiles("/usr/share/nsis/Contrib/Graphics/*/*.bmp")) {
         const std::string bytes = ReadWholeFile(path);
-        constexpr size_t kCompressionField = 30;
         const auto image = DecodeImage(bytes);
-        // Refused by design: an end of line before the end of the bitmap, and the junk in these headers' row padding.
-        if (!image && (bytes[kCompressionField] == kRle8 || bytes[kCompressionField] == kRle4 ||
-                       path.find("Header/nsis3-") != path.npos))
+        // Refused by design: the junk in these headers' row padding.
+        if (!image && path.find("Header/nsis3-") != path.npos)
             continue;
         EXPECT_TRUE(SameImage(image, DecodeWithImageMagick(bytes))) << path;
         ++compared;
@@ -89,6 +88,21 @@ TEST(Bitmap, DecodesEveryDepthAndHeader)
     EXPECT_TRUE(SameImage(DecodeImage(bytes.substr(14)), DecodeWithImageMagick(bytes)));
 }
 
+// ImageMagick ends every row of its RLE8 bitmaps, the last one too, with an end of line.
+TEST(Bitmap, DecodesRleAsTheSamePictureUncompressed)
+{
+    for (const char* colours : {"16", "200"}) {
+        const std::string palette = "-type palette -colors "s + colours;
+        const std::string packed = Source(palette + " -compress RLE bmp3:-");
+        const std::string plain = Source(palette + " -compress none bmp3:-");
+        ASSERT_EQ(packed[kCompressionField], kRle8) << colours;
+        const auto uncompressed = DecodeImage(plain);
+        ASSERT_TRUE(uncompressed) << colours;
+        EXPECT_TRUE(SameImage(DecodeImage(packed), *uncompressed)) << colours;
+        EXPECT_FALSE(DecodeImage(packed.substr(0, packed.size() - 2))) << colours;
+    }
+}
+
 TEST(Bitmap, DecodesEmbeddedImages)
 {
     for (const auto& [compression, format] : {std::pair(kPng, "png24:-"), {kJpeg, "jpeg:-"}}) {
@@ -107,9 +121,18 @@ TEST(Bitmap, FollowsTheRowRulesStrictly)
         {{4, 2, 8, kRle8, kTable, "\1\1\0\2\1\1\2\2\0\1"s}, "00221000"},
         {{3, 1, 4, kRle4, kTable, "\4\x12\0\1"s}, "121"},
         {{3, 1, 4, kRle4, kTable, "\0\3\x21\0\0\1"s}, "210"},
-        {{3, 1, 4, kRle4, kTable, "\5\x12\0\1"s}, "refused"},
+        // A run may fill the row up to whole 32-bit words, and no further.
+        {{3, 1, 4, kRle4, kTable, "\5\x12\0\1"s}, "121"},
+        {{3, 1, 4, kRle4, kTable, "\x0A\x12\0\1"s}, "refused"},
+        {{3, 1, 8, kRle8, kTable, "\4\1\0\0\0\1"s}, "111"},
+        {{3, 1, 8, kRle8, kTable, "\5\1\0\0\0\1"s}, "refused"},
         {{4, 2, 8, kRle8, kTable, "\3\1\0\0\4\1\0\1"s}, "refused"},
-        {{4, 1, 8, kRle8, kTable, "\4\1\0\0\0\1"s}, "refused"},
+        // The last row ended by an end of line as well, and then cut or overflowing.
+        {{4, 1, 8, kRle8, kTable, "\4\1\0\0\0\1"s}, "1111"},
+        {{3, 1, 4, kRle4, kTable, "\4\x12\0\0\0\1"s}, "121"},
+        {{4, 1, 8, kRle8, kTable, "\4\1\0\0"s}, "refused"},
+        {{4, 1, 8, kRle8, kTable, "\4\1\0\0\0\0\0\1"s}, "refused"},
+        {{4, 1, 8, kRle8, kTable, "\4\1\0\0\1\1\0\1"s}, "refused"},
         {{4, 1, 8, kRle8, kTable, "\4\1\0\0\0\4\1\1\1\1\0\0"s}, "refused"},
         {{65536, 65536, 32, kPlain, "", "\0\0\0\0"s}, "refused"},
     };

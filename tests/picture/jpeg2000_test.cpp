@@ -1,6 +1,8 @@
+#include "picture/fitted_loading.h"
 #include "picture/test_image.h"
 #include "support/files.h"
 #include "support/tools.h"
+#include "system/io/buf_wrapper_io.h"
 
 using namespace std::string_literals;
 
@@ -86,4 +88,44 @@ TEST(Jpeg2000, RefusesWhatItCannotShow)
     std::string tiny = Compress("abcd", "1,1,4,8,u");
     tiny[11] = tiny[15] = '\xFF';
     EXPECT_EQ(FormatOf(tiny), -1);
+}
+
+namespace {
+
+// 6000 x 6000 black pixels in a few hundred bytes, which the codec would decode whole into some 290 MB.
+const std::string& SampleBomb()
+{
+    static const std::string file = [] {
+        const cTempFolder folder;
+        WriteWholeFile(folder / "in.pgm", "P5\n6000 6000\n255\n" + std::string(6000 * 6000, '\0'));
+        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -r 5000 >/dev/null");
+        return ReadWholeFile(folder / "out.j2k");
+    }();
+    return file;
+}
+
+// True whatever the outcome, so that the peak memory is measured.
+bool LoadTheBombsThumbnail(const void* refused)
+{
+    cBufWrapperIO stream(BytesOf(SampleBomb()));
+    cPictDummy target;
+    *static_cast<bool*>(const_cast<void*>(refused)) = LoadIntoPicture(&stream, target, 48, 48, true) != kPictLoaded;
+    return true;
+}
+
+} // namespace
+
+TEST(Jpeg2000, DecodesOnlyWhatAFileOfItsSizeMayClaim)
+{
+    ASSERT_LT(SampleBomb().size(), 4096u);
+    bool refused = false;
+    const long peak = PeakMemoryOfChild(LoadTheBombsThumbnail, &refused);
+    EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
+    EXPECT_TRUE(LoadTheBombsThumbnail(&refused) && refused);
+    EXPECT_FALSE(DecodeImage(SampleBomb()));
+    // What a file may claim grows with it: 4000 x 4000 are allowed to any.
+    const std::string allowed = Compress(std::string(4000 * 4000, '\0'), "4000,4000,1,8,u");
+    const auto image = DecodeImage(allowed);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 4000);
 }

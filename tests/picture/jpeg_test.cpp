@@ -217,3 +217,64 @@ TEST(Exif, PassesOverLoopsAndBadEntries)
     EXPECT_EQ(StringOf(picture.RawProp(kPictPropMakerNote)->bytes), tiff.substr(1, 5));
     EXPECT_EQ(picture.RawProp(kPictPropMakerNote)->offset, 1);
 }
+
+// 22000 x 22000 grey pixels in 946 KB: a DC scan of one bit a block, then an AC scan of end-of-band runs. Kept whole,
+// its coefficients would take 968 MB.
+const std::string& CoefficientBomb()
+{
+    static const std::string file = RunPython(R"(
+import struct, sys
+side = 22000
+blocks = ((side + 7) // 8) ** 2
+def segment(marker, payload):
+    return b'\xff' + bytes([marker]) + struct.pack('>H', len(payload) + 2) + payload
+def entropy(bits):
+    bits += '1' * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b'\xff', b'\xff\x00')
+# One code of one bit in each table: a DC difference of 0, and an end-of-band run of 16384 blocks and 14 more bits.
+runs = [min(32767, blocks - start) for start in range(0, blocks, 32767)]
+sys.stdout.buffer.write(b'\xff\xd8' + segment(0xDB, bytes(1) + bytes([1] * 64)) +
+    segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0])) +
+    segment(0xC4, bytes([0x00, 1] + [0] * 15 + [0])) + segment(0xC4, bytes([0x10, 1] + [0] * 15 + [0xE0])) +
+    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) +
+    segment(0xDA, bytes([1, 1, 0, 1, 63, 0])) + entropy(''.join('0' + format(run - 16384, '014b') for run in runs)) +
+    b'\xff\xd9'))");
+    return file;
+}
+
+// Both are true whatever the outcome, so that the peak memory is measured.
+bool LoadTheBombsThumbnail(const void* refused)
+{
+    cBufWrapperIO stream(BytesOf(CoefficientBomb()));
+    cPictDummy target;
+    *static_cast<bool*>(const_cast<void*>(refused)) = LoadIntoPicture(&stream, target, 48, 48, true) != kPictLoaded;
+    return true;
+}
+
+bool LoadTheBomb(const void* refused)
+{
+    cBufWrapperIO stream(BytesOf(CoefficientBomb()));
+    *static_cast<bool*>(const_cast<void*>(refused)) = !cPictJPEG().Load(&stream);
+    return true;
+}
+
+TEST(Jpeg, KeepsTheCoefficientsOfAFileInBoundedMemory)
+{
+    ASSERT_GT(CoefficientBomb().size(), 900'000u);
+    bool refused = false;
+    for (const auto load : {LoadTheBombsThumbnail, LoadTheBomb}) {
+        const long peak = PeakMemoryOfChild(load, &refused);
+        EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
+    }
+    EXPECT_TRUE(LoadTheBomb(&refused) && refused);
+
+    // A colour photo of 6000 x 4000 pixels, whose coefficients take 72 MB, from a small file.
+    const std::string photo = RunTool("convert rose: -resize 6000x4000! ppm:- | cjpeg -progressive");
+    const auto thumbnail = [](const std::string& file) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_EQ(LoadIntoPicture(&stream, target, 48, 48, true), kPictLoaded);
+        return ImageOf(target);
+    };
+    EXPECT_TRUE(SameImage(thumbnail(photo), thumbnail(RunTool("djpeg -dct int -nosmooth | convert - png:-", photo))));
+}

@@ -85,6 +85,15 @@ TEST(ThinLine, SpreadsDotsAndRecordsThem)
     EXPECT_EQ(line.Art(), "###+.");
 }
 
+// Each dot's centre is rounded to float before it is drawn. The second dot's centre lies just below x = 179 unrounded,
+// and reaches it only when rounded: an optimizer that drops the rounding leaves part of column 179 of row 107 white.
+TEST(ThinLine, DrawsEachDotAtItsCentreRoundedToFloat)
+{
+    sGreySheet sheet(200, 150, 255);
+    EXPECT_TRUE(DrawThinLineGrey(&sheet.target, 0, false, nullptr, nullptr, 178, 105, 192, 140, 2));
+    EXPECT_EQ(sheet.At(179, 107), 0);
+}
+
 TEST(Fill, CutsHolesByItsRule)
 {
     const Path clockwise = Polyline({{4, 4}, {8, 4}, {8, 8}, {4, 8}, {4, 4}});

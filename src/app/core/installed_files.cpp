@@ -123,11 +123,14 @@ bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made)
         if (!CutToParent(folder))
             break;
     }
-    const bool madeAll = MakeDirectories(parent.Text());
-    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
-        if (GetOwnPathType(folder->c_str()) == ePathType::Directory)
+    // Another install may make one of these folders at the same time: it is ours only if our own call made it.
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (MakeNewDirectory(folder->c_str()))
             made.Append(_guardchar<char>(*folder));
-    return madeAll;
+        else if (GetPathType(folder->c_str()) != ePathType::Directory)
+            return false;
+    }
+    return MakeDirectories(parent.Text());
 }
 
 void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made)

@@ -13,6 +13,11 @@ constexpr unsigned kStopGraceMs = 300;
 // A server that has sent nothing for that long is given up; the window lets the user give up sooner.
 constexpr uint32_t kIdleLimitMs = 60000;
 
+std::string_view WithoutFragment(std::string_view url)
+{
+    return url.substr(0, url.find('#'));
+}
+
 } // namespace
 
 cUpdateDownloader::cUpdateDownloader(cFileIOTarget& file, const char* url, bool& verified)
@@ -34,13 +39,24 @@ bool cUpdateDownloader::OnCancel()
 eDownloadResult cUpdateDownloader::Download()
 {
     eDownloadResult result = Fetch(m_url.Text());
-    if (result == kDownloadRedirected) {
-        const _guardchar<char> location = GetHeaderNoCase("Location");
-        // A Location may be relative to the URL that was asked for.
-        result = location.IsNull() ? kDownloadServerError
-                                   : Fetch(ResolveUrlReference(m_url.View(), location.View()).c_str());
-    }
-    return IsStopRequested() ? kDownloadCancelled : result;
+    if (result == kDownloadRedirected)
+        result = FollowRedirect();
+    if (IsStopRequested())
+        return kDownloadCancelled;
+    // A second redirect, or an address that no request can be made to, is the server's fault.
+    return result == kDownloadRedirected || result == kDownloadBadAddress ? kDownloadServerError : result;
+}
+
+eDownloadResult cUpdateDownloader::FollowRedirect()
+{
+    const _guardchar<char> location = GetHeaderNoCase("Location");
+    if (location.IsNull())
+        return kDownloadServerError;
+    // A Location may be relative to the URL that was asked for; one that leads back to it would only redirect again.
+    const std::string target = ResolveUrlReference(m_url.View(), location.View());
+    if (WithoutFragment(target) == WithoutFragment(m_url.View()))
+        return kDownloadServerError;
+    return Fetch(target.c_str());
 }
 
 eDownloadResult cUpdateDownloader::Fetch(const char* url)

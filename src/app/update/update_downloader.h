@@ -13,7 +13,7 @@ enum eDownloadResult : int {
     kDownloadServerError = 3,
     kDownloadWriteFailed = 4,
     kDownloadComplete = 10,
-    kDownloadRedirected = 11, // for the second time
+    kDownloadRedirected = 11, // only within the job
 };
 
 // The progress form that fetches an address into a file, following one redirect. Run it with RunProgressForm.
@@ -30,6 +30,7 @@ public:
 private:
     int Run() override { return Download(); }
     eDownloadResult Download();
+    eDownloadResult FollowRedirect();
     eDownloadResult Fetch(const char* url);
     bool OnHeaders() override;
     bool OnBody(const void* data, uint32_t length, uint64_t offset) override;

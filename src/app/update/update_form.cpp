@@ -172,14 +172,14 @@ bool cSoftUpdateInfoForm::Download(cFileIO& archive, bool& verified)
         switch (RunProgressForm(this, std::move(downloader), GetString(kTextDownloading))) {
         case kDownloadComplete:
             return archive.Sync() || Fail(kTextCannotWrite);
-        case kDownloadServerError:
-            return Fail(kTextServerError);
+        case kDownloadCancelled:
+            return false;
         case kDownloadWriteFailed:
             return Fail(kTextCannotWrite);
         case kDownloadIncomplete:
             break;
         default:
-            return false;
+            return Fail(kTextServerError);
         }
     } while (AskConfirmWarning(this, GetString(kTextRetry)));
     return false;

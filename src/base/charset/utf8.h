@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 constexpr bool IsHighSurrogate(unsigned unit)
 {
@@ -19,6 +20,9 @@ uint64_t DecodeUtf8(unsigned short* destination, int64_t capacity, const char* s
 uint64_t EncodeUtf8(const unsigned short* source, int64_t length, char* destination, int64_t capacity);
 // Like EncodeUtf8, but stops before any character that does not fit whole.
 uint64_t EncodeWholeUtf8(const unsigned short* source, int64_t length, char* destination, int64_t capacity);
+
+// Strictly: no byte outside a sequence, no overlong form, no surrogate and nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 uint64_t CountUtf8Units(const char* source, int64_t length);
 uint64_t CountUtf8Bytes(const unsigned short* source, int64_t length);

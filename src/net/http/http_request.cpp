@@ -92,9 +92,13 @@ bool cHttpRequest::ParseUrl(const char* url)
     m_tls = tls;
     if (!std::ranges::all_of(rest, IsUrlCharacter))
         return false;
+    // The fragment belongs to the client and is never sent.
+    rest = rest.substr(0, rest.find('#'));
 
     const std::string_view authority = rest.substr(0, rest.find('/'));
     const size_t colon = authority.find(':');
+    if (colon == 0 || authority.empty())
+        return false;
     uint16_t port = tls ? kHttpsPort : kHttpPort;
     if (colon != authority.npos && !ParsePort(authority.substr(colon + 1), port))
         return false;

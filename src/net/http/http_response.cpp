@@ -3,6 +3,7 @@
 #include "base/text/text_functions.h"
 #include "system/io/file_io_target.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -20,6 +21,17 @@ std::optional<uint64_t> ParseWhole(std::string_view digits, int base)
     uint64_t value = 0;
     const auto [stop, error] = std::from_chars(digits.begin(), digits.end(), value, base);
     return error == std::errc() && stop == digits.end() ? std::optional(value) : std::nullopt;
+}
+
+bool IsDecimal(std::string_view text)
+{
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An interim answer, as "100 Continue": the real one follows it on the same connection.
+bool IsInterimStatus(uint32_t status)
+{
+    return status >= 100 && status < 200;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -69,7 +81,7 @@ bool cHttpResponse::Receive(cFileIOTarget* source)
         std::char_traits<char>::move(buffer.data, unused.data(), kept);
         const uint32_t count = source->Read(&buffer[kept], kBufferSize - kept);
         if (count == 0)
-            return IsWholeAtEndOf(*source, m_status != 0 || kept > 0);
+            return IsWholeAtEndOf(*source, m_headerTotal != 0 || kept > 0);
         unused = {buffer.data, kept + count};
         if (!ParseHeaderBlock(unused) || !FeedBody(unused))
             return false;
@@ -114,7 +126,8 @@ bool cHttpResponse::ParseHeaderLine(std::string_view line)
     m_headers[name.Text()] = value;
 
     if (CompareNoCase(name.Text(), "Content-Length") == 0) {
-        const auto length = value.starts_with("0x") ? ParseWhole(value.substr(2), 16) : ParseWhole(value, 10);
+        // Only decimal digits make a length.
+        const auto length = IsDecimal(value) ? ParseWhole(value, 10) : std::nullopt;
         if (!length || *length > INT64_MAX)
             return false;
         m_contentLength = *length;
@@ -127,8 +140,23 @@ bool cHttpResponse::ParseHeaderLine(std::string_view line)
 
 bool cHttpResponse::StartBody()
 {
+    if (IsInterimStatus(m_status)) {
+        SkipInterimResponse();
+        return true;
+    }
+    // A chunked body is framed by its chunks, whatever length is announced beside them.
+    if (m_chunked)
+        m_contentLength = kUnknownLength;
     m_phase = m_contentLength == 0 ? ePhase::Complete : m_chunked ? ePhase::ChunkSize : ePhase::Body;
     return OnHeaders();
+}
+
+void cHttpResponse::SkipInterimResponse()
+{
+    m_status = 0;
+    m_contentLength = kUnknownLength;
+    m_chunked = false;
+    m_headers.Clear();
 }
 
 bool cHttpResponse::FeedBody(std::string_view& data)
@@ -160,7 +188,8 @@ bool cHttpResponse::FeedBody(std::string_view& data)
             break;
         }
         case ePhase::ChunkDataEnd:
-            takeCharacter();
+            // Each chunk's data ends with a line end of its own.
+            sound = takeCharacter() == kLineEnd[kLineEnd.size() - m_chunkLeft];
             if (--m_chunkLeft == 0)
                 m_phase = ePhase::ChunkSize;
             break;

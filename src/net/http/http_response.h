@@ -47,6 +47,7 @@ private:
     bool ParseStatusLine(std::string_view line);
     bool ParseHeaderLine(std::string_view line);
     bool StartBody();
+    void SkipInterimResponse();
     bool IsWholeAtEndOf(cFileIOTarget& source, bool anyByteCame) const;
 
     uint32_t m_status = 0;

@@ -131,6 +131,13 @@ cCbcProtection::Mac cCbcProtection::MacOfPaddedRecord(uint8_t type, uint16_t ver
     return digest;
 }
 
+namespace {
+
+// The padding length is one byte.
+constexpr size_t kLongestPadding = 255;
+
+} // namespace
+
 std::optional<sTlsRecord> cCbcProtection::Open(const sRecordHeader& header, WritableBytes body)
 {
     // The IV, and two blocks for the MAC and one byte of padding.
@@ -141,16 +148,18 @@ std::optional<sTlsRecord> cCbcProtection::Open(const sRecordHeader& header, Writ
     if (!m_cipher.Decrypt(plain.data(), plain.data(), plain.size()))
         return std::nullopt;
 
-    // Bad padding must look like a bad MAC, so the MAC is computed either way and nothing leaves early.
+    // Bad padding must look like a bad MAC, so the MAC is computed either way and nothing leaves early. The padding
+    // may be up to 255 bytes long, whatever the block size; every byte that it may cover is looked at.
     const size_t claimed = plain.back();
-    bool sound = (claimed < kAesBlockSize) & (claimed + 1 + kSha1Size <= plain.size());
+    bool sound = claimed + 1 + kSha1Size <= plain.size();
     const size_t paddingSize = claimed * sound + 1;
-    for (size_t i = 0; i < kAesBlockSize; ++i)
+    const size_t reach = std::min(kLongestPadding + 1, plain.size());
+    for (size_t i = 0; i < reach; ++i)
         sound &= (i >= paddingSize) | (plain[plain.size() - 1 - i] == claimed);
 
     const size_t contentSize = plain.size() - paddingSize - kSha1Size;
     const size_t longest = plain.size() - 1 - kSha1Size;
-    const size_t shortest = longest - std::min(longest, kAesBlockSize - 1);
+    const size_t shortest = longest - std::min(longest, kLongestPadding);
     Mac stored{};
     for (size_t offset = shortest; offset <= longest; ++offset) {
         const unsigned char keep = -static_cast<unsigned char>(offset == contentSize);

@@ -34,9 +34,19 @@ std::string FileNamePart(std::string name)
     return name;
 }
 
+// The program's name, made a valid subtype: what a MIME name may not hold becomes one '-'.
 std::string MimeTypeOf(std::string_view program)
 {
-    return "application/x-" + std::string(program.substr(program.rfind('/') + 1));
+    constexpr std::string_view kNamePunctuation = "!#$&-^_.+";
+    std::string subtype = "x-";
+    for (const char c : program.substr(program.rfind('/') + 1)) {
+        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80;
+        if (allowed || kNamePunctuation.find(c) != kNamePunctuation.npos)
+            subtype += c;
+        else if (!subtype.ends_with('-'))
+            subtype += '-';
+    }
+    return "application/" + subtype;
 }
 
 } // namespace

@@ -47,7 +47,32 @@ bool IsFieldCode(std::string_view word)
     return word == "%f" || word == "%F" || word == "%u" || word == "%U";
 }
 
-// Each word as the Exec key's quoting rules keep it one word; a field code alone stays one.
+// The field codes that may stand inside a longer unquoted word; "%%" is a '%' of its own.
+bool IsCodeWithinAWord(char code)
+{
+    constexpr std::string_view kCodes = "fuick%";
+    return kCodes.find(code) != kCodes.npos;
+}
+
+// A word that needs no quoting keeps the field codes in it, as a launcher expands them within an unquoted argument. Any
+// other '%' means itself.
+std::string PlainExecWord(std::string_view word)
+{
+    if (IsFieldCode(word))
+        return std::string(word);
+    std::string result;
+    for (size_t at = 0; at < word.size(); ++at) {
+        const bool isCode = word[at] == '%' && at + 1 < word.size() && IsCodeWithinAWord(word[at + 1]);
+        if (isCode)
+            result += word.substr(at++, 2);
+        else
+            result += word[at] == '%' ? "%%" : std::string(1, word[at]);
+    }
+    return result;
+}
+
+// Each word as the Exec key's quoting rules keep it one word. Only a word that needs quoting is quoted, and then every
+// '%' in it means itself, as the rules give no field code within quotes.
 std::string ExecArguments(const char* arguments)
 {
     std::string line;
@@ -55,7 +80,7 @@ std::string ExecArguments(const char* arguments)
     _typebuf<const char*> words;
     SplitCommandLine(arguments, storage, words, false);
     for (const char* const word : words)
-        line += ' ' + (IsFieldCode(word) ? std::string(word) : ExecWord(word, !IsPlainWord(word)));
+        line += ' ' + (IsPlainWord(word) ? PlainExecWord(word) : ExecWord(word, true));
     return line;
 }
 

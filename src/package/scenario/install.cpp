@@ -76,9 +76,13 @@ eScenarioResult cVUZUVFile::ParseInstallLine(std::string_view line)
     _guardchar<char> source;
     if (!ReadQuotedText(line, source))
         return BadText;
+    // A quote left open ends the source at the next one, and what follows is no equals sign but more quotes.
+    const bool equalsSignFollows = SkipEqualsSign(line);
+    if (!equalsSignFollows && line.find('"') != line.npos)
+        return BadText;
     if (!IsFileOrFolder(source.text))
         return BadSource;
-    if (!SkipEqualsSign(line))
+    if (!equalsSignFollows)
         return MalformedLine;
     if (!ReadPathPair(pattern.target, line))
         return BadPathPair;

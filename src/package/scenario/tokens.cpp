@@ -1,5 +1,6 @@
 #include "package/scenario/tokens.h"
 
+#include "base/charset/utf8.h"
 #include "base/text/characters.h"
 #include "lang/languages.h"
 
@@ -54,6 +55,9 @@ bool ReadQuotedText(std::string_view& line, _guardchar<char>& text)
     std::string content;
     for (size_t i = 1; i < line.size(); ++i) {
         if (line[i] == '"') {
+            // Every text of a package, and every file written from it, is UTF-8.
+            if (!IsValidUtf8(content))
+                return false;
             text = content;
             line.remove_prefix(i + 1);
             SkipSpace(line);

@@ -60,7 +60,7 @@ void WalkLine(const _thinpen<Colour>& pen, sFloatPoint from, sFloatPoint to)
     if (const float lead = static_cast<float>((centre - a) * direction); lead > 0) {
         Sample(pen, Widen(from), lead);
         a = centre;
-        b = static_cast<float>(b + lead * slope);
+        b = RoundToFloat(b + lead * slope);
     }
 
     const int steps = std::max(0, static_cast<int>(std::ceil((to.*major - a) * direction)));

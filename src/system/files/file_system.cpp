@@ -124,6 +124,11 @@ bool MakeDirectory(const char* path)
     return path && (mkdir(path, kFolderPermissions) == 0 || GetPathType(path) == ePathType::Directory);
 }
 
+bool MakeNewDirectory(const char* path)
+{
+    return path && mkdir(path, kFolderPermissions) == 0;
+}
+
 bool MakeDirectoryTree(const char* path)
 {
     if (const ePathType type = GetPathType(path); type != ePathType::None)

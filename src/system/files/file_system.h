@@ -36,6 +36,8 @@ bool IsExecutablePath(const char* path);
 // Both are true as well when the folder is there already.
 bool MakeDirectory(const char* path);
 bool MakeDirectoryTree(const char* path);
+// True only when this call made the folder, and not when it was there already.
+bool MakeNewDirectory(const char* path);
 // True as well when the folder is gone already.
 bool RemoveDirectory(const char* path);
 // Removes a file, a link, or a folder with all below it, and never follows a link. With `keepGoing`, an entry that

@@ -28,6 +28,8 @@ public:
     // An existing folder, or else the name of a per-user one. A relative folder must be the user's alone.
     bool SetFolder(const char* name);
     bool SetFileName(const char* name) override;
+    // Empty until a folder is set.
+    const char* Folder() const { return m_folder.Text(); }
     bool Open(const char* name) override;
     // Also false when a setter has failed since the last save or reload.
     bool SaveAll() override;

@@ -2,6 +2,7 @@
 
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
+#include "system/io/lock_file.h"
 #include "system/settings/config_merge.h"
 #include "system/settings/settings_format.h"
 #include "system/threads/cancellation.h"
@@ -18,10 +19,6 @@ namespace {
 // Files are read whole, and anything may lie in the folder.
 constexpr int64_t kMaxFileSize = 256 << 20;
 constexpr std::string_view kSideFilePrefix = ".~";
-// Only the owner may open a lock file: anyone who can open it can hold every save back.
-constexpr unsigned kLockFilePermissions = S_IRUSR | S_IWUSR;
-// A lock file planted by someone else is thrown away and made again; more than a few mean a hostile folder.
-constexpr int kForeignLockFiles = 8;
 
 sFileStamp StampOf(const struct stat& status)
 {
@@ -34,70 +31,17 @@ std::string SideFilePath(std::string path, const std::string& purpose)
     return path.insert(path.rfind('/') + 1, kSideFilePrefix) + '.' + purpose;
 }
 
-bool IsOwnLockFile(const cFileIO& file)
-{
-    struct stat status;
-    if (fstat(file.Descriptor(), &status) != 0)
-        return false;
-    const bool ownedByUs = status.st_uid == geteuid();
-    const bool closedToOthers = (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-    return S_ISREG(status.st_mode) && ownedByUs && closedToOthers;
-}
-
-enum class eLockFile { Opened, Gone, Foreign, Failed };
-
-eLockFile OpenLockFile(cFileIO& lock, const char* path)
-{
-    if (lock.CreateExclusive(path, kFileReadWrite, kLockFilePermissions))
-        return eLockFile::Opened;
-    if (errno != EEXIST)
-        return eLockFile::Failed;
-    if (lock.OpenRegular(path, kFileReadWrite))
-        return IsOwnLockFile(lock) ? eLockFile::Opened : eLockFile::Foreign;
-    // Its holder may have removed it in between.
-    if (errno == ENOENT)
-        return eLockFile::Gone;
-    // A link, or what is not a file, was planted; another user's file is not ours to open.
-    return errno == ELOOP || errno == EINVAL || errno == EACCES ? eLockFile::Foreign : eLockFile::Failed;
-}
-
-// Saves of one file take turns. The holder removes the lock file before it lets go, so that none is left in the
-// folder; whoever waited on the removed one finds that it is no longer at its path, and tries again.
+// Saves of one file take turns, through a lock file beside it.
 class cSaveTurn
 {
 public:
-    ~cSaveTurn()
-    {
-        if (m_lock.IsOpen())
-            RemoveFile(m_path.c_str());
-    }
-
     bool Take(const char* settingsPath)
     {
-        m_path = SideFilePath(settingsPath, "lock");
-        for (int foreign = 0; foreign < kForeignLockFiles;) {
-            const eLockFile opened = OpenLockFile(m_lock, m_path.c_str());
-            if (opened == eLockFile::Failed)
-                break;
-            if (opened == eLockFile::Foreign) {
-                m_lock.Close();
-                RemoveFile(m_path.c_str());
-                ++foreign;
-            } else if (opened == eLockFile::Opened) {
-                if (!m_lock.LockRegion(0, 0))
-                    break;
-                if (m_lock.IsStillAt(m_path.c_str()))
-                    return true;
-                m_lock.Close();
-            }
-        }
-        m_lock.Close();
-        return false;
+        return m_lock.Take(SideFilePath(settingsPath, "lock").c_str()) == cLockFile::eTake::Taken;
     }
 
 private:
-    std::string m_path;
-    cFileIO m_lock;
+    cLockFile m_lock;
 };
 
 enum class eOldFile { Sound, Damaged, Link };

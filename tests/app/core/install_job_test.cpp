@@ -2,8 +2,10 @@
 #include "app/core/app_settings.h"
 #include "app/core/install/install_job.h"
 #include "app/core/installed_records.h"
+#include "app/core/package_turn.h"
 #include "support/files.h"
 #include "support/tools.h"
+#include "system/files/file_system.h"
 #include "system/io/file_io.h"
 #include "system/threads/job.h"
 #include "x11/framework.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sanitizer/asan_interface.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,4 +204,46 @@ TEST(InstalledRecords, AreListedDeprecatedAndDeleted)
         }
     });
     InApplication([] { EXPECT_FALSE(AnyPackageInstalled()); });
+}
+
+// Only a process of the same user holds a package's turn; whatever else lies at its path is thrown away, and a file
+// that a crashed holder left is taken over.
+TEST(PackageTurn, IsHeldBackOnlyByAProcessOfTheSameUser)
+{
+    InApplication([] {
+        using enum cLockFile::eTake;
+        const std::string path = "/etc/pyxcfg/pyx/.~turned.install-turn";
+        for (const char* planted : {"ln -s /etc/passwd ", "mkfifo ", "install -m 600 -o 1234 /dev/null "}) {
+            RunTool(planted + path);
+            cPackageTurn turn;
+            EXPECT_EQ(turn.Take("turned", 0), Taken) << planted;
+            EXPECT_EQ(RunTool("stat -c %a:%U:%F " + path), "600:root:regular empty file\n") << planted;
+            turn.Release();
+            EXPECT_EQ(GetPathType(path.c_str()), ePathType::None) << planted;
+        }
+
+        int ready[2], release[2];
+        ASSERT_TRUE(pipe(ready) == 0 && pipe(release) == 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            close(release[1]);
+            cPackageTurn turn;
+            char byte = turn.Take("turned") == Taken;
+            write(ready[1], &byte, 1);
+            read(release[0], &byte, 1);
+            _exit(0);
+        }
+        close(release[0]);
+        close(ready[1]);
+        char taken = 0;
+        ASSERT_EQ(read(ready[0], &taken, 1), 1);
+        ASSERT_EQ(taken, 1);
+        cPackageTurn turn;
+        EXPECT_EQ(turn.Take("turned", 200), Busy);
+        EXPECT_EQ(cPackageTurn().Take("other", 0), Taken);
+        close(release[1]);
+        waitpid(holder, nullptr, 0);
+        EXPECT_EQ(turn.Take("turned", 0), Taken);
+        close(ready[0]);
+    });
 }

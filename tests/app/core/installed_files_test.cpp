@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 TEST(InstalledFiles, JudgesAPathByItsNearestAncestor)
 {
     const cTempFolder folder;
@@ -42,4 +45,27 @@ TEST(InstalledFiles, RemovesEmptyFoldersOnlyWithinTheInstallFolder)
         EXPECT_EQ(GetPathType(c.left), ePathType::Directory) << c.file;
     }
     EXPECT_FALSE(RemoveFileAndEmptyFolders("/tmp/d", "/tmp"));
+}
+
+// Two installs that need the same new folders at once: each folder is counted by exactly one of them, so that a failing
+// one never takes away what the other just made for its own files.
+TEST(InstalledFiles, CountsAsMadeOnlyTheFoldersThatItsOwnCallMade)
+{
+    const cTempFolder folder;
+    for (int round = 0; round < 200; ++round) {
+        const std::string top = folder / ("r" + std::to_string(round));
+        _chainlist<_guardchar<char>> first, second;
+        std::atomic<bool> go = false;
+        std::thread other([&] {
+            while (!go) {
+            }
+            EXPECT_TRUE(MakeParentDirectories((top + "/a/b/c/one").c_str(), first));
+        });
+        go = true;
+        EXPECT_TRUE(MakeParentDirectories((top + "/a/b/c/two").c_str(), second));
+        other.join();
+        EXPECT_EQ(first.Count() + second.Count(), 4) << round;
+        for (const auto& made : first)
+            EXPECT_EQ(std::ranges::count(second, made), 0) << made.Text();
+    }
 }

@@ -98,6 +98,8 @@ eStartResult cInstallContext::CompareWithInstalled()
     if (!IsValidCodename(GetString(kCodenameKey)))
         return BadPackage;
     codename = GetString(kCodenameKey);
+    if (const eStartResult result = TakeTurn(); result != Ready)
+        return result;
 
     const cInstalledRecord record(codename.text);
     const auto recordedVersion = record.GetInteger(kVersionField);
@@ -115,6 +117,22 @@ eStartResult cInstallContext::CompareWithInstalled()
             return result;
     ListDeprecatedPackages();
     return Ready;
+}
+
+// What is installed may change until we hold the package's turn.
+eStartResult cInstallContext::TakeTurn()
+{
+    if (turn.IsHeld())
+        return Ready;
+    switch (turn.Take(codename.text)) {
+    case cLockFile::eTake::Taken:
+        return Ready;
+    case cLockFile::eTake::Busy:
+        return InstallUnderWay;
+    default:
+        failurePath = turn.Path();
+        return CannotWrite;
+    }
 }
 
 eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/install/results.h"
+#include "app/core/package_turn.h"
 #include "app/core/self/version.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
@@ -36,8 +37,9 @@ public:
 
     // Reads the package, and fills the codename, the package version and the languages, of which there is at least one.
     eStartResult OpenPackage();
-    // Once the language is set. An update gets the installed folder as its target. Where the target folder is then
-    // known, the install items are fetched and their paths tested.
+    // Once the language is set; takes the package's turn, which InstallPackage gives up. An update gets the installed
+    // folder as its target. Where the target folder is then known, the install items are fetched and their paths
+    // tested.
     eStartResult CompareWithInstalled();
     // Null until it is known.
     const char* GetTargetFolder() const { return GetString(kTargetFolderKey); }
@@ -64,9 +66,11 @@ public:
     _ordtree<cStrKey, sInstalledFileRec> installedFiles{kMapDepthLimit};
     _ordtree<cStrKey, _guardchar<char>> previousShortcuts{kMapDepthLimit};
     _chainlist<_guardchar<char>> newShortcuts;
+    cPackageTurn turn;
 
 private:
     bool AreNamesValid() const;
+    eStartResult TakeTurn();
     eStartResult PrepareUpdate(const cInstalledRecord& record);
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);

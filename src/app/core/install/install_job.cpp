@@ -55,6 +55,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     }
     if (result != eInstallResult::Done) {
         context.jobResult = result;
+        context.turn.Release();
         return kFailed;
     }
 
@@ -69,6 +70,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     shown.ShowLastStep();
     files.RemoveBackups();
     RunScript(context, kPostInstallScriptKey);
+    context.turn.Release();
     context.jobResult = saved ? eInstallResult::Done : eInstallResult::RecordNotSaved;
     return kFinished;
 }

@@ -17,6 +17,8 @@ enum class eStartResult : int {
     ForeignFile = 10,
     BadTargetPath = 11,
     UpToDate = 12,
+    // Another install or uninstall of the package held its turn for the whole wait.
+    InstallUnderWay = 13,
 };
 
 // The install job.

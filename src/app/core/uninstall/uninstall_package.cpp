@@ -2,6 +2,7 @@
 
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/package_turn.h"
 #include "app/core/uninstall/uninstaller_process.h"
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
@@ -119,6 +120,9 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
 {
     if (!IsValidCodename(codename))
         return NotInstalled;
+    cPackageTurn turn;
+    if (const cLockFile::eTake taken = turn.Take(codename); taken != cLockFile::eTake::Taken)
+        return taken == cLockFile::eTake::Busy ? UnderWay : Failed;
     const cInstalledRecord record(codename);
     if (!record.Exists())
         return RemoveRegistered(codename, listener);

@@ -9,6 +9,8 @@ enum class eUninstallResult : int {
     UninstallerFailed = 4,
     Deregistered = 5,
     Cancelled = 6,
+    // Another install or uninstall of the package held its turn for the whole wait.
+    UnderWay = 7,
 };
 
 // The questions of an uninstall. Each blocks until the user has answered.
@@ -24,5 +26,5 @@ public:
 };
 
 // Deletes a package's files and menu entries, then its record. No file goes until all could be moved aside, and the
-// record stays while one of them does. Any thread may call it.
+// record stays while one of them does. Takes the package's turn while it works. Any thread may call it.
 eUninstallResult UninstallPackage(const char* codename, cUninstallListener& listener);

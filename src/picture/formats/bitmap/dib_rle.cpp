@@ -22,8 +22,11 @@ public:
         for (bool sound = true; sound;) {
             const size_t count = m_in.U8();
             const unsigned char value = m_in.U8();
-            if (m_in.Failed() || m_row == m_size.height)
+            if (m_in.Failed())
                 return false;
+            // Some writers end the last row too, with an end of line, before the end of the bitmap.
+            if (m_row == m_size.height)
+                return count == 0 && value == kEndOfBitmap;
             if (count == 0 && value == kEndOfBitmap)
                 return m_row + 1 == m_size.height && FinishRow();
             sound = count > 0             ? EncodedRun(count, value)
@@ -35,11 +38,20 @@ public:
     }
 
 private:
-    size_t Room() const { return m_size.width - m_indices.size(); }
+    // Some writers fill a row up to the width of an uncompressed one, whole 32-bit words; what lies past the picture's
+    // width is dropped.
+    size_t PaddedWidth() const
+    {
+        const size_t samplesPerWord = 32 / m_bitCount;
+        return (m_size.width + samplesPerWord - 1) / samplesPerWord * samplesPerWord;
+    }
+    size_t Room() const { return PaddedWidth() - m_indices.size(); }
 
     bool FinishRow()
     {
-        const bool written = Room() == 0 && m_putRow(m_row++, m_indices);
+        const bool whole = m_indices.size() >= size_t(m_size.width);
+        m_indices.resize(m_size.width);
+        const bool written = whole && m_putRow(m_row++, m_indices);
         m_indices.clear();
         return written;
     }

@@ -8,6 +8,12 @@ namespace {
 // Successive approximation codes a coefficient in at most 14 scans.
 constexpr int kMaxScansOfCoefficient = 16;
 
+// A picture of several scans keeps all its coefficients, 128 bytes a block, until its last scan. Any file may make
+// them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each of
+// its own. So a file below 1.5 MB costs at most 96 MiB of coefficients and twice that in pixels.
+constexpr uint64_t kCoefficientBytesOfAnyFile = 96 << 20;
+constexpr uint64_t kCoefficientBytesPerFileByte = 64;
+
 } // namespace
 
 bool cJPEGParser::StartScan()
@@ -44,19 +50,30 @@ bool cJPEGParser::CountCoefficientScans()
     return true;
 }
 
+bool cJPEGParser::MayKeepAllBlocks() const
+{
+    const sJPEGFrame& frame = m_state->frame;
+    uint64_t codedBlocks = 0;
+    for (const sJPEGComponent& component : frame.components)
+        codedBlocks += uint64_t(component.widthInBlocks) * component.heightInBlocks;
+    const uint64_t keptBlocks = uint64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
+    const uint64_t fileSize = m_state->in.Size();
+    // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
+    if (codedBlocks / 8 > fileSize)
+        return false;
+    return keptBlocks * sizeof(JPEGBlock) <=
+           std::max(kCoefficientBytesOfAnyFile, kCoefficientBytesPerFileByte * fileSize);
+}
+
 // A single scan needs room for one MCU, or for a row of them when its one component comes block row by block row.
 bool cJPEGParser::AllocateBlocks()
 {
     const sJPEGFrame& frame = Frame();
     int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
     if (m_state->buffered) {
-        // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
-        uint64_t codedBlocks = 0;
-        for (const sJPEGComponent& component : frame.components)
-            codedBlocks += component.widthInBlocks * component.heightInBlocks;
-        if (codedBlocks / 8 > m_state->in.Size())
+        if (!MayKeepAllBlocks())
             return false;
-        mcuCount = frame.mcuColumns * frame.mcuRows;
+        mcuCount = int64_t(frame.mcuColumns) * frame.mcuRows;
     }
     return AllocateZeroed(m_state->blocks, mcuCount * frame.blocksPerMCU);
 }

@@ -123,7 +123,12 @@ bool cJPEGParser::ReadFrameHeader(eJPEGCoding coding, eJPEGProcess process, cByt
         return false;
     frame.coding = coding;
     frame.process = process;
-    return frame.Read(payload) && OnFrame();
+    if (!frame.Read(payload))
+        return false;
+    // A progressive frame keeps all its coefficients: one that may not is refused before any memory is taken for it.
+    if (frame.IsProgressive() && !MayKeepAllBlocks())
+        return false;
+    return OnFrame();
 }
 
 // Before a frame header no selector names a component.

@@ -97,6 +97,8 @@ private:
 
     bool StartScan();
     bool CountCoefficientScans();
+    // Whether a picture of several scans may keep the coefficients of all its blocks.
+    bool MayKeepAllBlocks() const;
     bool AllocateBlocks();
     std::span<JPEGBlock> BlocksOf(int column, int row);
     bool DecodeDCTScan();

@@ -11,6 +11,19 @@ constexpr uint32_t kExtendedLength = 1;
 constexpr uint32_t kStartAndSizeMarkers = 0xFF4FFF51;
 constexpr uint32_t kMostComponents = 4;
 constexpr size_t kCodecBufferSize = 4096;
+// OpenJPEG decodes the whole picture at once and takes about 8 bytes for each sample of each component. Any file may
+// have 32 Mi samples, some 270 MB, and a larger one 32 for each byte of its own; a page's largest picture of 16.7
+// million colour pixels thus needs a file of 1.6 MB.
+constexpr uint64_t kSamplesOfAnyFile = 32 << 20;
+constexpr uint64_t kSamplesPerFileByte = 32;
+
+uint64_t SampleCount(const opj_image_t& image)
+{
+    uint64_t samples = 0;
+    for (uint32_t i = 0; i < image.numcomps; ++i)
+        samples += uint64_t(image.comps[i].w) * image.comps[i].h;
+    return samples;
+}
 
 // Leaves the reader at the content of the codestream box.
 bool FindCodestreamBox(cStreamReader& in)
@@ -114,6 +127,8 @@ bool cJpeg2000Codec::Decode()
     opj_image_t* const image = m_image.get();
     const sPictSize size = ImageSize(*image);
     if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kMostComponents)
+        return false;
+    if (SampleCount(*image) > std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size()))
         return false;
     if (m_form == eJpeg2000Form::File &&
         !opj_set_decode_area(m_decoder.get(), image, image->x0, image->y0, image->x1, image->y1))
