@@ -83,10 +83,12 @@ void cChildElement::GiveUpFocus()
         m_parent->ClearFocusChain();
 }
 
+// A window may lose the focus twice with no activation between, as when it passes the focus on to its dialog. What
+// has the focus now is saved over what was saved before, which the program may since have moved the focus away from.
 void cChildElement::SaveFocus()
 {
-    if (!m_savedFocus)
-        m_savedFocus = FindFocused();
+    if (cChildElement* const focused = FindFocused())
+        m_savedFocus = focused;
     KillFocus(false, false);
 }
 

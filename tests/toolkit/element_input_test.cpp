@@ -140,6 +140,15 @@ TEST_F(cInput, ActivationRestoresTheFocusUnlessAWidgetHasIt)
     d.Hide(true);
     form.RestoreFocus();
     EXPECT_EQ(Focused(), "");
+    d.Show(true);
+
+    // Moved by the program while the window was inactive, and then the focus left the window once more.
+    form.SetFocusTo(&b);
+    form.SaveFocus();
+    form.SetFocusTo(&d);
+    form.SaveFocus();
+    form.RestoreFocus();
+    EXPECT_EQ(Focused(), "d");
 }
 
 TEST_F(cInput, ContextRequestsBubbleUp)
