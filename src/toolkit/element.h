@@ -346,6 +346,8 @@ public:
     cWindowHolder* CreatePopup(int x, int y, int width, int height, cChildElement* popup, bool takeFocus);
     virtual bool SetCursor(int shape);
     virtual bool ActivateWindow();
+    // Hides the window of the element's form, or shows it again.
+    bool SetWindowVisible(bool visible);
     // Only on a form.
     void SetWindowTitle(const char* text, int length = -1);
     cXWnd* GetNativeWindow();

@@ -169,6 +169,11 @@ bool cChildElement::ActivateWindow()
     return m_parent ? m_parent->ActivateWindow() : m_window && m_window->BringToFront();
 }
 
+bool cChildElement::SetWindowVisible(bool visible)
+{
+    return m_parent ? m_parent->SetWindowVisible(visible) : m_window && m_window->SetVisible(visible);
+}
+
 void cChildElement::SetWindowTitle(const char* text, int length)
 {
     if (m_window)

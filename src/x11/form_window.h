@@ -48,6 +48,11 @@ public:
     bool Iconify() override { return cXWnd::Iconify(); }
     bool Maximize() override { return cXWnd::Maximize(); }
     bool BringToFront() override { return Activate(); }
+    bool SetVisible(bool visible) override
+    {
+        cXWnd::SetVisible(visible);
+        return true;
+    }
     bool MoveResize(int x, int y, int width, int height) override;
     bool SetMinSize(int width, int height) override;
     bool SetMaxSize(int width, int height) override;

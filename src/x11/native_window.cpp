@@ -194,6 +194,18 @@ bool cXWnd::Iconify()
     return XIconifyWindow(MainDisplay(), m_window, XDefaultScreen(MainDisplay()));
 }
 
+void cXWnd::SetVisible(bool visible)
+{
+    if (!m_window)
+        return;
+    if (visible)
+        XMapWindow(MainDisplay(), m_window);
+    else
+        // Tells the window manager too, which otherwise keeps the frame of an unmapped window.
+        XWithdrawWindow(MainDisplay(), m_window, XDefaultScreen(MainDisplay()));
+    XFlush(MainDisplay());
+}
+
 bool cXWnd::MoveResize(const sRect& place)
 {
     XMoveResizeWindow(MainDisplay(), m_window, place.x, place.y, SideOf(place.width), SideOf(place.height));

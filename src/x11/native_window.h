@@ -50,6 +50,8 @@ public:
     void TakeInputFocus();
     bool Activate();
     bool Iconify();
+    // A hidden window stays, with its place and its state, until it is shown again.
+    void SetVisible(bool visible);
     bool Maximize() { return false; }
     bool MoveResize(const sRect& place);
     // UTF-8 or null.

@@ -46,6 +46,8 @@ public:
     virtual bool Iconify() = 0;
     virtual bool Maximize() = 0;
     virtual bool BringToFront() { return false; }
+    // Hides the window, or shows it again.
+    virtual bool SetVisible(bool /*visible*/) { return false; }
     virtual bool MoveResize(int x, int y, int width, int height) = 0;
     virtual bool SetMinSize(int width, int height) = 0;
     virtual bool SetMaxSize(int width, int height) = 0;

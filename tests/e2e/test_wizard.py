@@ -289,6 +289,21 @@ def test_removals_that_fail_are_not_reported_as_done(installed):
     assert MANAGER.exists() and list(SANDBOX_LAYERS.glob("usr/upper/share/applications/*.desktop"))
 
 
+def job_window_is_hidden():
+    """The window that says what an uninstall or a removal is doing, titled "Package deck", is not on the screen."""
+    return not run("xdotool", "search", "--onlyvisible", "--name", "^Package deck$").stdout.split()
+
+
+def test_questions_and_reports_hide_the_window_of_their_job(installed):
+    # Otherwise an empty white window stands behind each of them, its one line hidden under the question.
+    process = start(MANAGER, "uninstall", "tool")
+    for text in ASK_UNINSTALL, "The package was successfully uninstalled", ASK_REMOVE_MANAGER, "removed successfully":
+        see(text)
+        eventually(job_window_is_hidden, lambda: f"a window stands behind {text!r}")
+        press("Return")
+    assert exit_code(process) == 0
+
+
 def test_a_deprecated_package_that_is_unticked_stays(packager):
     for codename in "first", "second":
         assert install(packager.silent({"a": "a"}, codename=codename)) == 0

@@ -54,8 +54,21 @@ void cJobForm::OnCreate()
 bool cJobForm::OnAction(cChildElement* sender, cChildAction* action)
 {
     if (sender == this && action->code == kActionResult) {
+        // The form's line no longer says what happens, and the report would cover it and leave an empty window.
+        SetWindowVisible(false);
         EndModal(Report(static_cast<cProgressAction*>(action)->result) ? kSucceeded : kFailed);
         return true;
     }
-    return AnswerQuestion(*this, sender, action) || cCustomForm::OnAction(sender, action);
+    if (IsQuestion(*this, sender, action))
+        return AnswerAlone(sender, action);
+    return cCustomForm::OnAction(sender, action);
+}
+
+bool cJobForm::AnswerAlone(cChildElement* sender, cChildAction* action)
+{
+    // Over the form the question would cover its line and leave an empty window around it. The job waits meanwhile.
+    SetWindowVisible(false);
+    AnswerQuestion(*this, sender, action);
+    SetWindowVisible(true);
+    return true;
 }

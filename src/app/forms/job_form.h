@@ -4,8 +4,8 @@
 #include "toolkit/widgets/custom_form.h"
 #include "toolkit/widgets/static_element.h"
 
-// A small form that shows one line while its job works and asks its questions (questions.h), and then reports how the
-// job ended. Texts 0 and 1 of its section are the title and that line. For the GUI thread.
+// A small form that shows one line while its job works, and steps aside while the job asks its questions (questions.h)
+// and when it reports how the job ended. Texts 0 and 1 of its section are the title and that line. For the GUI thread.
 class cJobForm : public cCustomForm
 {
 public:
@@ -40,5 +40,7 @@ protected:
     virtual bool Report(int result) = 0;
 
 private:
+    bool AnswerAlone(cChildElement* sender, cChildAction* action);
+
     cStaticElement m_label;
 };

@@ -63,6 +63,11 @@ bool AskToReleaseFile(cChildElement& form, int textId, const char* path)
     return Ask<cAskReleaseAction>(form, false, textId, path);
 }
 
+bool IsQuestion(cChildElement& form, cChildElement* sender, const cChildAction* action)
+{
+    return sender == &form && action->code >= kActionAskLanguage && action->code <= kActionAskRelease;
+}
+
 bool AnswerQuestion(cChildElement& form, cChildElement* sender, cChildAction* action)
 {
     if (sender != &form)

@@ -11,5 +11,7 @@ bool AskForConfirmation(cChildElement& form, int textId);
 // True to try again. The text takes the path of the file that is in use.
 bool AskToReleaseFile(cChildElement& form, int textId, const char* path);
 
+// On the GUI thread. Whether the action is one of the form's questions.
+bool IsQuestion(cChildElement& form, cChildElement* sender, const cChildAction* action);
 // On the GUI thread. False for any other action.
 bool AnswerQuestion(cChildElement& form, cChildElement* sender, cChildAction* action);
