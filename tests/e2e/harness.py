@@ -166,6 +166,19 @@ class Packager:
         return patch_program(installer.with_suffix(".silent"), package_of(installer))
 
 
+SCRIPT_GATE = pathlib.Path("/tmp/go")
+
+
+def held_script(phase):
+    """The scenario options of a package script, "pre" or "post", that waits until release_scripts() is called."""
+    os.mkfifo(SCRIPT_GATE)
+    return {"more": f'[Scripts]\n{phase} = "{phase}"', "sources": {phase: f"#!/bin/sh\nread line <{SCRIPT_GATE}\n"}}
+
+
+def release_scripts():
+    SCRIPT_GATE.write_text("\n")
+
+
 def install(program, launcher=()):
     """Runs a patched program's silent install and gives the exit code."""
     return subprocess.run([*launcher, program, "silent"]).returncode

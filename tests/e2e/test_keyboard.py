@@ -1,11 +1,10 @@
 """The wizard driven by the keyboard alone, as a user without a mouse would, in a Latin and a Cyrillic layout."""
 
-import os
 import pathlib
 import time
 
 from desktop import accept_licence, contains, eventually, exit_code, front_window, press, read_window, screenshot, see, start
-from harness import read_record, read_tree, run
+from harness import held_script, read_record, read_tree, release_scripts, run
 
 # The wizard's elements, as boxes of its window.
 VIEWER = 196, 68, 616, 366
@@ -98,9 +97,7 @@ def test_a_keyboard_alone_installs_with_latin_and_cyrillic_layouts(packager):
 
 
 def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager):
-    os.mkfifo("/tmp/go")
-    installer = packager.installer({"a": "1"}, target=TARGET, more='[Scripts]\npost = "post"',
-                                   sources={"post": "#!/bin/sh\nread line </tmp/go\n"})
+    installer = packager.installer({"a": "1"}, target=TARGET, **held_script("post"))
     wizard = start("sh", installer)
     accept_licence()
     see("Software is installing")
@@ -110,7 +107,7 @@ def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager)
     press("Escape")
     settled()
     assert front_window() == installing and not contains(read_window(), "abort installation")
-    pathlib.Path("/tmp/go").write_text("\n")
+    release_scripts()
     see("Installation completed successfully")
     press("Return")
     assert exit_code(wizard) == 0

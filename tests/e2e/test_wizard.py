@@ -12,8 +12,8 @@ import pytest
 from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
                      close_window, eventually, exit_code, press, see, start, xdotool)
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
-                     as_user, changed_files, header_fields, install, packed_version, read_record, read_tree, run,
-                     write_tree)
+                     as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
+                     read_tree, release_scripts, run, write_tree)
 
 TARGET = pathlib.Path("/opt/tool")
 OLD_FILES = {"a": "old a", "b/c": "old c"}
@@ -162,9 +162,7 @@ def test_the_i386_build_shows_its_wizard_without_installed_fonts(packager):
 
 
 def test_closing_and_aborting_change_nothing(packager, installed):
-    os.mkfifo("/tmp/go")
-    installer = packager.installer({"a": "new a"}, version="2.0", more='[Scripts]\npre = "pre"',
-                                   sources={"pre": "#!/bin/sh\nread line </tmp/go\n"})
+    installer = packager.installer({"a": "new a"}, version="2.0", **held_script("pre"))
     wizard = start("sh", installer)
     see("End User License Agreement")
     close_window()
@@ -178,21 +176,19 @@ def test_closing_and_aborting_change_nothing(packager, installed):
     answer("Software is installing", "Escape")
     answer("Are you sure you want to abort installation")
     see("Software is installing")
-    pathlib.Path("/tmp/go").write_text("\n")
+    release_scripts()
     assert finish(wizard, "Installation was aborted") == 1
     assert_old_version_is_intact()
 
 
 def test_the_abort_question_goes_when_the_install_ends(packager):
-    os.mkfifo("/tmp/go")
-    installer = packager.installer({"a": "new a"}, target=TARGET, more='[Scripts]\npre = "pre"',
-                                   sources={"pre": "#!/bin/sh\nread line </tmp/go\n"})
+    installer = packager.installer({"a": "new a"}, target=TARGET, **held_script("pre"))
     wizard = start("sh", installer)
     accept_licence()
     see("Software is installing")
     press("Escape")
     see("Are you sure you want to abort installation")
-    pathlib.Path("/tmp/go").write_text("\n")
+    release_scripts()
     # The question closes as No; Escape on the finish page then asks nothing.
     see(SUCCESS)
     press("Escape")

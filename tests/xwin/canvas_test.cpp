@@ -99,69 +99,54 @@ TEST(TextInRect, FillsAroundOpaqueTextButNotTheMargins)
     EXPECT_EQ(canvas.filled, (std::vector<sRect>{{4, 0, 10, 31}, {14, 0, 30, 5}, {14, 25, 30, 6}, {44, 0, 10, 31}}));
 }
 
-TEST(Paragraph, WrapsAndAligns)
+TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
 {
+    const int unbounded = 1000;
     const struct {
         const char* text;
+        int height;
         eTextAlign align;
         const char* drawn;
-        int height;
+        // What the whole text needs, drawn or not.
+        int needed;
     } cases[] = {
-        {"a b  \n c", Left, "a@0,0 b@20,0 c@10,30", 60},
-        {"a\tb\n\nc", Left, "a@0,0 b@50,0 c@0,60", 90},
-        {"aaa bbb ccc", Left, "aaa@0,0 bbb@40,0 ccc@0,30", 60},
-        {"aaa bbb ccc", Right, "aaa@30,0 bbb@70,0 ccc@70,30", 60},
-        {"aaa bbb ccc", Centre, "aaa@15,0 bbb@55,0 ccc@35,30", 60},
-        {"aa b cc ddd e\nf g", Justified, "aa@0,0 b@45,0 cc@80,0 ddd@0,30 e@40,30 f@0,60 g@20,60", 90},
-        {"aaaaa bbbb cc", Left, "aaaaa@0,0 bbbb@60,0 cc@0,30", 60},
-        {"aaaaaaaaaaa b", Left, "aaaaaaa...@0,0 b@10,30", 60},
+        {"a b  \n c", unbounded, Left, "a@0,0 b@20,0 c@10,30", 60},
+        {"a\tb\n\nc", unbounded, Left, "a@0,0 b@50,0 c@0,60", 90},
+        {"aaa bbb ccc", unbounded, Left, "aaa@0,0 bbb@40,0 ccc@0,30", 60},
+        {"aaa bbb ccc", unbounded, Right, "aaa@30,0 bbb@70,0 ccc@70,30", 60},
+        {"aaa bbb ccc", unbounded, Centre, "aaa@15,0 bbb@55,0 ccc@35,30", 60},
+        {"aa b cc ddd e\nf g", unbounded, Justified, "aa@0,0 b@45,0 cc@80,0 ddd@0,30 e@40,30 f@0,60 g@20,60", 90},
+        {"aaaaa bbbb cc", unbounded, Left, "aaaaa@0,0 bbbb@60,0 cc@0,30", 60},
+        {"aaaaaaaaaaa b", unbounded, Left, "aaaaaaa...@0,0 b@10,30", 60},
         // The kana make every line as tall as theirs, wrapped or broken.
-        {"あいうえお、かきくけこ。さ", Left, "あいうえお、@0,0 かきくけこ。@0,45 さ@60,45", 90},
-        {"aaa あ bbb\nc", Left, "aaa@0,0 あ@40,0 bbb@60,0 c@0,45", 90},
-        {"a            b c", Left, "a@0,0 b@0,30 c@20,30", 60},
-        {"", Left, "", 0},
-    };
-    for (const auto& c : cases) {
-        cNotingCanvas canvas;
-        sSize size;
-        EXPECT_TRUE(canvas.DrawTextEx(0, 0, 100, 1000, c.align, 1.5, c.text, &size, true));
-        EXPECT_EQ(canvas.notes, c.drawn);
-        EXPECT_EQ(size.height, c.height) << c.text;
-    }
-    EXPECT_FALSE(cNotingCanvas().DrawTextEx(0, 0, 100, 19, Left, 1, "too low", nullptr, true));
-}
-
-TEST(Paragraph, EndsInAnEllipsisWhereTheHeightEnds)
-{
-    const struct {
-        const char* text;
-        int height;
-        eTextAlign align;
-        const char* drawn;
-    } cases[] = {
-        {"aaa bbb ccc ddd", 50, Left, "aaa@0,0 bbb@40,0 ccc@0,30 ddd@40,30"},
-        {"aaa bbb ccc ddd eee", 50, Left, "aaa@0,0 bbb@40,0 ccc ddd...@0,30"},
-        {"aaa bbb ccc ddd eee", 49, Left, "aaa bbb...@0,0"},
-        {"aaa bbb ccc", 20, Right, "aaa bbb...@0,0"},
-        {"aaa bbbbbbbbb c", 20, Centre, "aaa...@20,0"},
-        {"aaaaaaaaaaaa b", 20, Left, "aaaaaaa...@0,0"},
-        {"aaaaaaaaaaaa", 200, Left, "aaaaaaa...@0,0"},
+        {"あいうえお、かきくけこ。さ", unbounded, Left, "あいうえお、@0,0 かきくけこ。@0,45 さ@60,45", 90},
+        {"aaa あ bbb\nc", unbounded, Left, "aaa@0,0 あ@40,0 bbb@60,0 c@0,45", 90},
+        {"a            b c", unbounded, Left, "a@0,0 b@0,30 c@20,30", 60},
+        {"", unbounded, Left, "", 0},
+        // Only the lines that fit are drawn, the last of them ending in an ellipsis when text is left out.
+        {"aaa bbb ccc ddd", 50, Left, "aaa@0,0 bbb@40,0 ccc@0,30 ddd@40,30", 60},
+        {"aaa bbb ccc ddd eee", 50, Left, "aaa@0,0 bbb@40,0 ccc ddd...@0,30", 90},
+        {"aaa bbb ccc ddd eee", 49, Left, "aaa bbb...@0,0", 90},
+        {"aaa bbb ccc", 20, Right, "aaa bbb...@0,0", 60},
+        {"aaa bbbbbbbbb c", 20, Centre, "aaa...@20,0", 90},
+        {"aaaaaaaaaaaa b", 20, Left, "aaaaaaa...@0,0", 60},
+        {"aaaaaaaaaaaa", 200, Left, "aaaaaaa...@0,0", 30},
         // A character of two units is kept whole or left out whole.
         {"aaaaaa\xF0\x9F\x98\x80"
          "a b",
-         20, Left, "aaaaaa...@0,0"},
+         20, Left, "aaaaaa...@0,0", 60},
         {"aaaaa\xF0\x9F\x98\x80"
          "aa b",
-         20, Left, "aaaaa\xF0\x9F\x98\x80...@0,0"},
+         20, Left, "aaaaa\xF0\x9F\x98\x80...@0,0", 60},
     };
     for (const auto& c : cases) {
         cNotingCanvas canvas;
         sSize size;
         EXPECT_TRUE(canvas.DrawTextEx(0, 0, 100, c.height, c.align, 1.5, c.text, &size, true));
         EXPECT_EQ(canvas.notes, c.drawn) << c.text << " in " << c.height;
-        // What the whole text would need.
-        EXPECT_GE(size.height, 30) << c.text;
+        EXPECT_EQ(size.height, c.needed) << c.text << " in " << c.height;
     }
+    EXPECT_FALSE(cNotingCanvas().DrawTextEx(0, 0, 100, 19, Left, 1, "too low", nullptr, true));
 }
 
 TEST(PictureInRect, ScalesOnlyWhatIsVisible)
