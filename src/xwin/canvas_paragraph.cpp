@@ -1,6 +1,7 @@
 // Paragraphs, wrapped greedily word by word.
 #include "xwin/canvas.h"
 
+#include "base/charset/utf8.h"
 #include "base/guardchar.h"
 #include "xwin/text_tokens.h"
 #include "xwin/ui_fonts.h"
@@ -58,7 +59,7 @@ public:
         static constexpr unsigned short kEllipsis[] = {'.', '.', '.'};
         const std::span<const unsigned short> shown = TextOf(line);
         sSize ellipsis;
-        if (!canvas.MeasureTextW(kEllipsis, 3, ellipsis))
+        if (!canvas.MeasureTextW(kEllipsis, static_cast<int>(std::size(kEllipsis)), ellipsis))
             return;
         const auto widthOf = [&](size_t count) {
             sSize size;
@@ -138,8 +139,6 @@ private:
             return {};
         return {first->text.data(), static_cast<size_t>(last->text.data() + last->text.size() - first->text.data())};
     }
-
-    static bool IsLowSurrogate(unsigned short unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
     double Offset(int64_t width) const
     {
