@@ -21,6 +21,9 @@ constexpr struct {
     {eCodec::Jpeg, 1, false},
 };
 
+// Some 270 MB of deep pixels, which a thumbnail of more than 8 bits has to decode whole.
+constexpr uint64_t kLargestWholeDeepFrame = 32 << 20;
+
 // The table and the first fragment are an item each.
 constexpr uint32_t FirstFragmentOffset(uint32_t tableEntries)
 {
@@ -153,7 +156,7 @@ bool cPictDICOMBase::DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame
         if (place.codec == eCodec::Jpeg2000 && cPictJ2K::Probe(&window, nullptr))
             return DecodeJpeg2000(window);
         if (place.codec == eCodec::Jpeg && cPictJPEG::Probe(&window, nullptr))
-            return window.Seek(0) && DecodeJpeg(window);
+            return window.Seek(0) && DecodeJpeg(window, frame);
     }
     return false;
 }
@@ -164,10 +167,29 @@ bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
     return DecodeThrough(inner, window);
 }
 
-// The range to stretch is known only from the whole image, so even a thumbnail starts at full size.
-bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window)
+// The range to stretch is known only from the image, so it is decoded first: an image of 8 bits as far reduced as the
+// scale target allows, one of more bits whole, and then only up to a bound.
+bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame)
 {
     cPictJPEG inner;
     inner.SetLoadThumbnails(false);
+    const std::optional<sPictSize> reduced = ReducedSize();
+    if (reduced && frame.bitsAllocated == 8) {
+        // The range of a thumbnail comes from what it shows.
+        cPictDummy thumbnail;
+        return LoadFrameAtSize(inner, window, 0, thumbnail, *reduced, 0) && NormalizeFrom(thumbnail);
+    }
+    if (reduced && uint64_t(frame.columns) * frame.rows > kLargestWholeDeepFrame)
+        return false;
     return inner.Load(&window) && NormalizeFrom(inner);
+}
+
+// The size that the scale target shows the whole image at, when it is smaller than the image.
+std::optional<sPictSize> cPictDICOMBase::ReducedSize() const
+{
+    const sPictScaleTarget* const target = ScaleTarget();
+    if (!target || target->mode != kScaleModeFit || !target->IsUsable())
+        return std::nullopt;
+    const sPictSize image{Width(), Height()}, box{target->width, target->height};
+    return image.FitsIn(box) ? std::nullopt : std::optional(image.FittedIn(box).AtLeastOnePixel());
 }
