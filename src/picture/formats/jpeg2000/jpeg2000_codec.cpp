@@ -1,6 +1,7 @@
 #include "picture/formats/jpeg2000/jpeg2000_codec.h"
 
 #include "picture/checked_allocation.h"
+#include "picture/formats/jpeg2000/jpeg2000_structure.h"
 
 namespace {
 
@@ -8,7 +9,6 @@ constexpr uint32_t kSignatureBoxLength = 12;
 constexpr uint32_t kSignatureBox = 0x6A502020;  // "jP  "
 constexpr uint32_t kCodestreamBox = 0x6A703263; // "jp2c"
 constexpr uint32_t kExtendedLength = 1;
-constexpr uint32_t kStartAndSizeMarkers = 0xFF4FFF51;
 constexpr uint32_t kMostComponents = 4;
 constexpr size_t kCodecBufferSize = 4096;
 // OpenJPEG decodes the whole picture at once and takes about 8 bytes for each sample of each component. Any file may
@@ -45,29 +45,6 @@ bool FindCodestreamBox(cStreamReader& in)
         if (length < headerSize || !in.Skip(length - headerSize))
             return false;
     }
-}
-
-uint64_t TileCount(uint32_t imageEnd, uint32_t tileStart, uint32_t tileSide)
-{
-    return imageEnd > tileStart && tileSide > 0 ? (imageEnd - tileStart - 1) / tileSide + 1 : 0;
-}
-
-// While it reads the header, OpenJPEG fills kilobytes for each component of each tile, so a tiny file could claim all
-// memory. In a real one each of them takes at least a byte.
-bool HasPlausibleTiling(cStreamReader& in)
-{
-    constexpr uint64_t kAlwaysAllowed = 4096;
-    constexpr int kLengthAndCapabilitiesSize = 4;
-    constexpr int kImageOffsetSize = 8;
-    if (in.U32BE() != kStartAndSizeMarkers || !in.Skip(kLengthAndCapabilitiesSize))
-        return false;
-    const uint32_t right = in.U32BE(), bottom = in.U32BE();
-    in.Skip(kImageOffsetSize);
-    const uint32_t tileWidth = in.U32BE(), tileHeight = in.U32BE();
-    const uint32_t tileLeft = in.U32BE(), tileTop = in.U32BE();
-    const uint16_t components = in.U16BE();
-    const uint64_t tiles = TileCount(right, tileLeft, tileWidth) * TileCount(bottom, tileTop, tileHeight);
-    return !in.Failed() && components > 0 && tiles <= std::max(kAlwaysAllowed, in.Size()) / components;
 }
 
 OPJ_SIZE_T ReadForCodec(void* buffer, OPJ_SIZE_T count, void* reader)
@@ -114,7 +91,7 @@ bool cJpeg2000Codec::CreateStream()
 bool cJpeg2000Codec::ReadHeader()
 {
     const bool atCodestream = m_reader.Seek(0) && (m_form == eJpeg2000Form::Codestream || FindCodestreamBox(m_reader));
-    if (!atCodestream || !HasPlausibleTiling(m_reader) || !CreateDecoder() || !CreateStream())
+    if (!atCodestream || !HasPlausibleStructure(m_reader) || !CreateDecoder() || !CreateStream())
         return false;
     opj_image_t* image = nullptr;
     const bool read = opj_read_header(m_stream.get(), m_decoder.get(), &image);
