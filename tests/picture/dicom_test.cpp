@@ -272,13 +272,13 @@ TEST(Dicom, AFaultyFileStaysRefused)
 
 namespace {
 
-// 6000 x 4000 grey pixels as a baseline JPEG, alone and inside a DICOM file. Black and white bands at the ends give
+// 8000 x 6000 grey pixels as a baseline JPEG, alone and inside a DICOM file. Black and white bands at the ends give
 // the thumbnail the whole range, which the file's reader stretches to.
 const std::pair<std::string, std::string>& LargeJpegAndDicom()
 {
     static const std::pair<std::string, std::string> files = [] {
         const std::string jpeg =
-            RunTool("convert -size 6000x4000 gradient: -level 10%,90% -depth 8 pgm:- | cjpeg -quality 80");
+            RunTool("convert -size 8000x6000 gradient: -level 10%,90% -depth 8 pgm:- | cjpeg -quality 80");
         return std::pair(jpeg, Converted("img2dcm", jpeg));
     }();
     return files;
@@ -293,7 +293,7 @@ bool LoadTheDicomThumbnail(const void*)
 
 } // namespace
 
-// A thumbnail of a DICOM file costs what one of the JPEG inside it costs, and shows the same.
+// A thumbnail of a large DICOM file costs what one of the JPEG inside it costs, and shows the same.
 TEST(Dicom, AThumbnailOfAWrappedJpegIsDecodedReduced)
 {
     const auto& [jpeg, dicom] = LargeJpegAndDicom();

@@ -21,8 +21,8 @@ constexpr struct {
     {eCodec::Jpeg, 1, false},
 };
 
-// Some 270 MB of deep pixels, which a thumbnail of more than 8 bits has to decode whole.
-constexpr uint64_t kLargestWholeDeepFrame = 32 << 20;
+// A photo of 6000 x 4000, which takes some 130 MB in pixels of 8 bits and twice that in deep ones.
+constexpr uint64_t kLargestWholeThumbnailFrame = 32 << 20;
 
 // The table and the first fragment are an item each.
 constexpr uint32_t FirstFragmentOffset(uint32_t tableEntries)
@@ -167,21 +167,20 @@ bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
     return DecodeThrough(inner, window);
 }
 
-// The range to stretch is known only from the image, so it is decoded first: an image of 8 bits as far reduced as the
-// scale target allows, one of more bits whole, and then only up to a bound.
+// The range to stretch is known only from the whole image, so even a thumbnail starts at full size, up to a bound.
+// Beyond it, an image of 8 bits is decoded as far reduced as the scale target allows, and its thumbnail is stretched
+// to the range that it shows; one of more bits is refused.
 bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame)
 {
     cPictJPEG inner;
     inner.SetLoadThumbnails(false);
     const std::optional<sPictSize> reduced = ReducedSize();
-    if (reduced && frame.bitsAllocated == 8) {
-        // The range of a thumbnail comes from what it shows.
-        cPictDummy thumbnail;
-        return LoadFrameAtSize(inner, window, 0, thumbnail, *reduced, 0) && NormalizeFrom(thumbnail);
-    }
-    if (reduced && uint64_t(frame.columns) * frame.rows > kLargestWholeDeepFrame)
+    if (!reduced || uint64_t(frame.columns) * frame.rows <= kLargestWholeThumbnailFrame)
+        return inner.Load(&window) && NormalizeFrom(inner);
+    if (frame.bitsAllocated != 8)
         return false;
-    return inner.Load(&window) && NormalizeFrom(inner);
+    cPictDummy thumbnail;
+    return LoadFrameAtSize(inner, window, 0, thumbnail, *reduced, 0) && NormalizeFrom(thumbnail);
 }
 
 // The size that the scale target shows the whole image at, when it is smaller than the image.
