@@ -121,7 +121,8 @@ TEST(Jpeg2000, DecodesOnlyWhatAFileOfItsSizeMayClaim)
     bool refused = false;
     const long peak = PeakMemoryOfChild(LoadTheBombsThumbnail, &refused);
     EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
-    EXPECT_TRUE(LoadTheBombsThumbnail(&refused) && refused);
+    // Its thumbnail needs only the lowest levels of resolution, which cost little; the whole picture is refused.
+    EXPECT_TRUE(LoadTheBombsThumbnail(&refused) && !refused);
     EXPECT_FALSE(DecodeImage(SampleBomb()));
     // What a file may claim grows with it: 4000 x 4000 are allowed to any.
     const std::string allowed = Compress(std::string(4000 * 4000, '\0'), "4000,4000,1,8,u");

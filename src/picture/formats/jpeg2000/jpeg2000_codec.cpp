@@ -17,11 +17,19 @@ constexpr size_t kCodecBufferSize = 4096;
 constexpr uint64_t kSamplesOfAnyFile = 32 << 20;
 constexpr uint64_t kSamplesPerFileByte = 32;
 
-uint64_t SampleCount(const opj_image_t& image)
+// Beyond what a file's size allows: some 670 MB, which a colour photo of 6000 x 4000 decoded whole stays within.
+constexpr uint64_t kMostSamples = 80 << 20;
+
+uint64_t Reduced(uint64_t length, int reduction)
+{
+    return (length + (uint64_t(1) << reduction) - 1) >> reduction;
+}
+
+uint64_t SampleCount(const opj_image_t& image, int reduction)
 {
     uint64_t samples = 0;
     for (uint32_t i = 0; i < image.numcomps; ++i)
-        samples += uint64_t(image.comps[i].w) * image.comps[i].h;
+        samples += Reduced(image.comps[i].w, reduction) * Reduced(image.comps[i].h, reduction);
     return samples;
 }
 
@@ -91,24 +99,46 @@ bool cJpeg2000Codec::CreateStream()
 bool cJpeg2000Codec::ReadHeader()
 {
     const bool atCodestream = m_reader.Seek(0) && (m_form == eJpeg2000Form::Codestream || FindCodestreamBox(m_reader));
-    if (!atCodestream || !HasPlausibleStructure(m_reader) || !CreateDecoder() || !CreateStream())
+    const std::optional<int> fewestLevels = atCodestream ? FewestLevelsIfPlausible(m_reader) : std::nullopt;
+    if (!fewestLevels || !CreateDecoder() || !CreateStream())
         return false;
+    m_fewestLevels = *fewestLevels;
     opj_image_t* image = nullptr;
     const bool read = opj_read_header(m_stream.get(), m_decoder.get(), &image);
     m_image.reset(image);
     return read && m_image;
 }
 
-bool cJpeg2000Codec::Decode()
+int cJpeg2000Codec::ReductionFor(sPictSize wanted) const
+{
+    const sPictSize size = ImageSize(*m_image);
+    int reduction = 0;
+    while (reduction < m_fewestLevels && int64_t(Reduced(size.width, reduction + 1)) >= wanted.width &&
+           int64_t(Reduced(size.height, reduction + 1)) >= wanted.height)
+        ++reduction;
+    return reduction;
+}
+
+bool cJpeg2000Codec::Decode(int reduction)
 {
     opj_image_t* const image = m_image.get();
     const sPictSize size = ImageSize(*image);
     if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kMostComponents)
         return false;
-    if (SampleCount(*image) > std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size()))
+    const uint64_t allowed = std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size());
+    if (reduction < 0 || reduction > m_fewestLevels || SampleCount(*image, reduction) > std::min(allowed, kMostSamples))
+        return false;
+    m_reduction = reduction;
+    if (reduction > 0 && !opj_set_decoded_resolution_factor(m_decoder.get(), static_cast<OPJ_UINT32>(reduction)))
         return false;
     if (m_form == eJpeg2000Form::File &&
         !opj_set_decode_area(m_decoder.get(), image, image->x0, image->y0, image->x1, image->y1))
         return false;
     return opj_decode(m_decoder.get(), m_stream.get(), image);
+}
+
+sPictSize cJpeg2000Codec::DecodedSize() const
+{
+    const sPictSize size = ImageSize(*m_image);
+    return {int64_t(Reduced(size.width, m_reduction)), int64_t(Reduced(size.height, m_reduction))};
 }

@@ -160,21 +160,26 @@ uint64_t BookkeepingOf(uint64_t width, uint64_t height, const sCoding& coding)
     return blocks * kBytesPerCodeBlock + precincts * kBytesPerPrecinct;
 }
 
-uint64_t BookkeepingOfTile(const sImage& image, uint64_t tile, const sCodings& codings)
+// What the tiles counted so far take, and the fewest levels of resolution that any of their components has.
+struct sTally {
+    uint64_t bytes = 0;
+    int fewestLevels = kMostLevels;
+};
+
+void CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTally& tally)
 {
     const uint64_t column = tile % image.TilesAcross(), row = tile / image.TilesAcross();
     const uint64_t left = std::max<uint64_t>(image.tileX0 + column * image.tileWidth, image.x0);
     const uint64_t right = std::min<uint64_t>(image.tileX0 + (column + 1) * image.tileWidth, image.x1);
     const uint64_t top = std::max<uint64_t>(image.tileY0 + row * image.tileHeight, image.y0);
     const uint64_t bottom = std::min<uint64_t>(image.tileY0 + (row + 1) * image.tileHeight, image.y1);
-    uint64_t bytes = 0;
     for (size_t i = 0; i < image.components.size(); ++i) {
         const sComponent& component = image.components[i];
         const uint64_t width = CeilDiv(right, component.dx) - CeilDiv(left, component.dx);
         const uint64_t height = CeilDiv(bottom, component.dy) - CeilDiv(top, component.dy);
-        bytes += BookkeepingOf(width, height, codings.coding[i]);
+        tally.bytes += BookkeepingOf(width, height, codings.coding[i]);
+        tally.fewestLevels = std::min<int>(tally.fewestLevels, codings.coding[i].levels);
     }
-    return bytes;
 }
 
 // Reads the markers of a header up to the one that ends it, and gives that one; codings that they set go to `codings`.
@@ -197,54 +202,55 @@ std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings& codings)
 }
 
 // The tiles that no tile part describes are coded as the main header says.
-bool CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, uint64_t budget)
+std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, uint64_t budget)
 {
     const uint64_t tileCount = image.TilesAcross() * image.TilesDown();
     std::vector<bool> ownCoding(tileCount);
-    uint64_t bytes = 0;
-    for (uint64_t start = in.Position() - 2; bytes <= budget;) {
+    sTally tally;
+    for (uint64_t start = in.Position() - 2; tally.bytes <= budget;) {
         // At the tile part's marker, which the walk has read.
         const uint16_t length = in.U16BE(), tile = in.U16BE();
         const uint32_t partLength = in.U32BE();
         in.Skip(2);
         if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
-            return false;
+            return std::nullopt;
         sCodings codings = mainCodings.ForTile();
         if (ReadHeaderMarkers(in, codings) != kStartOfData)
-            return false;
+            return std::nullopt;
         if (!ownCoding[tile]) {
             ownCoding[tile] = true;
-            bytes += BookkeepingOfTile(image, tile, codings);
+            CountTile(image, tile, codings, tally);
         }
         if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
             break;
         start += partLength;
     }
-    for (uint64_t tile = 0; tile < tileCount && bytes <= budget; ++tile)
+    for (uint64_t tile = 0; tile < tileCount && tally.bytes <= budget; ++tile)
         if (!ownCoding[tile])
-            bytes += BookkeepingOfTile(image, tile, mainCodings);
-    return bytes <= budget;
+            CountTile(image, tile, mainCodings, tally);
+    return tally.bytes <= budget ? std::optional(tally) : std::nullopt;
 }
 
 } // namespace
 
-bool HasPlausibleStructure(cStreamReader& in)
+std::optional<int> FewestLevelsIfPlausible(cStreamReader& in)
 {
     _typebuf<unsigned char> payload;
     if (in.U16BE() != kStartOfCodestream || in.U16BE() != kImageAndTileSize)
-        return false;
+        return std::nullopt;
     const auto sizes = ReadSegment(in, payload);
     sImage image;
     if (!sizes || !ReadImageAndTileSize(*sizes, image))
-        return false;
+        return std::nullopt;
 
     const uint64_t budget =
         std::min(kMostBookkeeping, std::max(kBookkeepingOfAnyFile, kBookkeepingPerFileByte * in.Size()));
     const uint64_t tileComponents = image.TilesAcross() * image.TilesDown() * image.components.size();
     if (tileComponents > budget / kBytesPerTileComponent)
-        return false;
+        return std::nullopt;
     sCodings codings(image.components.size());
     if (ReadHeaderMarkers(in, codings) != kStartOfTilePart)
-        return false;
-    return CountTiles(in, image, codings, budget - tileComponents * kBytesPerTileComponent);
+        return std::nullopt;
+    const auto tally = CountTiles(in, image, codings, budget - tileComponents * kBytesPerTileComponent);
+    return tally ? std::optional(tally->fewestLevels) : std::nullopt;
 }
