@@ -60,8 +60,7 @@ def compare_with_dpkg():
     harness.write_tree("/tmp/deb", {"DEBIAN/control": control})
     harness.write_tree("/tmp/deb/tool", files)
 
-    # Any file will do for the second build.
-    make = harness.PKGDECK, "make", "scenario", "/tmp/tool.run", harness.PKGDECK
+    make = harness.PKGDECK, "make", "scenario", "/tmp/tool.run", harness.PKGDECK_I386
     report_ratio("make / dpkg-deb -Zgzip -z9", best_seconds(lambda: call(*make, cwd=folder), runs=3),
                  best_seconds(lambda: call("dpkg-deb", "-Zgzip", "-z9", "-b", "/tmp/deb", "/tmp/tool.deb"), runs=1), 1 / 3)
     package = harness.package_of("/tmp/tool.run")
@@ -80,7 +79,7 @@ def compare_file_counts():
     def seconds(count):
         files = {f"{number // 100}/{number}": f"{number}\n" * 100 for number in range(count)}
         folder = packager.scenario(files, target=TARGET)
-        make = best_seconds(lambda: call(harness.PKGDECK, "make", "scenario", "out", harness.PKGDECK, cwd=folder))
+        make = best_seconds(lambda: call(harness.PKGDECK, "make", "scenario", "out", harness.PKGDECK_I386, cwd=folder))
         return make, install_seconds(harness.patch_program("/tmp/setup", harness.package_of(folder / "out")))
 
     for what, many, few in zip(("make", "silent install"), seconds(20_000), seconds(2_000)):

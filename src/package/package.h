@@ -123,6 +123,8 @@ private:
     eScenarioResult CheckScenario();
     eScenarioResult CheckScenarioLanguage(int language, const StringMap& strings) const;
     bool AreCodenamesValid() const;
+    bool AreMenuArgumentsWritable() const;
+    bool IsWritableAsArguments(const _guardchar<char>& key) const;
 
     _chainlist<sPkgMenuEntry> m_menuEntries;
     _chainlist<sPkgInstallEntry> m_installEntries;

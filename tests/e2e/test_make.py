@@ -10,7 +10,7 @@ import zlib
 
 import pytest
 
-from harness import PKGDECK, PKGDECK_I386, PROJECT, as_user, header_fields, package_of, run
+from harness import PKGDECK, PKGDECK_I386, PROJECT, RUN_I386, as_user, header_fields, package_of, run
 
 sys.path.append(str(PROJECT / "tests/package"))
 import package_format  # noqa: E402
@@ -46,6 +46,7 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
     shutil.copy(PKGDECK_I386, folder / "build32")
     (folder / "link").symlink_to("build32")
     with open(folder / "huge", "wb") as file:
+        file.write(PKGDECK_I386.read_bytes()[:64])
         file.truncate(10 ** 9)
     cases = [
         ("missing out build32", "(i) Loading scenario... FAIL (No source file)\n"),
@@ -57,19 +58,37 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
         ("scenario no/out build32", "(e) Creating target failed: no/out\n"),
         ("scenario /dev/full build32", "(e) Write failed\n"),
         ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
+        # The script would run a text as a script, and a build of the other architecture not at all.
+        ("scenario other /etc/hostname", "(e) Not a program for i386: /etc/hostname\n"),
+        (f"scenario other {PKGDECK}", f"(e) Not a program for i386: {PKGDECK}\n"),
     ]
     for words, ending in cases:
         result = run(PKGDECK, "make", *words.split(), cwd=folder)
         assert result.returncode == 1 and result.stdout.endswith(ending), result.stdout
+    result = run(RUN_I386, PKGDECK_I386, "make", "scenario", "other", "build32", cwd=folder)
+    assert result.returncode == 1 and result.stdout.endswith(f"(e) Not a program for x86-64: {PKGDECK_I386}\n")
+    assert not (folder / "other").exists()
     assert (folder / "out").read_text() == "old"
     assert (folder / "build32").read_bytes() == PKGDECK_I386.read_bytes()
+
+
+def with_i386_build(installer, build):
+    """Puts another file in the place of the i386 build, which make takes only when it is one."""
+    content = installer.read_bytes()
+    package_position, start64, _, start32, count32 = header_fields(content)
+    new_count = len(padded(build)) // 32
+    head = content[:start64 * 32]
+    for old, new in (package_position, (start32 + new_count) * 32), (count32, new_count):
+        head = head.replace(f'="{old:09}"'.encode(), f'="{new:09}"'.encode(), 1)
+    installer.write_bytes(head + content[start64 * 32:start32 * 32] + padded(build) + content[package_position:])
 
 
 @pytest.fixture
 def recording_installer(packager, fake_programs):
     """A self-installing file with a hostile name, which starts the recorder in place of its i386 build."""
     folder = packager.scenario({"a": "1"}, sources={"recorder": f"#!/bin/sh\n[ $1 != version ] || exit 0\n{RECORDER}\n"})
-    run(PKGDECK, "make", "scenario", HOSTILE_NAME, "recorder", cwd=folder, check=True)
+    run(PKGDECK, "make", "scenario", HOSTILE_NAME, PKGDECK_I386, cwd=folder, check=True)
+    with_i386_build(folder / HOSTILE_NAME, (folder / "recorder").read_bytes())
     fake_programs(uname="echo i686", sudo='exec "$@"', xhost='[ $# = 0 ] || echo "$@" >>/tmp/xhost')
     return folder / HOSTILE_NAME
 

@@ -121,6 +121,8 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
         {"General", {{"langs = ", 9}, {"langs = # none", 16}, {"langs = ENG,DEU", 16}}},
         {"Software", {{R"(title = "x")", 5}, {R"(namex = "x")", 6}, {R"(name = "x\)", 7}, {R"(name = "x" y)", 7}}},
         {"Software", {{R"(version = "3")", 18}, {R"(readme = "both", maybe)", 7}, {R"(eula = "both", yes)", 7}}},
+        {"Software", {{R"(version = "-1.0")", 8}, {R"(version = "1.70000")", 8}, {R"(version = "1.2.3.4.5")", 7}}},
+        {"Software", {{R"(version = "1.0 beta")", 7}, {R"(version = "1.0.")", 7}, {R"(version = "beta")", 18}}},
         {"Software", {{R"(welcome = "page")", 19}, {R"(readme = "none")", 20}, {R"(eula = "")", 21}}},
         {"Software", {{R"(icon = $pgm"x")", 23}, {R"(icon = $.0000 "x")", 23}, {R"(icon = $pgm "x" y)", 6}}},
         {"Strings", {{R"(EN.a = "")", 16}, {R"(ENG.a.b = "")", 16}, {R"(FRA.a = "")", 16}, {R"(ENGx.a = "")", 16}}},
@@ -138,6 +140,12 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
         {"Menu", {{"name", 7}, {R"("n" "" "")", 6}, {R"("n" = "" "")", 6}, {R"("n" = "" "", "")", 23}}},
         {"Menu", {{R"("n" = "" "", "" "", 9)", 6}, {R"("n" = "" "", "" "", "c")", 6}}},
         {"Menu", {{R"("n" = "" "", "" "", 1,)", 7}, {R"("n" = "" "", "" "",, "c", "a", "x")", 6}}},
+        {"Menu",
+         {{"\"n\" = \"\" \"\", \"\" \"\",, \"c\", \"a \x01\"", 7},
+          {"\"n\" = \"\" \"\", \"\" \"\",, \"c\", \"\x1B[0m\"", 7}}},
+        {"Menu",
+         {{"\"n\" = \"\" \"\", \"\" \"\",, \"c\", \"a\x7F\"", 7},
+          {"\"n\" = \"\" \"\", \"\" \"\",, \"c\", \"\x0B \x0C\"", 7}}},
         {"Run", {{R"("n" = "")", 23}, {R"("n" = "" "", maybe)", 6}, {R"("n" = "" "", , "a")", 6}}},
         {"Run", {{R"("n" = "" "", no, a)", 7}}},
         {"Settings", {{R"("k" = x, "1")", 6}, {R"("" = t, "x")", 6}, {R"("k" = d "1")", 6}, {R"("k" = d, 1)", 7}}},
@@ -150,6 +158,17 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
     for (const auto& [section, entries] : cases)
         for (const auto& [entry, code] : entries)
             EXPECT_EQ(Load(kLeast + "[" + section + "]\n" + entry + "\n# more"), std::pair(code, 6)) << entry;
+}
+
+// A menu entry's arguments go into its Exec key, which takes no control character, whichever language gives them.
+TEST_F(Scenario, RefusesControlCharactersInTheArgumentsOfAMenuEntry)
+{
+    const std::string entry = "[Menu]\n\"n\" = \"\" \"\", \"\" \"\",, \"c\", $args\n";
+    EXPECT_EQ(Load(kLeast + "[Strings]\nargs = \"--a\t--b\"\n" + entry), kAccepted);
+    EXPECT_EQ(Load(kLeast + "[Strings]\nENG.args = \"-a\"\nDEU.args = \"-\x01\"\n" + entry), std::pair(7, 9));
+    // A language's own text, given later, takes the place of the one for all.
+    EXPECT_EQ(Load(kLeast + "[Strings]\nargs = \"-a\"\n" + entry + "[Strings]\nDEU.args = \"-\x01\"\n"),
+              std::pair(7, -1));
 }
 
 TEST_F(Scenario, TakesTextsInUtf8)

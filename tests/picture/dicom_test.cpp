@@ -1,4 +1,5 @@
 #include "base/byte_order.h"
+#include "picture/fitted_loading.h"
 #include "picture/formats/dicom/dicom.h"
 #include "picture/test_image.h"
 #include "support/files.h"
@@ -267,4 +268,42 @@ TEST(Dicom, AFaultyFileStaysRefused)
         for (int attempt = 0; attempt < 2; ++attempt)
             EXPECT_FALSE(picture.Load(&stream)) << fault;
     }
+}
+
+namespace {
+
+// 8000 x 6000 grey pixels as a baseline JPEG, alone and inside a DICOM file. Black and white bands at the ends give
+// the thumbnail the whole range, which the file's reader stretches to.
+const std::pair<std::string, std::string>& LargeJpegAndDicom()
+{
+    static const std::pair<std::string, std::string> files = [] {
+        const std::string jpeg =
+            RunTool("convert -size 8000x6000 gradient: -level 10%,90% -depth 8 pgm:- | cjpeg -quality 80");
+        return std::pair(jpeg, Converted("img2dcm", jpeg));
+    }();
+    return files;
+}
+
+bool LoadTheDicomThumbnail(const void*)
+{
+    cBufWrapperIO stream(BytesOf(LargeJpegAndDicom().second));
+    cPictDummy target;
+    return LoadIntoPicture(&stream, target, 48, 48, true) == kPictLoaded;
+}
+
+} // namespace
+
+// A thumbnail of a large DICOM file costs what one of the JPEG inside it costs, and shows the same.
+TEST(Dicom, AThumbnailOfAWrappedJpegIsDecodedReduced)
+{
+    const auto& [jpeg, dicom] = LargeJpegAndDicom();
+    const long peak = PeakMemoryOfChild(LoadTheDicomThumbnail, nullptr);
+    EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
+    const auto thumbnail = [](const std::string& file) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_EQ(LoadIntoPicture(&stream, target, 48, 48, true), kPictLoaded);
+        return ImageOf(target);
+    };
+    EXPECT_TRUE(SameImage(thumbnail(dicom), thumbnail(jpeg), 1));
 }

@@ -121,11 +121,72 @@ TEST(Jpeg2000, DecodesOnlyWhatAFileOfItsSizeMayClaim)
     bool refused = false;
     const long peak = PeakMemoryOfChild(LoadTheBombsThumbnail, &refused);
     EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
-    EXPECT_TRUE(LoadTheBombsThumbnail(&refused) && refused);
+    // Its thumbnail needs only the lowest levels of resolution, which cost little; the whole picture is refused.
+    EXPECT_TRUE(LoadTheBombsThumbnail(&refused) && !refused);
     EXPECT_FALSE(DecodeImage(SampleBomb()));
     // What a file may claim grows with it: 4000 x 4000 are allowed to any.
     const std::string allowed = Compress(std::string(4000 * 4000, '\0'), "4000,4000,1,8,u");
     const auto image = DecodeImage(allowed);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 4000);
+}
+
+namespace {
+
+// Files of a few hundred bytes to kilobytes whose bookkeeping would take OpenJPEG some 100 MB: a grey picture of
+// 2048 x 2048 in code blocks of 4 x 4 samples, and one of 128 x 128 in tiles of one sample.
+const std::string& TinyBlocks()
+{
+    static const std::string file = [] {
+        const cTempFolder folder;
+        WriteWholeFile(folder / "in.pgm", "P5\n2048 2048\n255\n" + std::string(2048 * 2048, '\x80'));
+        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -b 4,4 >/dev/null");
+        return ReadWholeFile(folder / "out.j2k");
+    }();
+    return file;
+}
+
+const std::string& TinyTiles()
+{
+    static const std::string file = [] {
+        std::string samples;
+        for (int row = 0; row < 128; ++row)
+            for (int column = 0; column < 128; ++column)
+                samples += static_cast<char>(row + column);
+        const cTempFolder folder;
+        WriteWholeFile(folder / "in.pgm", "P5\n128 128\n255\n" + samples);
+        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -t 1,1 -n 1 >/dev/null");
+        return ReadWholeFile(folder / "out.j2k");
+    }();
+    return file;
+}
+
+bool LoadThumbnailOf(const void* file)
+{
+    cBufWrapperIO stream(BytesOf(*static_cast<const std::string*>(file)));
+    cPictDummy target;
+    LoadIntoPicture(&stream, target, 48, 48, true);
+    return true;
+}
+
+} // namespace
+
+TEST(Jpeg2000, RefusesTilesAndCodeBlocksThatWouldTakeMoreMemoryThanTheFileMayClaim)
+{
+    const std::string* const files[] = {&TinyBlocks(), &TinyTiles()};
+    // Each is measured before any is decoded here, which would raise the peak that a child starts from.
+    for (const std::string* file : files) {
+        ASSERT_LT(file->size(), 400'000u);
+        const long peak = PeakMemoryOfChild(LoadThumbnailOf, file);
+        EXPECT_TRUE(peak >= 0 && peak < 64'000) << peak << " kB";
+    }
+    for (const std::string* file : files)
+        EXPECT_FALSE(DecodeImage(*file));
+    // Tiles of 32 x 32 and code blocks of 16 x 16 are as good as any.
+    const cTempFolder folder;
+    RunTool("cd " + folder.Path() + " && convert rose: -resize 1000x700! rose.ppm &&" +
+            " opj_compress -i rose.ppm -o rose.j2k -t 32,32 -b 16,16 -n 3 >/dev/null");
+    const auto image = DecodeImage(ReadWholeFile(folder / "rose.j2k"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 1000);
 }

@@ -278,3 +278,40 @@ TEST(Jpeg, KeepsTheCoefficientsOfAFileInBoundedMemory)
     };
     EXPECT_TRUE(SameImage(thumbnail(photo), thumbnail(RunTool("djpeg -dct int -nosmooth | convert - png:-", photo))));
 }
+
+namespace {
+
+// 4000 x 4000 grey pixels: a DC scan of one bit a block, then an AC scan of end-of-band runs for each of the first
+// `coefficients`, each of which visits every block.
+std::string ManyScans(int coefficients)
+{
+    return RunPython("coefficients = " + std::to_string(coefficients) + R"(
+import struct, sys
+side = 4000
+blocks = ((side + 7) // 8) ** 2
+def segment(marker, payload):
+    return b'\xff' + bytes([marker]) + struct.pack('>H', len(payload) + 2) + payload
+def entropy(bits):
+    bits += '1' * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b'\xff', b'\xff\x00')
+runs = ''.join('0' + format(min(32767, blocks - start) - 16384, '014b') for start in range(0, blocks, 32767))
+scans = b''.join(segment(0xDA, bytes([1, 1, 0, k, k, 0])) + entropy(runs) for k in range(1, coefficients + 1))
+sys.stdout.buffer.write(b'\xff\xd8' + segment(0xDB, bytes(1) + bytes([1] * 64)) +
+    segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0])) +
+    segment(0xC4, bytes([0x00, 1] + [0] * 15 + [0])) + segment(0xC4, bytes([0x10, 1] + [0] * 15 + [0xE0])) +
+    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) + scans + b'\xff\xd9')
+)");
+}
+
+} // namespace
+
+// However many scans the bound for each coefficient lets through, together they visit each block a few dozen times.
+TEST(Jpeg, BoundsTheTimeThatTheScansOfAPictureTake)
+{
+    for (const auto& [coefficients, loaded] : {std::pair{30, true}, {63, false}}) {
+        const std::string file = ManyScans(coefficients);
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_EQ(LoadIntoPicture(&stream, target, 48, 48, true) == kPictLoaded, loaded) << coefficients;
+    }
+}

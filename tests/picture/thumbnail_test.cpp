@@ -129,8 +129,8 @@ TEST(Thumbnails, StayAsTheyWere)
         {kGoSamples + "png/testdata/pngsuite/*.png", 0xe669d8126c1e16f8},
         {kPixbufSamples + "reftests/{*,tga/*}.{bmp,ico,jpg,tga}", 0x870c2039cca3d7af},
         {kPixbufSamples + "gif-test-suite/*.gif", 0xc862400b958759af},
-        {"/usr/lib/python3/dist-packages/pydicom/data/test_files/*.dcm", 0xea11028502e0f399},
-        {"/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}", 0xb273bc93f85833a4},
+        {"/usr/lib/python3/dist-packages/pydicom/data/test_files/*.dcm", 0xec3ec8c72a4c5224},
+        {"/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}", 0x3d084ebfb7d0e2ad},
     };
     for (const auto& [pattern, checksum] : samples) {
         const auto [ours, files] = ChecksumOf(FilesOf(pattern));

@@ -1,11 +1,13 @@
 #include "app/core/make.h"
 
 #include "app/core/installed_files.h"
+#include "base/byte_reader.h"
 #include "package/package.h"
 #include "system/files/file_system.h"
 #include "system/io/copy_bytes.h"
 #include "system/io/file_io.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -79,6 +81,50 @@ bool OpenBuilds(sBuild& build64, sBuild& build32)
     return true;
 }
 
+// The script picks a build by the machine's architecture and runs it as a program of that architecture.
+struct sArchitecture {
+    const char* name;
+    uint8_t elfClass;
+    uint16_t machine;
+};
+constexpr sArchitecture kX86_64{"x86-64", 2, 62}, kI386{"i386", 1, 3};
+
+// The start of an ELF header, in the byte order of both architectures.
+constexpr size_t kElfHeaderStart = 20;
+constexpr std::string_view kElfMagic = "\x7F"
+                                       "ELF";
+constexpr size_t kTypeOffset = 16;
+constexpr uint8_t kLittleEndian = 1;
+constexpr uint16_t kExecutable = 2, kPositionIndependent = 3;
+
+bool IsProgramOf(cByteReader header, const sArchitecture& architecture)
+{
+    if (!header.StartsWith(kElfMagic) || !header.Skip(kElfMagic.size()))
+        return false;
+    const uint8_t elfClass = header.U8(), byteOrder = header.U8();
+    header.Seek(kTypeOffset);
+    const uint16_t type = header.U16(), machine = header.U16();
+    const bool isProgram = type == kExecutable || type == kPositionIndependent;
+    return header.Ok() && elfClass == architecture.elfClass && byteOrder == kLittleEndian && isProgram &&
+           machine == architecture.machine;
+}
+
+bool CheckArchitecture(sBuild& build, const sArchitecture& architecture)
+{
+    std::array<unsigned char, kElfHeaderStart> start{};
+    const uint32_t count = build.file.Read(start.data(), start.size());
+    if (build.file.HasReadError() || !build.file.Seek(0))
+        return Fail("Reading %s failed", build.path);
+    if (!IsProgramOf(cByteReader(std::span(start).first(count)), architecture))
+        return Fail("Not a program for %s: %s", architecture.name, build.path);
+    return true;
+}
+
+bool CheckArchitectures(sBuild& build64, sBuild& build32)
+{
+    return CheckArchitecture(build64, kX86_64) && CheckArchitecture(build32, kI386);
+}
+
 // Gives kDone when the script knows where the three parts behind it lie.
 int FillHeader(std::string& header, const sBuild& build64, const sBuild& build32)
 {
@@ -141,7 +187,7 @@ int MakeSelfInstaller(const char* programPath, const char* scenarioPath, const c
 try {
     cVUZUVFile package;
     sBuild build64(programPath), build32(build32Path);
-    if (!LoadScenario(package, scenarioPath) || !OpenBuilds(build64, build32))
+    if (!LoadScenario(package, scenarioPath) || !OpenBuilds(build64, build32) || !CheckArchitectures(build64, build32))
         return kFailed;
 
     std::string header(InstallerHeaderTemplate().begin(), InstallerHeaderTemplate().end());

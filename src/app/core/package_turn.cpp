@@ -1,10 +1,12 @@
 #include "app/core/package_turn.h"
 
 #include "app/core/app_settings.h"
+#include "net/crypto/sha256.h"
 #include "package/codename.h"
 #include "system/files/paths.h"
 #include "system/settings/full_config.h"
 
+#include <climits>
 #include <string>
 #include <unistd.h>
 
@@ -23,6 +25,22 @@ const char* TurnFolder()
     return own && *own ? own : nullptr;
 }
 
+// The settings store reads no name that begins with ".~".
+constexpr std::string_view kPrefix = ".~", kSuffix = ".install-turn";
+
+// A codename near its longest makes a name longer than a folder takes; that one is named for its digest instead.
+std::string TurnFileName(std::string_view codename)
+{
+    if (kPrefix.size() + codename.size() + kSuffix.size() <= NAME_MAX)
+        return std::string(kPrefix) + std::string(codename) + std::string(kSuffix);
+    unsigned char digest[kSha256Size];
+    Sha256Digest(codename.data(), digest, static_cast<uint32_t>(codename.size()));
+    std::string name(kPrefix);
+    for (const unsigned char byte : digest)
+        name += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
+    return name + std::string(kSuffix);
+}
+
 } // namespace
 
 cLockFile::eTake cPackageTurn::Take(const char* codename, int waitMilliseconds)
@@ -32,7 +50,6 @@ cLockFile::eTake cPackageTurn::Take(const char* codename, int waitMilliseconds)
     const char* const folder = TurnFolder();
     if (!folder)
         return cLockFile::eTake::Taken;
-    // The settings store reads no name that begins with ".~".
-    const _guardchar<char> path = JoinPath(folder, (std::string(".~") + codename + ".install-turn").c_str());
+    const _guardchar<char> path = JoinPath(folder, TurnFileName(codename).c_str());
     return m_lock.TakeWithin(path.Text(), waitMilliseconds);
 }

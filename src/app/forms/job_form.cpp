@@ -51,6 +51,12 @@ void cJobForm::OnCreate()
         PostResult(cJob::kExceptionResult);
 }
 
+bool cJobForm::OnCloseQuery()
+{
+    GetJob().RequestStop();
+    return false;
+}
+
 bool cJobForm::OnAction(cChildElement* sender, cChildAction* action)
 {
     if (sender == this && action->code == kActionResult) {

@@ -30,8 +30,9 @@ public:
 
     void OnCreate() override;
     bool OnAction(cChildElement* sender, cChildAction* action) override;
-    // Only the job's result ends the form.
-    bool OnCloseQuery() override { return false; }
+    // Only the job's result ends the form: closing it asks the job to stop, and a job that may stop early ends the
+    // sooner.
+    bool OnCloseQuery() override;
 
 protected:
     virtual cJob& GetJob() = 0;

@@ -31,7 +31,9 @@ std::vector<sControlLink> ReadControlLinks(const cInstalledRecord& record)
     }
 }
 
-bool ReadThumbnail(const char* path, int side, cPicture& picture)
+constexpr int kSmallIconSide = 16, kLargeIconSide = 48;
+
+bool ReadThumbnail(const char* path, int side, cPictBase& picture)
 {
     // Opening a pipe would block.
     cFileIO file;
@@ -43,17 +45,34 @@ bool ReadThumbnail(const char* path, int side, cPicture& picture)
     properties->SetThumbnailBox(side, side);
     if (!file.Seek(0) || !properties->Read(&file, true))
         return false;
-    const cPictDummy* const thumbnail = properties->PictureProp(kFilePropThumbnail);
-    return thumbnail && thumbnail->Pixels() &&
-           picture.SetPixels(thumbnail->Pixels(), thumbnail->Width(), thumbnail->Height(), gPictureTopDown);
+    cPictDummy* const thumbnail = properties->PictureProp(kFilePropThumbnail);
+    if (!thumbnail || !thumbnail->Pixels())
+        return false;
+    thumbnail->MoveImageTo(picture);
+    return true;
 }
 
-cPicture ReadIcon(const char* path, int side, std::span<const unsigned char> defaultPixels)
+bool SetIcon(cPicture& icon, const cPictBase& picture)
 {
-    cPicture icon;
-    if (!ReadThumbnail(path, side, icon))
-        icon.SetPixels(reinterpret_cast<const unsigned int*>(defaultPixels.data()), side, side, false);
-    return icon;
+    return icon.SetPixels(picture.Pixels(), picture.Width(), picture.Height(), gPictureTopDown);
+}
+
+void SetDefaultIcon(cPicture& icon, int side, std::span<const unsigned char> defaultPixels)
+{
+    icon.SetPixels(reinterpret_cast<const unsigned int*>(defaultPixels.data()), side, side, false);
+}
+
+// Both sizes come from one decode of the file, which may take a while.
+std::pair<cPicture, cPicture> ReadIcons(const char* path)
+{
+    cPicture small, large;
+    cPictDummy thumbnail, reduced;
+    const bool read = ReadThumbnail(path, kLargeIconSide, thumbnail) && SetIcon(large, thumbnail);
+    if (!read)
+        SetDefaultIcon(large, kLargeIconSide, LargePackagePixels());
+    if (!read || !cPictBase::FitInto(thumbnail, reduced, kSmallIconSide, kSmallIconSide, 0) || !SetIcon(small, reduced))
+        SetDefaultIcon(small, kSmallIconSide, SmallPackagePixels());
+    return {std::move(small), std::move(large)};
 }
 
 } // namespace
@@ -64,12 +83,12 @@ std::optional<sInstalledEntry> ReadInstalledEntry(const char* id)
     const auto version = record.GetInteger(kVersionField);
     if (!version)
         return std::nullopt;
-    const auto iconPath = record.GetString(kIconField);
+    auto [icon16, icon48] = ReadIcons(record.GetString(kIconField).Text());
     return sInstalledEntry{
         .id = id,
         .name = record.GetString(kNameField),
-        .icon16 = ReadIcon(iconPath.Text(), 16, SmallPackagePixels()),
-        .icon48 = ReadIcon(iconPath.Text(), 48, LargePackagePixels()),
+        .icon16 = std::move(icon16),
+        .icon48 = std::move(icon48),
         .version = *version,
         .newest = {},
         .installDate = ReadInstallDate(record),

@@ -69,7 +69,9 @@ eScenarioResult cVUZUVFile::CheckScenario()
         if (const eScenarioResult result = CheckScenarioLanguage(language, strings); result != Done)
             return result;
     // A reference that was accepted may lack a text in a language declared after it.
-    return AreReferencesDefined() ? Done : StringLacksLanguage;
+    if (!AreReferencesDefined())
+        return StringLacksLanguage;
+    return AreMenuArgumentsWritable() ? Done : BadText;
 }
 
 // A language's own codename takes the place of the global one at install time.

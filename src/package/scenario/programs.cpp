@@ -1,6 +1,11 @@
 // [Menu] and [Run]: the ways in which a package offers its programs.
 #include "package/package.h"
 #include "package/scenario/tokens.h"
+#include "system/process/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 using enum eScenarioResult;
 
@@ -31,7 +36,35 @@ eScenarioResult cVUZUVFile::ParseMenuLine(std::string_view line)
     for (_guardchar<char>* const key : {&entry.commentKey, &entry.argumentsKey})
         if (SkipComma(line) && !ReadStringRef(*key, line))
             return BadText;
+    if (!IsWritableAsArguments(entry.argumentsKey))
+        return BadText;
     return IsLineEnd(line) ? Done : MalformedLine;
+}
+
+// A menu entry's key takes no control character, and its arguments go into one; the blanks between words don't.
+bool cVUZUVFile::IsWritableAsArguments(const _guardchar<char>& key) const
+{
+    std::vector<const _guardchar<char>*> texts = {m_globalStrings.Find(key.text)};
+    for (const auto& [language, strings] : m_languageStrings)
+        texts.push_back(strings.Find(key.text));
+    for (const _guardchar<char>* const text : texts) {
+        _guardchar<char> storage;
+        _typebuf<const char*> words;
+        if (!text || !SplitCommandLine(text->text, storage, words, false))
+            continue;
+        for (const char* const word : words)
+            if (std::ranges::any_of(std::string_view(word), [](unsigned char c) { return std::iscntrl(c); }))
+                return false;
+    }
+    return true;
+}
+
+// A text of another language may be given after the entry that refers to it.
+bool cVUZUVFile::AreMenuArgumentsWritable() const
+{
+    return std::ranges::all_of(m_menuEntries, [this](const sPkgMenuEntry& entry) {
+        return entry.argumentsKey.IsNull() || IsWritableAsArguments(entry.argumentsKey);
+    });
 }
 
 eScenarioResult cVUZUVFile::ParseRunLine(std::string_view line)

@@ -2,6 +2,7 @@
 #include "base/text/formatted.h"
 #include "package/package.h"
 #include "package/scenario/tokens.h"
+#include "package/version_text.h"
 
 using enum eScenarioResult;
 
@@ -20,12 +21,18 @@ eScenarioResult ParseVersionValue(std::string_view line, VersionParts& version)
     _guardchar<char> text;
     if (const eScenarioResult result = ParseTextValue(line, text); result != Done)
         return result;
-    int parts[4];
-    const int count = ScanFormatted(text.text, "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
-    if (count < 2)
+    const sVersionText read = ReadVersionText(text.View());
+    switch (read.result) {
+    case eVersionText::Read:
+        std::copy_n(read.parts.begin(), read.count, version.begin());
+        return Done;
+    case eVersionText::TooFewNumbers:
         return ShortVersion;
-    std::copy_n(parts, count, version.begin());
-    return Done;
+    case eVersionText::NumberOutOfRange:
+        return BadNumber;
+    default:
+        return BadText;
+    }
 }
 
 // With `confirm`, a comma and "yes" or "no" may follow the path.

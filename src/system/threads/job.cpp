@@ -11,6 +11,9 @@ constexpr size_t kStackSize = 16 << 20;
 // How long a cancelled thread gets to reach a blocking call and unwind.
 constexpr unsigned kCancelWaitMs = 2000;
 
+// The job whose Run the thread is in.
+thread_local const cJob* t_currentJob = nullptr;
+
 bool CreateDetachedThread(pthread_t& thread, void* (*entry)(void*), void* argument)
 {
     pthread_attr_t attributes;
@@ -65,6 +68,7 @@ cJob::PostRunHook cJob::RunToEnd()
         cJob* job;
         ~sEndOfRun() { job->MarkEnded(); }
     } endOfRun{this};
+    t_currentJob = this;
 
     OnStart();
     const int result = RunCatchingExceptions();
@@ -154,6 +158,11 @@ uint64_t cJob::ReportError(uint64_t code, int32_t detail)
     TraceReport(kTraceCategorySystem, kTraceKindError, this, kTraceLevelJobError, code, detail);
     cJobErrorTarget* const target = m_errorTarget;
     return target ? target->OnJobError(code, detail) : 0;
+}
+
+bool IsStopRequestedOnThisThread()
+{
+    return t_currentJob && t_currentJob->IsStopRequested();
 }
 
 void SleepMs(unsigned milliseconds)

@@ -83,6 +83,9 @@ private:
     sEvent m_ended;
 };
 
+// Whether the job that runs on the calling thread was asked to stop; false on a thread of no job.
+bool IsStopRequestedOnThisThread();
+
 // A job can be cancelled while it sleeps.
 void SleepMs(unsigned milliseconds);
 long GetProcessorCount();

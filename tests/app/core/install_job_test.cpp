@@ -207,13 +207,20 @@ TEST(InstalledRecords, AreListedDeprecatedAndDeleted)
 }
 
 // Only a process of the same user holds a package's turn; whatever else lies at its path is thrown away, and a file
-// that a crashed holder left is taken over.
+// that a crashed holder left is taken over. A codename of any length has a turn of its own.
 TEST(PackageTurn, IsHeldBackOnlyByAProcessOfTheSameUser)
 {
     InApplication([] {
         using enum cLockFile::eTake;
         const std::string path = "/etc/pyxcfg/pyx/.~turned.install-turn";
-        for (const char* planted : {"ln -s /etc/passwd ", "mkfifo ", "install -m 600 -o 1234 /dev/null "}) {
+        const char* const plants[] = {
+            "ln -s /etc/passwd ",
+            "mkfifo ",
+            "install -m 600 -o 1234 /dev/null ",
+            "sh -c 'mkdir -p \"$0/inside\" && ln -s /etc \"$0/link\"' ",
+            "python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' ",
+        };
+        for (const char* planted : plants) {
             RunTool(planted + path);
             cPackageTurn turn;
             EXPECT_EQ(turn.Take("turned", 0), Taken) << planted;
@@ -245,5 +252,11 @@ TEST(PackageTurn, IsHeldBackOnlyByAProcessOfTheSameUser)
         waitpid(holder, nullptr, 0);
         EXPECT_EQ(turn.Take("turned", 0), Taken);
         close(ready[0]);
+
+        const std::string longest(255, 'x'), almost = std::string(254, 'x') + 'y';
+        cPackageTurn first, second;
+        EXPECT_EQ(first.Take(longest.c_str(), 0), Taken);
+        EXPECT_EQ(second.Take(almost.c_str(), 0), Taken);
+        EXPECT_EQ(RunTool("ls -A /etc/pyxcfg/pyx | grep -c install-turn"), "3\n");
     });
 }

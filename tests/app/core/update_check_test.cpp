@@ -20,8 +20,9 @@ TEST(UpdateCheck, TakesOnlyAWholeReplyWithASoundVersion)
         const char* version;
     } cases[] = {
         {"3.1\ra\rb\r", "3.1"},
-        {"3.1.0.0.9\ra\rb\r", "3.1"},
-        {"2.1.3 beta\ra\rb\r", "2.1.3"},
+        {"3.1.0.0.9\ra\rb\r", "refused"},
+        {"2.1.3 beta\ra\rb\r", "refused"},
+        {"-1.0\ra\rb\r", "refused"},
         {"0.0.0.65535\ra\rb\r", "0.0.0.65535"},
         {"", "refused"},
         {"\r3.1\ra\rb\r", "refused"},

@@ -214,6 +214,10 @@ void cInstallContext::ListDeprecatedPackages()
     _chainlist<sVUZUVDeprecateItem> entries;
     GetDeprecates(entries);
     for (const sVUZUVDeprecateItem& entry : entries) {
+        // An older version of this very package is updated in place, within this install's turn; an uninstall of it
+        // would wait for that turn.
+        if (entry.name.View() == codename.View())
+            continue;
         sDeprecatedPackage old;
         old.codename = entry.name;
         uint32_t major = 0;

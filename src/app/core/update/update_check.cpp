@@ -3,6 +3,7 @@
 #include "app/core/app_settings.h"
 #include "net/http/http_transport.h"
 #include "net/http/memory_responses.h"
+#include "package/version_text.h"
 
 #include <array>
 #include <cstdlib>
@@ -10,29 +11,16 @@
 
 namespace {
 
-constexpr size_t kFewestVersionParts = 2;
 // For the whole check: in update mode it runs before any window opens, and nobody could cancel it.
 constexpr uint32_t kCheckDeadlineMs = 60000;
 
-// Whatever follows the last number is ignored.
+// As strict as make is with the version of a scenario.
 std::optional<uint64_t> ParseVersion(const _guardchar<char>& line)
 {
-    std::array<uint16_t, 4> parts{};
-    size_t count = 0;
-    for (const char* next = line.Text(); count < parts.size();) {
-        char* end = nullptr;
-        const long number = std::strtol(next, &end, 10);
-        if (end == next)
-            break;
-        if (!std::in_range<uint16_t>(number))
-            return std::nullopt;
-        parts[count++] = number;
-        if (*end != '.')
-            break;
-        next = end + 1;
-    }
-    if (count < kFewestVersionParts)
+    const sVersionText read = ReadVersionText(line.View());
+    if (read.result != eVersionText::Read)
         return std::nullopt;
+    const auto& parts = read.parts;
     return PackVersion(parts[0], parts[1], parts[2], parts[3]);
 }
 

@@ -21,6 +21,9 @@ constexpr struct {
     {eCodec::Jpeg, 1, false},
 };
 
+// A photo of 6000 x 4000, which takes some 130 MB in pixels of 8 bits and twice that in deep ones.
+constexpr uint64_t kLargestWholeThumbnailFrame = 32 << 20;
+
 // The table and the first fragment are an item each.
 constexpr uint32_t FirstFragmentOffset(uint32_t tableEntries)
 {
@@ -153,7 +156,7 @@ bool cPictDICOMBase::DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame
         if (place.codec == eCodec::Jpeg2000 && cPictJ2K::Probe(&window, nullptr))
             return DecodeJpeg2000(window);
         if (place.codec == eCodec::Jpeg && cPictJPEG::Probe(&window, nullptr))
-            return window.Seek(0) && DecodeJpeg(window);
+            return window.Seek(0) && DecodeJpeg(window, frame);
     }
     return false;
 }
@@ -164,10 +167,28 @@ bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
     return DecodeThrough(inner, window);
 }
 
-// The range to stretch is known only from the whole image, so even a thumbnail starts at full size.
-bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window)
+// The range to stretch is known only from the whole image, so even a thumbnail starts at full size, up to a bound.
+// Beyond it, an image of 8 bits is decoded as far reduced as the scale target allows, and its thumbnail is stretched
+// to the range that it shows; one of more bits is refused.
+bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame)
 {
     cPictJPEG inner;
     inner.SetLoadThumbnails(false);
-    return inner.Load(&window) && NormalizeFrom(inner);
+    const std::optional<sPictSize> reduced = ReducedSize();
+    if (!reduced || uint64_t(frame.columns) * frame.rows <= kLargestWholeThumbnailFrame)
+        return inner.Load(&window) && NormalizeFrom(inner);
+    if (frame.bitsAllocated != 8)
+        return false;
+    cPictDummy thumbnail;
+    return LoadFrameAtSize(inner, window, 0, thumbnail, *reduced, 0) && NormalizeFrom(thumbnail);
+}
+
+// The size that the scale target shows the whole image at, when it is smaller than the image.
+std::optional<sPictSize> cPictDICOMBase::ReducedSize() const
+{
+    const sPictScaleTarget* const target = ScaleTarget();
+    if (!target || target->mode != kScaleModeFit || !target->IsUsable())
+        return std::nullopt;
+    const sPictSize image{Width(), Height()}, box{target->width, target->height};
+    return image.FitsIn(box) ? std::nullopt : std::optional(image.FittedIn(box).AtLeastOnePixel());
 }

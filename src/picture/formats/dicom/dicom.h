@@ -42,7 +42,8 @@ private:
     bool DecodeNative(cFileIOTarget& stream, const sDICOMFrame& frame);
     bool DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame& frame);
     bool DecodeJpeg2000(cFileIOTarget& window);
-    bool DecodeJpeg(cFileIOTarget& window);
+    bool DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame);
+    std::optional<sPictSize> ReducedSize() const;
 
     const eDICOMSyntax m_syntax;
     std::vector<sFrameRun> m_frames;

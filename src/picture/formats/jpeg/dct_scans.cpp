@@ -7,6 +7,8 @@ namespace {
 
 // Successive approximation codes a coefficient in at most 14 scans.
 constexpr int kMaxScansOfCoefficient = 16;
+// How often the scans of a picture may visit each of its blocks, on average.
+constexpr uint64_t kVisitsOfEveryBlock = 32;
 
 // A picture of several scans keeps all its coefficients, 128 bytes a block, until its last scan. Any file may make
 // them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each of
@@ -37,7 +39,8 @@ bool cJPEGParser::StartScan()
     return false;
 }
 
-// A scan of a few bytes can make us visit every block, so their number has to be bounded.
+// A scan of a few bytes can make us visit every block, so their number has to be bounded: for each coefficient, and
+// for the time that all scans together take.
 bool cJPEGParser::CountCoefficientScans()
 {
     const sJPEGScan& scan = m_state->scan;
@@ -47,7 +50,23 @@ bool cJPEGParser::CountCoefficientScans()
         for (int coefficient = first; coefficient <= last; ++coefficient)
             if (++m_state->frame.components[named.index].scansOfCoefficient[coefficient] > kMaxScansOfCoefficient)
                 return false;
-    return true;
+    return CountBlockVisits();
+}
+
+// Each scan visits every block of its components. A real picture has a dozen scans or fewer, each of them with one
+// component or all; a thousand, which the bound for each coefficient allows, would take a minute for a large one.
+bool cJPEGParser::CountBlockVisits()
+{
+    const sJPEGFrame& frame = Frame();
+    uint64_t allBlocks = 0, scanBlocks = 0;
+    for (const sJPEGComponent& component : frame.components)
+        allBlocks += uint64_t(component.widthInBlocks) * component.heightInBlocks;
+    for (const sJPEGScanComponent& named : m_state->scan.components) {
+        const sJPEGComponent& component = frame.components[named.index];
+        scanBlocks += uint64_t(component.widthInBlocks) * component.heightInBlocks;
+    }
+    m_state->blockVisits += scanBlocks;
+    return m_state->blockVisits <= kVisitsOfEveryBlock * allBlocks;
 }
 
 bool cJPEGParser::MayKeepAllBlocks() const

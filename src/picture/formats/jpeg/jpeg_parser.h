@@ -83,7 +83,8 @@ private:
         sJPEGScan scan;
         eJPEGColour colour = kJPEGColourUnknown;
         bool firstScan = true;
-        bool buffered = false; // the image has several scans, so all its blocks are kept until the end
+        bool buffered = false;    // the image has several scans, so all its blocks are kept until the end
+        uint64_t blockVisits = 0; // by the scans so far
         _typebuf<JPEGBlock> blocks;
     };
 
@@ -97,6 +98,7 @@ private:
 
     bool StartScan();
     bool CountCoefficientScans();
+    bool CountBlockVisits();
     // Whether a picture of several scans may keep the coefficients of all its blocks.
     bool MayKeepAllBlocks() const;
     bool AllocateBlocks();

@@ -16,12 +16,24 @@ bool cPictJP2Base::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
 bool cPictJP2Base::Decode(cFileIOTarget& stream)
 {
     cJpeg2000Codec codec(stream, m_form);
-    return codec.ReadHeader() && codec.Decode() && ConvertComponents(codec.Image());
+    if (!codec.ReadHeader())
+        return false;
+    const std::optional<sPictSize> wanted = SizeToFit(ImageSize(codec.Image()));
+    const int reduction = wanted ? codec.ReductionFor(*wanted) : 0;
+    return codec.Decode(reduction) && ConvertComponents(codec.Image(), codec.DecodedSize());
 }
 
-bool cPictJP2Base::ConvertComponents(const opj_image& image)
+// A scale target that shows the whole picture needs no more of it than its own size.
+std::optional<sPictSize> cPictJP2Base::SizeToFit(sPictSize image) const
 {
-    const sPictSize size = ImageSize(image);
+    const sPictScaleTarget* const target = ScaleTarget();
+    if (!target || target->mode != kScaleModeFit || !target->IsUsable())
+        return std::nullopt;
+    return image.FittedIn({target->width, target->height}).AtLeastOnePixel();
+}
+
+bool cPictJP2Base::ConvertComponents(const opj_image& image, sPictSize size)
+{
     const cJpeg2000Colours colours(image, m_form);
     if (!colours.IsSupported() || !BeginImage(size.width, size.height))
         return false;

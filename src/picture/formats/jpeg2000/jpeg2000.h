@@ -3,14 +3,19 @@
 
 #include "picture/picture_base.h"
 
+#include <optional>
+
 struct opj_image;
 
 enum class eJpeg2000Form { Codestream, File };
 
-// Turns the components that OpenJPEG decodes into pixels. An attached scale target is honoured, but saves nothing: the
-// components are always decoded at full size.
+// Turns the components that OpenJPEG decodes into pixels. For a scale target that shows the whole picture, only as
+// many resolution levels are decoded as it needs.
 class cPictJP2Base : public cPictBase
 {
+public:
+    bool CanScaleWhileDecoding() const override { return true; }
+
 protected:
     explicit cPictJP2Base(eJpeg2000Form form) : m_form(form) {}
 
@@ -18,7 +23,8 @@ protected:
     bool Decode(cFileIOTarget& stream) override;
 
 private:
-    bool ConvertComponents(const opj_image& image);
+    std::optional<sPictSize> SizeToFit(sPictSize image) const;
+    bool ConvertComponents(const opj_image& image, sPictSize size);
 
     const eJpeg2000Form m_form;
 };

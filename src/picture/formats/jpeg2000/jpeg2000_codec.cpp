@@ -1,6 +1,7 @@
 #include "picture/formats/jpeg2000/jpeg2000_codec.h"
 
 #include "picture/checked_allocation.h"
+#include "picture/formats/jpeg2000/jpeg2000_structure.h"
 
 namespace {
 
@@ -8,7 +9,6 @@ constexpr uint32_t kSignatureBoxLength = 12;
 constexpr uint32_t kSignatureBox = 0x6A502020;  // "jP  "
 constexpr uint32_t kCodestreamBox = 0x6A703263; // "jp2c"
 constexpr uint32_t kExtendedLength = 1;
-constexpr uint32_t kStartAndSizeMarkers = 0xFF4FFF51;
 constexpr uint32_t kMostComponents = 4;
 constexpr size_t kCodecBufferSize = 4096;
 // OpenJPEG decodes the whole picture at once and takes about 8 bytes for each sample of each component. Any file may
@@ -17,11 +17,19 @@ constexpr size_t kCodecBufferSize = 4096;
 constexpr uint64_t kSamplesOfAnyFile = 32 << 20;
 constexpr uint64_t kSamplesPerFileByte = 32;
 
-uint64_t SampleCount(const opj_image_t& image)
+// Beyond what a file's size allows: some 670 MB, which a colour photo of 6000 x 4000 decoded whole stays within.
+constexpr uint64_t kMostSamples = 80 << 20;
+
+uint64_t Reduced(uint64_t length, int reduction)
+{
+    return (length + (uint64_t(1) << reduction) - 1) >> reduction;
+}
+
+uint64_t SampleCount(const opj_image_t& image, int reduction)
 {
     uint64_t samples = 0;
     for (uint32_t i = 0; i < image.numcomps; ++i)
-        samples += uint64_t(image.comps[i].w) * image.comps[i].h;
+        samples += Reduced(image.comps[i].w, reduction) * Reduced(image.comps[i].h, reduction);
     return samples;
 }
 
@@ -45,29 +53,6 @@ bool FindCodestreamBox(cStreamReader& in)
         if (length < headerSize || !in.Skip(length - headerSize))
             return false;
     }
-}
-
-uint64_t TileCount(uint32_t imageEnd, uint32_t tileStart, uint32_t tileSide)
-{
-    return imageEnd > tileStart && tileSide > 0 ? (imageEnd - tileStart - 1) / tileSide + 1 : 0;
-}
-
-// While it reads the header, OpenJPEG fills kilobytes for each component of each tile, so a tiny file could claim all
-// memory. In a real one each of them takes at least a byte.
-bool HasPlausibleTiling(cStreamReader& in)
-{
-    constexpr uint64_t kAlwaysAllowed = 4096;
-    constexpr int kLengthAndCapabilitiesSize = 4;
-    constexpr int kImageOffsetSize = 8;
-    if (in.U32BE() != kStartAndSizeMarkers || !in.Skip(kLengthAndCapabilitiesSize))
-        return false;
-    const uint32_t right = in.U32BE(), bottom = in.U32BE();
-    in.Skip(kImageOffsetSize);
-    const uint32_t tileWidth = in.U32BE(), tileHeight = in.U32BE();
-    const uint32_t tileLeft = in.U32BE(), tileTop = in.U32BE();
-    const uint16_t components = in.U16BE();
-    const uint64_t tiles = TileCount(right, tileLeft, tileWidth) * TileCount(bottom, tileTop, tileHeight);
-    return !in.Failed() && components > 0 && tiles <= std::max(kAlwaysAllowed, in.Size()) / components;
 }
 
 OPJ_SIZE_T ReadForCodec(void* buffer, OPJ_SIZE_T count, void* reader)
@@ -114,24 +99,46 @@ bool cJpeg2000Codec::CreateStream()
 bool cJpeg2000Codec::ReadHeader()
 {
     const bool atCodestream = m_reader.Seek(0) && (m_form == eJpeg2000Form::Codestream || FindCodestreamBox(m_reader));
-    if (!atCodestream || !HasPlausibleTiling(m_reader) || !CreateDecoder() || !CreateStream())
+    const std::optional<int> fewestLevels = atCodestream ? FewestLevelsIfPlausible(m_reader) : std::nullopt;
+    if (!fewestLevels || !CreateDecoder() || !CreateStream())
         return false;
+    m_fewestLevels = *fewestLevels;
     opj_image_t* image = nullptr;
     const bool read = opj_read_header(m_stream.get(), m_decoder.get(), &image);
     m_image.reset(image);
     return read && m_image;
 }
 
-bool cJpeg2000Codec::Decode()
+int cJpeg2000Codec::ReductionFor(sPictSize wanted) const
+{
+    const sPictSize size = ImageSize(*m_image);
+    int reduction = 0;
+    while (reduction < m_fewestLevels && int64_t(Reduced(size.width, reduction + 1)) >= wanted.width &&
+           int64_t(Reduced(size.height, reduction + 1)) >= wanted.height)
+        ++reduction;
+    return reduction;
+}
+
+bool cJpeg2000Codec::Decode(int reduction)
 {
     opj_image_t* const image = m_image.get();
     const sPictSize size = ImageSize(*image);
     if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kMostComponents)
         return false;
-    if (SampleCount(*image) > std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size()))
+    const uint64_t allowed = std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size());
+    if (reduction < 0 || reduction > m_fewestLevels || SampleCount(*image, reduction) > std::min(allowed, kMostSamples))
+        return false;
+    m_reduction = reduction;
+    if (reduction > 0 && !opj_set_decoded_resolution_factor(m_decoder.get(), static_cast<OPJ_UINT32>(reduction)))
         return false;
     if (m_form == eJpeg2000Form::File &&
         !opj_set_decode_area(m_decoder.get(), image, image->x0, image->y0, image->x1, image->y1))
         return false;
     return opj_decode(m_decoder.get(), m_stream.get(), image);
+}
+
+sPictSize cJpeg2000Codec::DecodedSize() const
+{
+    const sPictSize size = ImageSize(*m_image);
+    return {int64_t(Reduced(size.width, m_reduction)), int64_t(Reduced(size.height, m_reduction))};
 }

@@ -18,9 +18,13 @@ public:
     cJpeg2000Codec(cFileIOTarget& stream, eJpeg2000Form form) : m_reader(stream), m_form(form) {}
 
     bool ReadHeader();
-    // These two follow a successful ReadHeader.
-    bool Decode();
+    // These follow a successful ReadHeader. A decode that is reduced by a factor of 2^reduction a side gives only
+    // every so many resolution levels: its size is at least the one wanted, never more than the codestream has.
+    int ReductionFor(sPictSize wanted) const;
+    bool Decode(int reduction = 0);
     const opj_image_t& Image() const { return *m_image; }
+    // Of the last Decode.
+    sPictSize DecodedSize() const;
 
 private:
     template <typename T>
@@ -31,6 +35,8 @@ private:
 
     cStreamReader m_reader;
     const eJpeg2000Form m_form;
+    int m_fewestLevels = 0;
+    int m_reduction = 0;
     Owned<opj_stream_t> m_stream{nullptr, opj_stream_destroy};
     Owned<opj_codec_t> m_decoder{nullptr, opj_destroy_codec};
     Owned<opj_image_t> m_image{nullptr, opj_image_destroy};

@@ -1,0 +1,256 @@
+#include "picture/formats/jpeg2000/jpeg2000_structure.h"
+
+#include "base/byte_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kStartOfCodestream = 0xFF4F, kImageAndTileSize = 0xFF51, kCodingStyle = 0xFF52,
+                   kComponentCodingStyle = 0xFF53, kStartOfTilePart = 0xFF90, kStartOfData = 0xFF93,
+                   kEndOfCodestream = 0xFFD9;
+constexpr int kMostLevels = 32;
+constexpr uint8_t kDefaultPrecinctExponent = 15;
+constexpr uint8_t kOwnPrecincts = 1;
+constexpr int kCodeBlockExponentBase = 2;
+constexpr size_t kTilePartHeaderSize = 12;
+
+// What OpenJPEG 2.5 was measured to take: for each component of a tile at the main header, and for each code block
+// and each precinct of a tile when it decodes one.
+constexpr uint64_t kBytesPerTileComponent = 10 << 10;
+constexpr uint64_t kBytesPerCodeBlock = 320;
+constexpr uint64_t kBytesPerPrecinct = 256;
+// Any file may have its bookkeeping take this much, some 40 MB of tile components, and a larger one 160 bytes for each
+// of its own; a photo of 6000 x 4000 in blocks of 64 x 64 samples needs 8 MB.
+constexpr uint64_t kBookkeepingOfAnyFile = 64 << 20;
+constexpr uint64_t kBookkeepingPerFileByte = 160;
+// Beyond any file's size, so that a file of gigabytes can't claim all memory either.
+constexpr uint64_t kMostBookkeeping = 384 << 20;
+
+// How one component of a tile is coded, as far as its bookkeeping goes.
+struct sCoding {
+    uint8_t levels = 0;
+    uint8_t blockWidth = 6, blockHeight = 6; // exponents
+    std::array<uint8_t, kMostLevels + 1> precinctWidth{}, precinctHeight{};
+};
+
+struct sComponent {
+    uint8_t dx = 1, dy = 1;
+};
+
+struct sImage {
+    uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t tileX0 = 0, tileY0 = 0, tileWidth = 0, tileHeight = 0;
+    std::vector<sComponent> components;
+    uint64_t TilesAcross() const { return (x1 - tileX0 + tileWidth - 1) / tileWidth; }
+    uint64_t TilesDown() const { return (y1 - tileY0 + tileHeight - 1) / tileHeight; }
+};
+
+uint64_t CeilDiv(uint64_t value, uint64_t divisor)
+{
+    return (value + divisor - 1) / divisor;
+}
+
+// Of `length` samples from an unknown start, in spans of 2^exponent: at most one more than they fill, and never more
+// spans than samples.
+uint64_t Spans(uint64_t length, int exponent)
+{
+    return length == 0 ? 0 : std::min(length, CeilDiv(length, uint64_t(1) << exponent) + 1);
+}
+
+std::optional<cByteReader> ReadSegment(cStreamReader& in, _typebuf<unsigned char>& payload)
+{
+    const uint16_t length = in.U16BE();
+    if (in.Failed() || length < 2 || !in.ReadBlock(payload, length - 2))
+        return std::nullopt;
+    return cByteReader(payload.Span(), std::endian::big);
+}
+
+bool ReadImageAndTileSize(cByteReader in, sImage& image)
+{
+    in.Skip(2);
+    image.x1 = in.U32(), image.y1 = in.U32(), image.x0 = in.U32(), image.y0 = in.U32();
+    image.tileWidth = in.U32(), image.tileHeight = in.U32(), image.tileX0 = in.U32(), image.tileY0 = in.U32();
+    const uint16_t count = in.U16();
+    for (uint16_t i = 0; i < count && in.Ok(); ++i) {
+        in.Skip(1);
+        sComponent component;
+        component.dx = in.U8(), component.dy = in.U8();
+        image.components.push_back(component);
+    }
+    const bool tilesCoverTheImage = image.tileX0 <= image.x0 && image.tileY0 <= image.y0;
+    return in.Ok() && count > 0 && image.x1 > image.x0 && image.y1 > image.y0 && image.tileWidth > 0 &&
+           image.tileHeight > 0 && tilesCoverTheImage &&
+           std::ranges::none_of(image.components, [](const sComponent& c) { return c.dx == 0 || c.dy == 0; });
+}
+
+// The part that COD and COC share: levels, code block size, style, transform and the precincts.
+bool ReadCodingOfComponent(cByteReader& in, bool ownPrecincts, sCoding& coding)
+{
+    coding.levels = in.U8();
+    coding.blockWidth = in.U8() + kCodeBlockExponentBase, coding.blockHeight = in.U8() + kCodeBlockExponentBase;
+    in.Skip(2);
+    if (!in.Ok() || coding.levels > kMostLevels)
+        return false;
+    for (int level = 0; level <= coding.levels; ++level) {
+        const uint8_t sizes = ownPrecincts ? in.U8() : kDefaultPrecinctExponent * 17;
+        coding.precinctWidth[level] = sizes & 15, coding.precinctHeight[level] = sizes >> 4;
+    }
+    return in.Ok();
+}
+
+// The codings of the components in one header, each with whether a COC of that header gave it.
+struct sCodings {
+    std::vector<sCoding> coding;
+    std::vector<bool> ownMarker;
+
+    explicit sCodings(size_t components) : coding(components), ownMarker(components) {}
+    // Those of a tile start from the main header's, and a COD of the tile replaces them all.
+    sCodings ForTile() const
+    {
+        sCodings tile = *this;
+        tile.ownMarker.assign(tile.ownMarker.size(), false);
+        return tile;
+    }
+};
+
+// A COD gives the coding to every component that no COC of its header has given one, whichever comes first.
+bool ReadCoding(uint16_t marker, cByteReader in, sCodings& codings)
+{
+    if (marker == kCodingStyle) {
+        const uint8_t style = in.U8();
+        in.Skip(4);
+        sCoding coding;
+        if (!ReadCodingOfComponent(in, style & kOwnPrecincts, coding))
+            return false;
+        for (size_t i = 0; i < codings.coding.size(); ++i)
+            if (!codings.ownMarker[i])
+                codings.coding[i] = coding;
+        return true;
+    }
+    const size_t count = codings.coding.size();
+    const uint16_t component = count < 257 ? in.U8() : in.U16();
+    const uint8_t style = in.U8();
+    if (component >= count || !ReadCodingOfComponent(in, style & kOwnPrecincts, codings.coding[component]))
+        return false;
+    codings.ownMarker[component] = true;
+    return true;
+}
+
+// The code blocks and precincts of one component of one tile.
+uint64_t BookkeepingOf(uint64_t width, uint64_t height, const sCoding& coding)
+{
+    uint64_t blocks = 0, precincts = 0;
+    for (int level = 0; level <= coding.levels; ++level) {
+        const int shift = coding.levels - level;
+        const uint64_t levelWidth = CeilDiv(width, uint64_t(1) << shift),
+                       levelHeight = CeilDiv(height, uint64_t(1) << shift);
+        const int bandShift = level > 0 ? 1 : 0;
+        const int bands = level > 0 ? 3 : 1;
+        const int blockWidth = std::min<int>(coding.blockWidth, coding.precinctWidth[level] - bandShift);
+        const int blockHeight = std::min<int>(coding.blockHeight, coding.precinctHeight[level] - bandShift);
+        const uint64_t bandWidth = CeilDiv(levelWidth, uint64_t(1) << bandShift);
+        const uint64_t bandHeight = CeilDiv(levelHeight, uint64_t(1) << bandShift);
+        blocks += bands * Spans(bandWidth, std::max(blockWidth, 0)) * Spans(bandHeight, std::max(blockHeight, 0));
+        precincts += Spans(levelWidth, coding.precinctWidth[level]) * Spans(levelHeight, coding.precinctHeight[level]);
+    }
+    return blocks * kBytesPerCodeBlock + precincts * kBytesPerPrecinct;
+}
+
+// What the tiles counted so far take, and the fewest levels of resolution that any of their components has.
+struct sTally {
+    uint64_t bytes = 0;
+    int fewestLevels = kMostLevels;
+};
+
+void CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTally& tally)
+{
+    const uint64_t column = tile % image.TilesAcross(), row = tile / image.TilesAcross();
+    const uint64_t left = std::max<uint64_t>(image.tileX0 + column * image.tileWidth, image.x0);
+    const uint64_t right = std::min<uint64_t>(image.tileX0 + (column + 1) * image.tileWidth, image.x1);
+    const uint64_t top = std::max<uint64_t>(image.tileY0 + row * image.tileHeight, image.y0);
+    const uint64_t bottom = std::min<uint64_t>(image.tileY0 + (row + 1) * image.tileHeight, image.y1);
+    for (size_t i = 0; i < image.components.size(); ++i) {
+        const sComponent& component = image.components[i];
+        const uint64_t width = CeilDiv(right, component.dx) - CeilDiv(left, component.dx);
+        const uint64_t height = CeilDiv(bottom, component.dy) - CeilDiv(top, component.dy);
+        tally.bytes += BookkeepingOf(width, height, codings.coding[i]);
+        tally.fewestLevels = std::min<int>(tally.fewestLevels, codings.coding[i].levels);
+    }
+}
+
+// Reads the markers of a header up to the one that ends it, and gives that one; codings that they set go to `codings`.
+std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings& codings)
+{
+    _typebuf<unsigned char> payload;
+    for (;;) {
+        const uint16_t marker = in.U16BE();
+        if (in.Failed())
+            return std::nullopt;
+        if (marker == kStartOfTilePart || marker == kStartOfData || marker == kEndOfCodestream)
+            return marker;
+        const auto segment = ReadSegment(in, payload);
+        if (!segment)
+            return std::nullopt;
+        const bool isCoding = marker == kCodingStyle || marker == kComponentCodingStyle;
+        if (isCoding && !ReadCoding(marker, *segment, codings))
+            return std::nullopt;
+    }
+}
+
+// The tiles that no tile part describes are coded as the main header says.
+std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, uint64_t budget)
+{
+    const uint64_t tileCount = image.TilesAcross() * image.TilesDown();
+    std::vector<bool> ownCoding(tileCount);
+    sTally tally;
+    for (uint64_t start = in.Position() - 2; tally.bytes <= budget;) {
+        // At the tile part's marker, which the walk has read.
+        const uint16_t length = in.U16BE(), tile = in.U16BE();
+        const uint32_t partLength = in.U32BE();
+        in.Skip(2);
+        if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
+            return std::nullopt;
+        sCodings codings = mainCodings.ForTile();
+        if (ReadHeaderMarkers(in, codings) != kStartOfData)
+            return std::nullopt;
+        if (!ownCoding[tile]) {
+            ownCoding[tile] = true;
+            CountTile(image, tile, codings, tally);
+        }
+        if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
+            break;
+        start += partLength;
+    }
+    for (uint64_t tile = 0; tile < tileCount && tally.bytes <= budget; ++tile)
+        if (!ownCoding[tile])
+            CountTile(image, tile, mainCodings, tally);
+    return tally.bytes <= budget ? std::optional(tally) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> FewestLevelsIfPlausible(cStreamReader& in)
+{
+    _typebuf<unsigned char> payload;
+    if (in.U16BE() != kStartOfCodestream || in.U16BE() != kImageAndTileSize)
+        return std::nullopt;
+    const auto sizes = ReadSegment(in, payload);
+    sImage image;
+    if (!sizes || !ReadImageAndTileSize(*sizes, image))
+        return std::nullopt;
+
+    const uint64_t budget =
+        std::min(kMostBookkeeping, std::max(kBookkeepingOfAnyFile, kBookkeepingPerFileByte * in.Size()));
+    const uint64_t tileComponents = image.TilesAcross() * image.TilesDown() * image.components.size();
+    if (tileComponents > budget / kBytesPerTileComponent)
+        return std::nullopt;
+    sCodings codings(image.components.size());
+    if (ReadHeaderMarkers(in, codings) != kStartOfTilePart)
+        return std::nullopt;
+    const auto tally = CountTiles(in, image, codings, budget - tileComponents * kBytesPerTileComponent);
+    return tally ? std::optional(tally->fewestLevels) : std::nullopt;
+}
