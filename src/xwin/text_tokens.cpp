@@ -1,5 +1,6 @@
 #include "xwin/text_tokens.h"
 
+#include "base/charset/utf8.h"
 #include "xwin/canvas.h"
 
 namespace {
@@ -34,6 +35,29 @@ sTextToken TakeWord(cCanvas& canvas, const unsigned short*& text)
     return {{start, text}, size.width, size.height};
 }
 
+// The longest start of the word, but at least one character, that is no wider than the line; measured as it is drawn.
+sTextToken TakePiece(cCanvas& canvas, std::span<const unsigned short> word, int lineWidth)
+{
+    const auto measure = [&](size_t count) {
+        sSize size;
+        canvas.MeasureTextW(word.data(), static_cast<int>(count), size);
+        return sTextToken{word.first(count), size.width, size.height};
+    };
+    size_t kept = 1;
+    for (size_t low = 2, high = word.size(); low <= high;) {
+        const size_t middle = (low + high) / 2;
+        if (measure(middle).value <= lineWidth) {
+            kept = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (kept < word.size() && IsLowSurrogate(word[kept]))
+        kept = kept == 1 ? 2 : kept - 1;
+    return measure(kept);
+}
+
 } // namespace
 
 std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* text)
@@ -42,4 +66,20 @@ std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* t
     while (*text != 0)
         tokens.push_back(*text > ' ' ? TakeWord(canvas, text) : TakeWhiteSpace(text));
     return tokens;
+}
+
+std::vector<sTextToken> BreakWideWords(cCanvas& canvas, std::span<const sTextToken> tokens, int lineWidth)
+{
+    std::vector<sTextToken> pieces;
+    for (const sTextToken& token : tokens) {
+        if (!token.IsWord() || token.value <= lineWidth) {
+            pieces.push_back(token);
+            continue;
+        }
+        for (std::span<const unsigned short> rest = token.text; !rest.empty();) {
+            pieces.push_back(TakePiece(canvas, rest, lineWidth));
+            rest = rest.subspan(pieces.back().text.size());
+        }
+    }
+    return pieces;
 }

@@ -14,6 +14,7 @@ from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, ac
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
                      as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
                      read_tree, release_scripts, run, write_tree)
+from update_server import UpdateServer
 
 TARGET = pathlib.Path("/opt/tool")
 OLD_FILES = {"a": "old a", "b/c": "old c"}
@@ -363,3 +364,25 @@ def test_eight_packages_installed_at_once_are_all_recorded(packager):
         assert [read_record(codename).get("ver") for codename in codenames] == [packed_version(1, round)] * 8
     uninstall_each(codenames)
     assert not any(pathlib.Path(f"/opt/{codename}/a").exists() for codename in codenames)
+
+
+def test_a_long_name_is_read_whole_in_the_wizard_the_manager_and_the_offer(packager):
+    name = "Scientific Spreadsheet Workbench Professional Edition 2026"
+    wizard = start("sh", packager.installer({"a": "1"}, more=f'[Strings]\nENG.name = "{name}"'))
+    accept_licence()
+    # The steps beside it come between the lines of the sentence, as they are read.
+    see(name)
+    see("will be installed to the following location:")
+    leave_target_page()
+    assert finish(wizard) == 0
+
+    manager = start(MANAGER)
+    see(name)
+    close_window()
+    assert exit_code(manager) == 0
+
+    server = UpdateServer()
+    server.offer("tool", "2.0")
+    updater = start(MANAGER, "update", "tool", "normal")
+    answer(f"New version of {name} is available", "Escape")
+    assert exit_code(updater) == 0
