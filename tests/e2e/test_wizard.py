@@ -3,6 +3,7 @@
 import contextlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -10,7 +11,7 @@ import sys
 import pytest
 
 from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
-                     close_window, eventually, exit_code, press, see, start, xdotool)
+                     close_window, eventually, exit_code, press, see, start, wait_for_front_window, xdotool)
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
                      as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
                      read_tree, release_scripts, run, write_tree)
@@ -21,6 +22,7 @@ OLD_FILES = {"a": "old a", "b/c": "old c"}
 SUCCESS = "Installation completed successfully"
 ASK_UNINSTALL = "Are you sure you want to remove this package"
 ASK_REMOVE_MANAGER = "Are you sure you want to remove Package Deck"
+SCREEN = 1280, 1024
 
 
 @pytest.fixture(autouse=True)
@@ -386,3 +388,38 @@ def test_a_long_name_is_read_whole_in_the_wizard_the_manager_and_the_offer(packa
     updater = start(MANAGER, "update", "tool", "normal")
     answer(f"New version of {name} is available", "Escape")
     assert exit_code(updater) == 0
+
+
+def front_window_place():
+    """The front window's position and size on the screen, without the window manager's frame."""
+    geometry = xdotool("getwindowgeometry", wait_for_front_window())
+    return [int(number) for number in re.search(r"Position: (\d+),(\d+).*Geometry: (\d+)x(\d+)", geometry, re.S).groups()]
+
+
+def answer_centred_on_the_screen(text):
+    """The title bars of the window manager shift a window down a little, and one centred on its owner twice."""
+    see(text)
+    x, y, width, height = front_window_place()
+    assert abs(x + width // 2 - SCREEN[0] // 2) < 10 and 0 <= y + height // 2 - SCREEN[1] // 2 < 50, (text, x, y)
+    press("Return")
+
+
+def test_messages_without_an_owner_on_the_screen_stand_in_its_centre(packager, installed):
+    process = start(MANAGER, "uninstall", "tool")
+    answer_centred_on_the_screen(ASK_UNINSTALL)
+    answer_centred_on_the_screen("The package was successfully uninstalled")
+    answer_centred_on_the_screen(ASK_REMOVE_MANAGER)
+    answer_centred_on_the_screen("Package deck was removed successfully")
+    assert exit_code(process) == 0
+
+
+def test_a_message_with_a_long_path_stays_on_the_screen(packager):
+    folder = "/opt/" + "/".join(f"folder {index} of a long path" for index in range(9)) + "/at its very end"
+    assert len(folder) == 236
+    assert install(packager.silent({"last file": "1"}, target=folder)) == 0
+    wizard = start("sh", packager.installer({"last file": "2"}, codename="other", target=folder))
+    see("does not belong to this package")
+    x, y, width, height = front_window_place()
+    assert x >= 0 and x + width <= SCREEN[0], (x, width)
+    see("folder 8 of a long path/at its very end/last file")
+    assert finish(wizard, "does not belong to this package") == 1
