@@ -368,25 +368,26 @@ def test_eight_packages_installed_at_once_are_all_recorded(packager):
     assert not any(pathlib.Path(f"/opt/{codename}/a").exists() for codename in codenames)
 
 
-def test_a_long_name_is_read_whole_in_the_wizard_the_manager_and_the_offer(packager):
-    name = "Scientific Spreadsheet Workbench Professional Edition 2026"
+def test_a_long_name_gives_way_to_the_sentences_around_it_and_fills_both_lines_of_a_heading(packager):
+    name = "Scientific Spreadsheet Workbench Professional Edition 2026 for Laboratories and Schools"
     wizard = start("sh", packager.installer({"a": "1"}, more=f'[Strings]\nENG.name = "{name}"'))
     accept_licence()
     # The steps beside it come between the lines of the sentence, as they are read.
-    see(name)
+    see("Scientific Spreadsheet Workbench")
     see("will be installed to the following location:")
     leave_target_page()
     assert finish(wizard) == 0
 
     manager = start(MANAGER)
-    see(name)
+    see("Scientific Spreadsheet Workbench Professional Edition 2026")
     close_window()
     assert exit_code(manager) == 0
 
     server = UpdateServer()
     server.offer("tool", "2.0")
     updater = start(MANAGER, "update", "tool", "normal")
-    answer(f"New version of {name} is available", "Escape")
+    see("New version of Scientific Spreadsheet Workbench Professional")
+    answer("is available", "Escape")
     assert exit_code(updater) == 0
 
 

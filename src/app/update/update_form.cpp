@@ -121,6 +121,8 @@ bool cSoftUpdateInfoForm::OnInstall()
     if (DownloadAndStart())
         EndModal(kResultStarted);
     m_install.Enable();
+    // Disabled, the button lost the focus, which is to show where Return goes.
+    m_install.Focus();
     return true;
 }
 
