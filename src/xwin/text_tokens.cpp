@@ -3,6 +3,9 @@
 #include "base/charset/utf8.h"
 #include "xwin/canvas.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 
 constexpr int kSpacesPerTab = 4;
@@ -43,16 +46,11 @@ sTextToken TakePiece(cCanvas& canvas, std::span<const unsigned short> word, int 
         canvas.MeasureTextW(word.data(), static_cast<int>(count), size);
         return sTextToken{word.first(count), size.width, size.height};
     };
-    size_t kept = 1;
-    for (size_t low = 2, high = word.size(); low <= high;) {
-        const size_t middle = (low + high) / 2;
-        if (measure(middle).value <= lineWidth) {
-            kept = middle;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
-    }
+    const auto fits = [&](size_t count) { return measure(count).value <= lineWidth; };
+    const auto longer = std::views::iota(size_t{2}, word.size() + 1);
+    const auto tooWide = std::ranges::partition_point(longer, fits);
+    size_t kept = tooWide == longer.end() ? word.size() : *tooWide - 1;
+    // A surrogate pair stays whole, on this line or the next.
     if (kept < word.size() && IsLowSurrogate(word[kept]))
         kept = kept == 1 ? 2 : kept - 1;
     return measure(kept);

@@ -1,5 +1,6 @@
 #include "controls/dialogs/message_form.h"
 
+#include "base/charset/utf8.h"
 #include "controls/dialogs/button_row.h"
 #include "controls/theme_pictures.h"
 #include "controls/tool_bar/tool_bar.h"
@@ -32,34 +33,18 @@ constexpr double kLineSpacing = 1.5;
 // What the window manager's frame may add to the form's width.
 constexpr int kWindowFrameRoom = 20;
 
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // The bytes of the longest start of the line, but at least one character, that is no wider than the room: all of them
 // when the line fits, or cannot be measured.
 size_t FittingLength(cChildElement& owner, std::string_view line, cFontObject* font, int room)
 {
-    if (sSize whole; !owner.MeasureText(std::string(line).c_str(), whole, font) || whole.width <= room)
-        return line.size();
-    std::vector<size_t> ends;
-    for (size_t at = 1; at <= line.size(); ++at)
-        if (at == line.size() || !IsContinuationByte(line[at]))
-            ends.push_back(at);
-    size_t kept = 1;
-    for (size_t low = 2, high = ends.size(); low <= high;) {
-        const size_t middle = (low + high) / 2;
-        const std::string start(line.substr(0, ends[middle - 1]));
+    const auto fits = [&](size_t end) {
         sSize size;
-        if (owner.MeasureText(start.c_str(), size, font) && size.width <= room) {
-            kept = middle;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
-    }
-    return ends.empty() ? 0 : ends[kept - 1];
+        return !owner.MeasureText(std::string(line.substr(0, end)).c_str(), size, font) || size.width <= room;
+    };
+    const std::vector<size_t> ends = Utf8CharacterEnds(line);
+    if (ends.empty() || fits(line.size()))
+        return line.size();
+    return *(std::ranges::partition_point(ends.begin() + 1, ends.end(), fits) - 1);
 }
 
 // Where a line breaks whose first `fits` bytes fit the room: after the last '/' or at the last blank there, whichever
