@@ -454,6 +454,7 @@ private:
 
     cChildElement* m_focusChild = nullptr;
     cChildElement* m_savedFocus = nullptr;
+    bool m_focusWasSaved = false; // also when the element that had it has gone
     cChildElement* m_captureChild = nullptr;
     cChildElement* m_captureHolder = nullptr; // kept by the top-level element
     cChildElement* m_hoverElement = nullptr;  // likewise

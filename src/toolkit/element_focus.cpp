@@ -87,20 +87,26 @@ void cChildElement::GiveUpFocus()
 // has the focus now is saved over what was saved before, which the program may since have moved the focus away from.
 void cChildElement::SaveFocus()
 {
-    if (cChildElement* const focused = FindFocused())
+    if (cChildElement* const focused = FindFocused()) {
         m_savedFocus = focused;
+        m_focusWasSaved = true;
+    }
     KillFocus(false, false);
 }
 
+// What had the focus gets it back. What was removed, hidden or disabled meanwhile cannot: the first stop takes it
+// instead, so that the focus shows. A window that had no focus to save keeps its own.
 void cChildElement::RestoreFocus()
 {
-    cChildElement* saved = std::exchange(m_savedFocus, nullptr);
-    // What was hidden or disabled meanwhile cannot have the focus back.
-    if (saved && !saved->TakesInput())
-        saved = nullptr;
+    cChildElement* const saved = std::exchange(m_savedFocus, nullptr);
+    const bool wasSaved = std::exchange(m_focusWasSaved, false);
     // A widget may have been given the focus before the window's activation arrived.
-    if (!m_focusChild || !FindFocused())
-        SetFocusTo(saved ? saved : this);
+    if (m_focusChild && FindFocused())
+        return;
+    if (saved && saved->TakesInput())
+        SetFocusTo(saved);
+    else if (!wasSaved || !FocusFirstTabStop())
+        SetFocusTo(this);
 }
 
 // After null comes the first child, and null after the last.

@@ -23,6 +23,16 @@ void CentreOnScreen(sRect& place, bool cutToScreen)
         place.y = (screen.height - place.height) / 2;
 }
 
+// A dialog centred on an owner near the screen's edge would hang over it, with its buttons.
+void KeepOnScreen(sRect& place)
+{
+    sSize screen;
+    if (place.x == kCentred || place.y == kCentred || !GetXWindowSize(GetRootWindow(), screen))
+        return;
+    place.x = std::max(std::min(place.x, screen.width - place.width), 0);
+    place.y = std::max(std::min(place.y, screen.height - place.height), 0);
+}
+
 } // namespace
 
 cXTranslator::cXTranslator(cLangStringSet* strings, const cUnitScaler* scaler) : m_scaler(scaler), m_strings(strings) {}
@@ -76,9 +86,12 @@ int cXTranslator::RunModalOver(cWindowRequestTarget* owner, const char* title, s
                                std::unique_ptr<cChildElement> form, bool resizable)
 {
     sRect place{kCentred, kCentred, Units().ToDevice(size.width), Units().ToDevice(size.height)};
-    if (sRect below; owner && owner->GetWindowRect(below)) {
+    // An owner that is not on the screen leaves the dialog in the screen's centre.
+    cXWnd* const native = owner ? owner->GetNativeWindow() : nullptr;
+    if (sRect below; native && native->IsOnScreen() && owner->GetWindowRect(below)) {
         place.x = Units().ToDevice(below.x + (below.width - size.width) / 2);
         place.y = Units().ToDevice(below.y + (below.height - size.height) / 2);
+        KeepOnScreen(place);
     }
     return RunModal(owner ? owner->GetNativeWindow() : nullptr, title, place, std::move(form), resizable);
 }

@@ -168,6 +168,12 @@ bool cXWnd::GetWindowRect(sRect& out) const
                                  -attributes.border_width, &out.x, &out.y, &child);
 }
 
+bool cXWnd::IsOnScreen() const
+{
+    XWindowAttributes attributes;
+    return m_window && XGetWindowAttributes(MainDisplay(), m_window, &attributes) && attributes.map_state == IsViewable;
+}
+
 bool cXWnd::HasInputFocus() const
 {
     Window focused = kXNone;

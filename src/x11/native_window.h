@@ -45,6 +45,9 @@ public:
     bool IsPopup() const { return m_popup; }
     bool IsResizable() const { return m_resizable; }
     bool GetWindowRect(sRect& out) const;
+    // Mapped, and so on the screen: a window that is hidden, or that the window manager has yet to show, has no place
+    // to go by.
+    bool IsOnScreen() const;
     bool HasInputFocus() const;
 
     void TakeInputFocus();

@@ -44,14 +44,16 @@ public:
     int DrawTextInRectW(int x, int y, int w, int h, eTextAlign align, bool transparent, int leftMargin, int rightMargin,
                         const unsigned short* text, int length = -1, int64_t* outWidth = nullptr, bool fill = false);
 
-    // A paragraph wrapped to the width. Lines that do not fit in the height are left out, and the last one shown then
-    // ends in "...", as does a word that is wider than a line. `outSize` may be null, and gives the size that the whole
-    // paragraph needs. All lines take one step: the tallest word's height times the line factor, where 0 means
-    // GetUIFontScale().
+    // A paragraph wrapped to the width; a word that is wider than a line goes on over the next ones, broken between
+    // characters. Lines that do not fit in the height are left out, and the last one shown then ends in "...".
+    // `outSize` may be null, and gives the size that the whole paragraph needs. All lines take one step: the tallest
+    // word's height times the line factor, where 0 means GetUIFontScale().
     bool DrawTextEx(int x, int y, int w, int h, eTextAlign align, double lineFactor, const char* text, sSize* outSize,
                     bool transparent);
     bool DrawTextExW(int x, int y, int w, int h, eTextAlign align, double lineFactor, const unsigned short* text,
                      sSize* outSize, bool transparent);
+    // Whether DrawTextEx would show the whole paragraph in the box, with no line left out or cut.
+    bool FitsTextEx(int w, int h, double lineFactor, const char* text);
 
     // A frame colour other than the fill colour adds a line inside the edge. Both change the pen.
     virtual bool FillRect(const sRect& /*rect*/, sColour /*fill*/, sColour /*frame*/) { return false; }

@@ -22,3 +22,6 @@ struct sTextToken {
 // Splits a zero-terminated text at white space and after the ideographic comma and full stop, and measures the words
 // in the canvas's font.
 std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* text);
+// Breaks each word that is wider than a line into pieces that fit one, between characters, so that it goes on over the
+// next lines rather than out of the box. A piece holds at least one character.
+std::vector<sTextToken> BreakWideWords(cCanvas& canvas, std::span<const sTextToken> tokens, int lineWidth);

@@ -1,10 +1,16 @@
 #include "app/language/app_language.h"
 #include "app/look/fonts.h"
+#include "app/look/name_fitting.h"
+#include "app/look/package_heading.h"
+#include "app/wizard/target_page.h"
+#include "app/wizard/wizard_look.h"
 #include "lang/languages.h"
 #include "support/test_window.h"
 #include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -67,6 +73,70 @@ TEST(AppTexts, TheFinishPagesExplanationsFitAboveItsCheckBoxes)
             EXPECT_LE(size.width, kRoom.width) << text;
             EXPECT_LE(size.height, kRoom.height) << text;
         }
+    });
+}
+
+// Latin with spaces, one long word, Japanese, Chinese and Korean.
+constexpr const char* kLongNames[] = {
+    "Scientific Spreadsheet Workbench Professional Edition 2026 for Laboratories and Schools",
+    "Supercalifragilisticexpialidociousandmoresupercalifragilisticexpialidociousandmoresupe",
+    "表計算ワークベンチプロフェッショナル二〇二六",
+    "科学电子表格工作台专业版二〇二六年度特别发行版本",
+    "과학 스프레드시트 워크벤치 프로페셔널 에디션 이천이십육",
+};
+
+// The sentence's words on either side of its "%s".
+std::pair<std::string, std::string> AroundTheName(const char* format)
+{
+    const std::string_view sentence = format;
+    const size_t at = sentence.find("%s");
+    return {std::string(sentence.substr(0, at)), std::string(sentence.substr(at + 2))};
+}
+
+TEST(AppTexts, NamesGiveWayToTheSentencesAroundThem)
+{
+    InEveryLanguage([](cCanvas& canvas) {
+        const sSize heading{350, kHeadingHeight};
+        const struct {
+            const char* section;
+            int id;
+            cFontObject* font;
+            sSize box;
+            double lineFactor;
+        } places[] = {
+            {"zera::updi", 1, GetTitleFont(), cPackageHeading::TextBox({470, kHeadingHeight}), 1},
+            {"zera::fsel", 2, GetTextFont(), {cFileSelectPanel::IntroductionRoom(kWizardPageRect.width).width, 44}, 0},
+            {nullptr, 0, GetTitleFont(), cPackageHeading::TextBox(heading), 1},
+        };
+        for (const auto& place : places) {
+            canvas.SelectFont(place.font);
+            const char* const format = place.section ? GetAppString(place.section, place.id) : "%s";
+            const auto [before, after] = AroundTheName(format);
+            for (const char* const name : kLongNames) {
+                const std::string fitted = FitNameInSentence(canvas, place.box, place.lineFactor, format, name).Text();
+                SCOPED_TRACE(fitted);
+                EXPECT_TRUE(canvas.FitsTextEx(place.box.width, place.box.height, place.lineFactor, fitted.c_str()));
+                ASSERT_TRUE(fitted.starts_with(before) && fitted.ends_with(after));
+                const std::string shown = fitted.substr(before.size(), fitted.size() - before.size() - after.size());
+                if (shown == name)
+                    continue;
+                ASSERT_TRUE(shown.ends_with("..."));
+                EXPECT_GE(shown.size(), 4u);
+                EXPECT_TRUE(std::string_view(name).starts_with(shown.substr(0, shown.size() - 3)));
+            }
+        }
+    });
+}
+
+TEST(AppTexts, HeadingsHaveRoomForTwoLinesOfTheirFont)
+{
+    InEveryLanguage([](cCanvas& canvas) {
+        canvas.SelectFont(GetTitleFont());
+        const sSize box = cPackageHeading::TextBox({350, kHeadingHeight});
+        for (const char* const lines :
+             {"Scientific Spreadsheet\nWorkbench Edition", "表計算ワークベンチ\nプロフェッショナル",
+              "科学电子表格\n工作台专业版", "과학 스프레드시트\n워크벤치 에디션"})
+            EXPECT_TRUE(canvas.FitsTextEx(box.width, box.height, 1, lines)) << lines;
     });
 }
 

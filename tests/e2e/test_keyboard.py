@@ -3,8 +3,10 @@
 import pathlib
 import time
 
-from desktop import accept_licence, contains, eventually, exit_code, front_window, press, read_window, screenshot, see, start
-from harness import held_script, read_record, read_tree, release_scripts, run
+from desktop import (accept_licence, answer, close_window, contains, eventually, exit_code, front_window, press,
+                     read_window, screenshot, see, start)
+from harness import MANAGER, held_script, install, read_record, read_tree, release_scripts, run
+from update_server import UpdateServer
 
 # The wizard's elements, as boxes of its window.
 VIEWER = 196, 68, 616, 366
@@ -12,6 +14,11 @@ CHECK_BOX = 194, 370, 545, 388
 NEXT_BUTTON = 510, 392, 612, 420
 BROWSE_BUTTON = 508, 140, 592, 170
 FOLDER_FIELD = 216, 140, 504, 170
+# Those of other windows.
+LANGUAGE_LIST = 20, 92, 360, 308
+REPLACED_LIST = 205, 78, 605, 355
+FILE_LIST = 3, 52, 497, 258
+INSTALL_BUTTON = 240, 414, 364, 448
 LAST_LINE = "The very last line."
 PROPOSED = "/usr/lib/tool"
 CHOSEN = pathlib.Path("/opt/chosen")
@@ -112,3 +119,46 @@ def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager)
     press("Return")
     assert exit_code(wizard) == 0
     assert read_tree(TARGET) == {"a": "1"}
+
+
+def shows_focus_until_tab(box):
+    """The element in the box of the front window looks focused now, and not after one Tab."""
+    focused = settled()
+    press("Tab")
+    eventually(lambda: part(screenshot(), box) != part(focused, box), lambda: f"{box} showed no focus")
+
+
+def test_lists_show_their_focus_with_or_without_a_chosen_row(packager):
+    assert install(packager.silent({"x": "1"}, codename="old", target="/opt/old")) == 0
+    folder = packager.scenario({"a": "1"}, more='[Deprecates]\n"old" = *', sources={"licence.index": "".join(
+        f'{language} = "licence.txt"\n' for language in ("ENG", "DEU", "JPN"))})
+    scenario = folder / "scenario"
+    scenario.write_text(scenario.read_text().replace("langs = ENG", "langs = ENG DEU JPN"))
+    wizard = start("sh", packager.make(folder, "scenario"))
+    see("Select setup language")
+    shows_focus_until_tab(LANGUAGE_LIST)
+    press("Tab", "Return")
+    accept_licence()
+    see("Removal of deprecated software packages")
+    shows_focus_until_tab(REPLACED_LIST)
+    close_window()
+    answer("Are you sure you want to close this Software Installer")
+    assert exit_code(wizard) == 0
+
+
+def test_the_save_dialog_shows_its_focus_and_the_offer_gets_it_back(packager):
+    assert install(packager.silent({"a": "old"}, target=TARGET)) == 0
+    server = UpdateServer()
+    server.offer("tool", "2.0", f"{server.https}/tool.tar")
+    updater = start(MANAGER, "update", "tool", "normal")
+    see("New version of Tool is available")
+    offered = settled()
+    press("Return")
+    see("All files")
+    shows_focus_until_tab(FILE_LIST)
+    press("Escape")
+    see("New version of Tool is available")
+    eventually(lambda: part(screenshot(), INSTALL_BUTTON) == part(offered, INSTALL_BUTTON),
+               lambda: "Install has not the focus back")
+    press("Escape")
+    assert exit_code(updater) == 0

@@ -3,6 +3,7 @@
 import contextlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -10,16 +11,18 @@ import sys
 import pytest
 
 from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
-                     close_window, eventually, exit_code, press, see, start, xdotool)
+                     close_window, eventually, exit_code, press, see, start, wait_for_front_window, xdotool)
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
                      as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
                      read_tree, release_scripts, run, write_tree)
+from update_server import UpdateServer
 
 TARGET = pathlib.Path("/opt/tool")
 OLD_FILES = {"a": "old a", "b/c": "old c"}
 SUCCESS = "Installation completed successfully"
 ASK_UNINSTALL = "Are you sure you want to remove this package"
 ASK_REMOVE_MANAGER = "Are you sure you want to remove Package Deck"
+SCREEN = 1280, 1024
 
 
 @pytest.fixture(autouse=True)
@@ -363,3 +366,61 @@ def test_eight_packages_installed_at_once_are_all_recorded(packager):
         assert [read_record(codename).get("ver") for codename in codenames] == [packed_version(1, round)] * 8
     uninstall_each(codenames)
     assert not any(pathlib.Path(f"/opt/{codename}/a").exists() for codename in codenames)
+
+
+def test_a_long_name_gives_way_to_the_sentences_around_it_and_fills_both_lines_of_a_heading(packager):
+    name = "Scientific Spreadsheet Workbench Professional Edition 2026 for Laboratories and Schools"
+    wizard = start("sh", packager.installer({"a": "1"}, more=f'[Strings]\nENG.name = "{name}"'))
+    accept_licence()
+    # The steps beside it come between the lines of the sentence, as they are read.
+    see("Scientific Spreadsheet Workbench")
+    see("will be installed to the following location:")
+    leave_target_page()
+    assert finish(wizard) == 0
+
+    manager = start(MANAGER)
+    see("Scientific Spreadsheet Workbench Professional Edition 2026")
+    close_window()
+    assert exit_code(manager) == 0
+
+    server = UpdateServer()
+    server.offer("tool", "2.0")
+    updater = start(MANAGER, "update", "tool", "normal")
+    see("New version of Scientific Spreadsheet Workbench Professional")
+    answer("is available", "Escape")
+    assert exit_code(updater) == 0
+
+
+def front_window_place():
+    """The front window's position and size on the screen, without the window manager's frame."""
+    geometry = xdotool("getwindowgeometry", wait_for_front_window())
+    return [int(number) for number in re.search(r"Position: (\d+),(\d+).*Geometry: (\d+)x(\d+)", geometry, re.S).groups()]
+
+
+def answer_centred_on_the_screen(text):
+    """The title bars of the window manager shift a window down a little, and one centred on its owner twice."""
+    see(text)
+    x, y, width, height = front_window_place()
+    assert abs(x + width // 2 - SCREEN[0] // 2) < 10 and 0 <= y + height // 2 - SCREEN[1] // 2 < 50, (text, x, y)
+    press("Return")
+
+
+def test_messages_without_an_owner_on_the_screen_stand_in_its_centre(packager, installed):
+    process = start(MANAGER, "uninstall", "tool")
+    answer_centred_on_the_screen(ASK_UNINSTALL)
+    answer_centred_on_the_screen("The package was successfully uninstalled")
+    answer_centred_on_the_screen(ASK_REMOVE_MANAGER)
+    answer_centred_on_the_screen("Package deck was removed successfully")
+    assert exit_code(process) == 0
+
+
+def test_a_message_with_a_long_path_stays_on_the_screen(packager):
+    folder = "/opt/" + "/".join(f"folder {index} of a long path" for index in range(9)) + "/at its very end"
+    assert len(folder) == 236
+    assert install(packager.silent({"last file": "1"}, target=folder)) == 0
+    wizard = start("sh", packager.installer({"last file": "2"}, codename="other", target=folder))
+    see("does not belong to this package")
+    x, y, width, height = front_window_place()
+    assert x >= 0 and x + width <= SCREEN[0], (x, width)
+    see("folder 8 of a long path/at its very end/last file")
+    assert finish(wizard, "does not belong to this package") == 1

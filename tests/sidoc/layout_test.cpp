@@ -117,7 +117,7 @@ TEST(SiDocLayout, PlacesBoxes)
         {"<text w=40>ソフトウェア使用許諾契約書 第一</text>", "ソフトウェア使用@0,0 許諾契約書@0,18 第一@30,18", 36},
         {"<text w=40>ab ソフトウェア使用許諾契約書 第一条</text>",
          "ab@0,0 ソフトウェ@15,0 ア使用許諾契約書@0,18 第一条@0,36", 54},
-        {"<text w=30 h=18>toolongword</text>", "too...@0,0", 18},
+        {"<text w=30 h=18>toolongword</text>", "toolon@0,0", 18},
         {"<text w=30>a<text br=0 ml=5>toolongword</text>b</text>", "a@0,0 tool@10,0 ongw@10,18 ord@10,36 b@0,54", 72},
         {"<text w=30>ab\u0301cdefg</text>", "ab\u0301cde@0,0 fg@0,18", 36},
         {"<text h=18>a<br>b<br>c</text><br>d", "a@0,0 d@0,18", 36},
@@ -130,6 +130,35 @@ TEST(SiDocLayout, PlacesBoxes)
         EXPECT_EQ(page.Texts(), c.texts) << c.markup;
         EXPECT_EQ(page.drawn.height, c.height) << c.markup;
         EXPECT_EQ(page.measured.height, c.height) << c.markup;
+    }
+}
+
+TEST(SiDocLayout, AFixedHeightShowsTheWholeLinesThatFitOfTheFreeLayout)
+{
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"ab cd ef gh ij kl mn", 30},
+        {"E. fixed height: toolongwordandmore F. the end", 60},
+        {"a <b>toolongword</b> b", 30},
+        {"ソフトウェア使用許諾契約書 第一条 本契約", 40},
+    };
+    for (const auto& c : cases) {
+        const std::string width = std::to_string(c.width);
+        const cLaidOut free("<text w=" + width + ">" + c.text + "</text>");
+        for (const int height : {17, 20, 35, 36, 40}) {
+            const cLaidOut fixed("<text w=" + width + " h=" + std::to_string(height) + ">" + c.text + "</text>");
+            // The first line shows even where the block is lower than it.
+            const int lines = std::max(height / kLineHeight, 1);
+            std::string expected;
+            for (const auto& [text, box, colour, font] : free.Paint().texts)
+                if (box.y < lines * kLineHeight)
+                    expected += (expected.empty() ? "" : " ") + text + "@" + std::to_string(box.x) + "," +
+                                std::to_string(box.y - 1);
+            EXPECT_EQ(fixed.Texts(), expected) << c.text << " in " << height;
+            EXPECT_EQ(fixed.drawn.height, height);
+        }
     }
 }
 

@@ -135,12 +135,31 @@ TEST_F(cInput, ActivationRestoresTheFocusUnlessAWidgetHasIt)
     form.RestoreFocus();
     EXPECT_EQ(Focused(), "d");
 
-    // Hidden while the window was inactive.
+    // Hidden, disabled or gone while the window was inactive: the first stop shows the focus instead.
     form.SaveFocus();
     d.Hide(true);
     form.RestoreFocus();
-    EXPECT_EQ(Focused(), "");
+    EXPECT_EQ(Focused(), "a");
     d.Show(true);
+    form.SetFocusTo(&d);
+    form.SaveFocus();
+    d.Disable(true);
+    a.Disable(true);
+    form.RestoreFocus();
+    EXPECT_EQ(Focused(), "b");
+    a.Enable();
+    d.Enable();
+    form.SetFocusTo(&c);
+    form.SaveFocus();
+    group.DetachChild(&c);
+    form.RestoreFocus();
+    EXPECT_EQ(Focused(), "a");
+    group.AttachChild(&c, 20, 0, 20, 20);
+    // A window that had no focus to save keeps its own.
+    form.KillFocus(false, false);
+    form.SaveFocus();
+    form.RestoreFocus();
+    EXPECT_EQ(Focused(), "");
 
     // Moved by the program while the window was inactive, and then the focus left the window once more.
     form.SetFocusTo(&b);

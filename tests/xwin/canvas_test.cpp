@@ -117,7 +117,19 @@ TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
         {"aaa bbb ccc", unbounded, Centre, "aaa@15,0 bbb@55,0 ccc@35,30", 60},
         {"aa b cc ddd e\nf g", unbounded, Justified, "aa@0,0 b@45,0 cc@80,0 ddd@0,30 e@40,30 f@0,60 g@20,60", 90},
         {"aaaaa bbbb cc", unbounded, Left, "aaaaa@0,0 bbbb@60,0 cc@0,30", 60},
-        {"aaaaaaaaaaa b", unbounded, Left, "aaaaaaa...@0,0 b@10,30", 60},
+        // A word wider than a line goes on over the next ones, a pair of units kept together.
+        {"aaaaaaaaaaa b", unbounded, Left, "aaaaaaaaaa@0,0 a@0,30 b@20,30", 60},
+        {"c aaaaaaaaaaaa", unbounded, Right, "c@90,0 aaaaaaaaaa@0,30 aa@80,60", 90},
+        {"aaaaaaaaa\xF0\x9F\x98\x80"
+         "a",
+         unbounded, Left,
+         "aaaaaaaaa@0,0 \xF0\x9F\x98\x80"
+         "a@0,30",
+         60},
+        // No line starts with the white space at which it was broken.
+        {"aaaaaaaaaa bb", unbounded, Left, "aaaaaaaaaa@0,0 bb@0,30", 60},
+        {"aaaaaaaaaa bb", unbounded, Centre, "aaaaaaaaaa@0,0 bb@40,30", 60},
+        {"あいうえおかきくけこ さ", unbounded, Left, "あいうえおかきくけこ@0,0 さ@0,45", 90},
         // The kana make every line as tall as theirs, wrapped or broken.
         {"あいうえお、かきくけこ。さ", unbounded, Left, "あいうえお、@0,0 かきくけこ。@0,45 さ@60,45", 90},
         {"aaa あ bbb\nc", unbounded, Left, "aaa@0,0 あ@40,0 bbb@60,0 c@0,45", 90},
@@ -130,7 +142,8 @@ TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
         {"aaa bbb ccc", 20, Right, "aaa bbb...@0,0", 60},
         {"aaa bbbbbbbbb c", 20, Centre, "aaa...@20,0", 90},
         {"aaaaaaaaaaaa b", 20, Left, "aaaaaaa...@0,0", 60},
-        {"aaaaaaaaaaaa", 200, Left, "aaaaaaa...@0,0", 30},
+        {"aaaaaaaaaaaa", 200, Left, "aaaaaaaaaa@0,0 aa@0,30", 60},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaa", 50, Left, "aaaaaaaaaa@0,0 aaaaaaa...@0,30", 90},
         // A character of two units is kept whole or left out whole.
         {"aaaaaa\xF0\x9F\x98\x80"
          "a b",
@@ -147,6 +160,26 @@ TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
         EXPECT_EQ(size.height, c.needed) << c.text << " in " << c.height;
     }
     EXPECT_FALSE(cNotingCanvas().DrawTextEx(0, 0, 100, 19, Left, 1, "too low", nullptr, true));
+}
+
+TEST(Paragraph, FitsOnlyWhatItShowsWholeAndUncut)
+{
+    const struct {
+        const char* text;
+        int width, height;
+        bool fits;
+    } cases[] = {
+        {"aaa bbb", 100, 20, true},
+        {"aaa bbb", 60, 20, false},
+        {"aaa bbb", 60, 50, true},
+        {"aaaaaaaaaaaa", 100, 50, true},
+        {"aaaaaaaaaaaa", 100, 49, false},
+        {"aaa\nb", 100, 49, false},
+        {"", 100, 20, true},
+        {"a", 5, 20, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cNotingCanvas().FitsTextEx(c.width, c.height, 1.5, c.text), c.fits) << c.text << " in " << c.height;
 }
 
 TEST(PictureInRect, ScalesOnlyWhatIsVisible)

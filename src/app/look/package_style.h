@@ -15,13 +15,6 @@ inline void StylePackageLabel(cStaticElement& label)
     label.SetColours(kPackageTextColour, kWhite, kWhite);
 }
 
-inline void StylePackageHeading(cStaticElement& label)
-{
-    StylePackageLabel(label);
-    label.SetFont(GetTitleFont());
-    label.SetStyle(eStaticStyle::MultiLine);
-}
-
 inline void StylePackageLink(cLinkElement& link, const char* text)
 {
     link.SetColours(kPackageAccentColour, kWhite, kWhite);

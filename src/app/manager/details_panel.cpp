@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kTextLeft = 85;
 constexpr int kLineHeight = 20;
+// The name stands right above the version, beside the icon.
+constexpr int kVersionTop = 70;
 constexpr sRect kFirstControlLink{kTextLeft, 115, 300, kLineHeight};
 constexpr sPoint kFirstWebLink{390, 70};
 
@@ -38,9 +40,8 @@ void cDetailsPanel::Build()
     SetColours(kWhite, kWhite);
     AddChild(&m_icon, 15, 20, 48, 48);
     m_icon.SetTransparent(true);
-    AddChild(&m_name, kTextLeft, 25, 350, 45);
-    StylePackageHeading(m_name);
-    AddChild(&m_version, kTextLeft, 70, 200, kLineHeight);
+    AddChild(&m_name, kTextLeft, kVersionTop - kHeadingHeight, 350, kHeadingHeight);
+    AddChild(&m_version, kTextLeft, kVersionTop, 200, kLineHeight);
     StylePackageLabel(m_version);
     AddChild(&m_installDate, kTextLeft, 90, 200, kLineHeight);
     StylePackageLabel(m_installDate);
@@ -65,7 +66,7 @@ void cDetailsPanel::ShowDetails(sInstalledEntry& entry)
     ForgetEntry();
     m_entry = &entry;
     m_icon.SetPicture(&entry.icon48);
-    m_name.SetCaption(entry.name.Text(), -1, false);
+    m_name.SetSentence("%s", entry.name.Text(), false);
     const auto version = FormatText(GetString(kManagerTextVersion), FormatVersion(entry.version).Text());
     m_version.SetCaption(version.Text(), -1, false);
     const auto installDate = FormatText(GetString(kManagerTextInstallDate), entry.installDate.Text());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/look/buttons.h"
+#include "app/look/package_heading.h"
 #include "app/manager/installed_entry.h"
 #include "toolkit/widgets/link_element.h"
 #include "toolkit/widgets/panel.h"
@@ -34,7 +35,7 @@ private:
 
     const sInstalledEntry* m_entry = nullptr;
     cPictureElement m_icon;
-    cStaticElement m_name;
+    cPackageHeading m_name;
     cStaticElement m_version;
     cStaticElement m_installDate;
     std::deque<cLinkElement> m_controlLinks;

@@ -39,6 +39,7 @@ void cPackageList::Build()
     StyleHeader();
 
     SetColours(kPackageTextColour, kWhite, kWhite, false);
+    SetFocusFrameColour(kPackageAccentColour, false);
     SetRowSpacing(kRowSpacing);
     SetTextIndent(kTextIndent, false);
     SetFullRowSelect(true, false);
@@ -91,17 +92,4 @@ int cPackageList::RowOf(const char* id) const
 {
     const auto found = std::ranges::find_if(m_entries, [&](const sInstalledEntry& entry) { return entry.id == id; });
     return found == m_entries.end() ? -1 : static_cast<int>(found - m_entries.begin());
-}
-
-// The frame shows the focus even while no row is chosen.
-void cPackageList::OnFocusGained(bool ctrl, bool shift)
-{
-    SetColours(kPackageTextColour, kWhite, kPackageAccentColour, false);
-    cListViewChild::OnFocusGained(ctrl, shift);
-}
-
-void cPackageList::OnFocusLost(bool ctrl, bool shift)
-{
-    SetColours(kPackageTextColour, kWhite, kWhite, false);
-    cListViewChild::OnFocusLost(ctrl, shift);
 }

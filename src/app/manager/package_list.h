@@ -18,9 +18,6 @@ public:
     int RowOf(const char* id) const;
     int RowCount() const { return static_cast<int>(m_entries.size()); }
 
-    void OnFocusGained(bool ctrl, bool shift) override;
-    void OnFocusLost(bool ctrl, bool shift) override;
-
 private:
     void StyleHeader();
     void AddEntryRow(int row, sInstalledEntry& entry);

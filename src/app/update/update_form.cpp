@@ -62,9 +62,8 @@ void cSoftUpdateInfoForm::OnCreate()
     cCustomForm::OnCreate();
     cPanelChild& panel = *GetClientPanel();
 
-    panel.AddChild(&m_headline, 10, 0, -21, 45);
-    StylePackageHeading(m_headline);
-    m_headline.SetText(FormatText(GetString(kTextHeadline), m_info.name.Text()).Text(), eTextAlign::Left, false);
+    panel.AddChild(&m_headline, 10, 0, -21, kHeadingHeight);
+    m_headline.SetSentence(GetString(kTextHeadline), m_info.name.Text(), false);
 
     panel.AddChild(&m_notes, 10, 50, -21, -151);
     m_notes.SetColours(kPackageFrameColour, kWhite, kPackageTextColour);
@@ -122,6 +121,8 @@ bool cSoftUpdateInfoForm::OnInstall()
     if (DownloadAndStart())
         EndModal(kResultStarted);
     m_install.Enable();
+    // Disabled, the button lost the focus, which is to show where Return goes.
+    m_install.Focus();
     return true;
 }
 

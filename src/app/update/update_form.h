@@ -3,6 +3,7 @@
 
 #include "app/core/update/update_check.h"
 #include "app/look/buttons.h"
+#include "app/look/package_heading.h"
 #include "controls/properties/display_area.h"
 #include "toolkit/widgets/custom_form.h"
 #include "toolkit/widgets/link_element.h"
@@ -39,7 +40,7 @@ private:
     bool Fail(int textId);
 
     const sUpdateInfo& m_info;
-    cStaticElement m_headline;
+    cPackageHeading m_headline;
     cPropDispAreaChild m_notes;
     cLinkElement m_webSiteLink;
     cLinkElement m_downloadLink;

@@ -4,6 +4,7 @@
 #include "app/language/app_language.h"
 #include "app/look/colours.h"
 #include "app/look/fonts.h"
+#include "app/look/name_fitting.h"
 #include "app/look/painting.h"
 #include "app/wizard/wizard_look.h"
 #include "controls/dialogs/folder_choose.h"
@@ -97,9 +98,11 @@ void cFileSelectPanel::OnPaint(cCanvas& canvas)
 
     const eTextAlign align = RequestUIFaceForLanguage();
     const char* const name = m_context->GetString(kNameKey);
-    if (name && SelectTextStyle(canvas, GetTextFont(), kIntroductionText, kWhite))
-        canvas.DrawTextEx(60, 25, GetWidth() - 80, 44, align, 0, FormatText(GetString(kTextIntroduction), name).Text(),
-                          nullptr, false);
+    if (name && SelectTextStyle(canvas, GetTextFont(), kIntroductionText, kWhite)) {
+        const sRect room = IntroductionRoom(GetWidth());
+        const auto text = FitNameInSentence(canvas, {room.width, room.height}, 0, GetString(kTextIntroduction), name);
+        canvas.DrawTextEx(room.x, room.y, room.width, room.height, align, 0, text.Text(), nullptr, false);
+    }
 
     SelectTextStyle(canvas, GetSmallFont(), kFormText, kWhite);
     const int width = GetWidth() - 2 * kMargin;

@@ -14,6 +14,9 @@ public:
     // Makes the folder the context's target. With false the user has been told what is in the way.
     bool Validate();
 
+    // Where a page of that width says which package goes where.
+    static sRect IntroductionRoom(int pageWidth) { return {60, 25, pageWidth - 80, 44}; }
+
     const char* GetStringSection() const override { return "zera::fsel"; }
     void InitStyle() override;
     void OnPaint(cCanvas& canvas) override;

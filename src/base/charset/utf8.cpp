@@ -235,6 +235,17 @@ uint64_t CountUtf8Bytes(const unsigned short* source, int64_t length)
     return Count(TextSpan(source, length), ByteCount);
 }
 
+std::vector<size_t> Utf8CharacterEnds(std::string_view text)
+{
+    constexpr unsigned kContinuationMask = 0xC0;
+    constexpr unsigned kContinuation = 0x80;
+    std::vector<size_t> ends;
+    for (size_t at = 1; at <= text.size(); ++at)
+        if (at == text.size() || (static_cast<unsigned char>(text[at]) & kContinuationMask) != kContinuation)
+            ends.push_back(at);
+    return ends;
+}
+
 bool IsValidUtf8(std::string_view text)
 {
     for (size_t at = 0; at < text.size();) {

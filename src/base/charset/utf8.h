@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 constexpr bool IsHighSurrogate(unsigned unit)
 {
@@ -20,6 +21,9 @@ uint64_t DecodeUtf8(unsigned short* destination, int64_t capacity, const char* s
 uint64_t EncodeUtf8(const unsigned short* source, int64_t length, char* destination, int64_t capacity);
 // Like EncodeUtf8, but stops before any character that does not fit whole.
 uint64_t EncodeWholeUtf8(const unsigned short* source, int64_t length, char* destination, int64_t capacity);
+
+// The byte offset just after each character, by its lead byte: a text may be cut at any of them, and at 0.
+std::vector<size_t> Utf8CharacterEnds(std::string_view text);
 
 // Strictly: no byte outside a sequence, no overlong form, no surrogate and nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);

@@ -1,12 +1,17 @@
 #include "controls/dialogs/message_form.h"
 
+#include "base/charset/utf8.h"
 #include "controls/dialogs/button_row.h"
 #include "controls/theme_pictures.h"
 #include "controls/tool_bar/tool_bar.h"
 #include "toolkit/widgets/custom_form.h"
 #include "toolkit/widgets/static_element.h"
 
+#include <algorithm>
+#include <climits>
 #include <list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +30,50 @@ constexpr int kIconRoom = 37;
 constexpr int kSecondLineTop = 42;
 constexpr int kLinePadding = 2;
 constexpr double kLineSpacing = 1.5;
+// What the window manager's frame may add to the form's width.
+constexpr int kWindowFrameRoom = 20;
+
+// The bytes of the longest start of the line, but at least one character, that is no wider than the room: all of them
+// when the line fits, or cannot be measured.
+size_t FittingLength(cChildElement& owner, std::string_view line, cFontObject* font, int room)
+{
+    const auto fits = [&](size_t end) {
+        sSize size;
+        return !owner.MeasureText(std::string(line.substr(0, end)).c_str(), size, font) || size.width <= room;
+    };
+    const std::vector<size_t> ends = Utf8CharacterEnds(line);
+    if (ends.empty() || fits(line.size()))
+        return line.size();
+    return *(std::ranges::partition_point(ends.begin() + 1, ends.end(), fits) - 1);
+}
+
+// Where a line breaks whose first `fits` bytes fit the room: after the last '/' or at the last blank there, whichever
+// comes later, as a path or a sentence reads best; or else between characters.
+size_t BreakPoint(std::string_view line, size_t fits)
+{
+    // A blank right after the part that fits may take the break too.
+    const size_t blank = line.substr(0, fits + 1).rfind(' ');
+    const size_t slash = line.substr(0, fits).rfind('/');
+    const size_t atBlank = blank == std::string_view::npos ? 0 : blank;
+    const size_t afterSlash = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t best = std::max(atBlank, afterSlash);
+    return best > 0 ? best : fits;
+}
+
+// The pieces of a line that is wider than the room, without the blanks at which it broke.
+std::vector<std::string_view> BreakToRoom(cChildElement& owner, std::string_view line, cFontObject* font, int room)
+{
+    std::vector<std::string_view> pieces;
+    for (size_t fits; !line.empty() && (fits = FittingLength(owner, line, font, room)) < line.size();) {
+        const size_t end = BreakPoint(line, fits);
+        pieces.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+        if (line.starts_with(' '))
+            line.remove_prefix(1);
+    }
+    pieces.push_back(line);
+    return pieces;
+}
 
 class cMessageForm : public cCustomForm
 {
@@ -44,7 +93,10 @@ private:
     struct cStrTokenItem {
         _guardchar<char> text;
         cStaticElement label;
+        bool bold = false; // the first line, which a narrow screen may break
     };
+
+    void AddLine(std::string_view line, bool first, cChildElement& owner, int room, int& widest);
 
     void AttachLabel(cStaticElement& label, const sRect& rect);
     void AttachLines();
@@ -60,25 +112,36 @@ private:
     int m_lineHeight = 0;
 };
 
+// Lines are not wrapped, but none makes the form wider than the screen's work area.
 sSize cMessageForm::SetText(std::string_view text, cChildElement& owner)
 {
     if (text.empty())
         return kEmptyFormSize;
+    sSize area;
+    const int room = owner.GetWorkAreaSize(area) ? area.width - kEmptyFormSize.width - kWindowFrameRoom : INT_MAX;
     int widest = 0;
-    while (!text.empty()) {
-        const bool first = m_lines.empty();
+    for (bool first = true; !text.empty(); first = false) {
         const std::string_view line = text.substr(0, text.find('\n'));
         text.remove_prefix(std::min(line.size() + 1, text.size()));
-        m_lines.emplace_back().text = line;
-
-        sSize size;
-        owner.MeasureText(m_lines.back().text.text, size, first ? owner.GetDefaultBoldFont() : owner.GetDefaultFont());
-        widest = std::max(widest, size.width + (first ? kIconRoom : 0));
-        m_lineHeight = std::max(m_lineHeight, size.height);
+        AddLine(line, first, owner, room, widest);
     }
     const int furtherLines = static_cast<int>(m_lines.size()) - 1;
     return {widest + kEmptyFormSize.width,
             static_cast<int>(furtherLines * m_lineHeight * kLineSpacing) + kOneLineFormHeight};
+}
+
+void cMessageForm::AddLine(std::string_view line, bool first, cChildElement& owner, int room, int& widest)
+{
+    cFontObject* const font = first ? owner.GetDefaultBoldFont() : owner.GetDefaultFont();
+    for (const std::string_view piece : BreakToRoom(owner, line, font, room - (first ? kIconRoom : 0))) {
+        cStrTokenItem& item = m_lines.emplace_back();
+        item.text = std::string(piece).c_str();
+        item.bold = first;
+        sSize size;
+        owner.MeasureText(item.text.text, size, font);
+        widest = std::max(widest, size.width + (&item == &m_lines.front() ? kIconRoom : 0));
+        m_lineHeight = std::max(m_lineHeight, size.height);
+    }
 }
 
 void cMessageForm::OnCreate()
@@ -105,14 +168,16 @@ void cMessageForm::AttachLines()
     const int width = GetClientPanel()->GetClientRect().width - 2 * kMargin;
     const int height = m_lineHeight + kLinePadding;
     int y = kSecondLineTop;
-    for (auto& [text, label] : m_lines) {
+    for (auto& [text, label, bold] : m_lines) {
         if (&label == &m_lines.front().label) {
             AttachLabel(label, {kMargin + kIconRoom, (kIconRect.height - m_lineHeight) / 2, width - kIconRoom, height});
-            label.SetFont(GetDefaultBoldFont());
-            label.SetTextColour(ThemeColour(kColourMessageTitle));
         } else {
             AttachLabel(label, {kMargin, y, width, height});
             y += static_cast<int>(m_lineHeight * kLineSpacing);
+        }
+        if (bold) {
+            label.SetFont(GetDefaultBoldFont());
+            label.SetTextColour(ThemeColour(kColourMessageTitle));
         }
         label.SetText(text.text, eTextAlign::Left, true);
     }

@@ -84,6 +84,8 @@ struct sListLook {
     sColour text = kBlack;
     sColour fill = kWhite;
     sColour frame = kBlack;
+    // Shows the focus whether or not a row is chosen.
+    sColour focusFrame = kBlack;
     sListCellColours focusedSelection;
     sListCellColours unfocusedSelection;
     sColour focusedFullRow = kWhite;

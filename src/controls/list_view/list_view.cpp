@@ -11,6 +11,7 @@ sListLook ThemeLook()
     look.text = ThemeColour(kColourText);
     look.fill = ThemeColour(kColourBackground);
     look.frame = ThemeColour(kColourControlFrame);
+    look.focusFrame = ThemeColour(kColourEditFocusedFrame);
     look.focusedFullRow = ThemeColour(kColourSelection);
     look.unfocusedFullRow = ThemeColour(kColourInactiveSelection);
     look.focusedSelection = {ThemeColour(kColourSelectedText), look.focusedFullRow, ThemeColour(kColourSelectionFrame)};
@@ -151,6 +152,11 @@ void cListViewChild::SetColours(sColour text, sColour fill, sColour frame, bool 
     const bool changed =
         ChangeSetting(m_look.text, text) | ChangeSetting(m_look.fill, fill) | ChangeSetting(m_look.frame, frame);
     RedrawIf(changed && redraw);
+}
+
+void cListViewChild::SetFocusFrameColour(sColour colour, bool redraw)
+{
+    RedrawIf(ChangeSetting(m_look.focusFrame, colour) && redraw);
 }
 
 void cListViewChild::SetFocusedSelectionColours(sColour text, sColour background, sColour line, bool redraw)

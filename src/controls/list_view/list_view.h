@@ -159,6 +159,8 @@ public:
     void SetFrameColour(sColour colour, bool redraw) { SetColours(m_look.text, m_look.fill, colour, redraw); }
     void SetTextColour(sColour colour, bool redraw) { SetColours(colour, m_look.fill, m_look.frame, redraw); }
     void SetColours(sColour text, sColour fill, sColour frame, bool redraw);
+    // The frame's while the view has the focus.
+    void SetFocusFrameColour(sColour colour, bool redraw);
     void SetFocusedSelectionColours(sColour text, sColour background, sColour line, bool redraw);
     void SetUnfocusedSelectionColours(sColour text, sColour background, sColour line, bool redraw);
     void SetBarColours(sColour fill, sColour frame, bool redraw);

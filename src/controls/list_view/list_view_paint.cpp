@@ -65,12 +65,16 @@ void cListViewChild::PaintCaption(cCanvas& canvas)
                           kCaptionHeight, eTextAlign::Centre, false, 0, 0, m_caption.Text());
 }
 
+// The focus thickens the frame to two lines, which the header and the bars cover where they lie.
 void cListViewChild::PaintFrame(cCanvas& canvas) const
 {
-    const int right = GetWidth() - 1;
-    const int bottom = GetHeight() - 1;
-    canvas.SetPen(m_look.frame, 1);
-    sPoint from;
-    for (const sPoint to : {sPoint{right, 0}, {right, bottom}, {0, bottom}, {0, 0}})
-        canvas.DrawLine(std::exchange(from, to), to);
+    const int lines = HasFocus() ? 2 : 1;
+    canvas.SetPen(HasFocus() ? m_look.focusFrame : m_look.frame, 1);
+    for (int inset = 0; inset < lines; ++inset) {
+        const int right = GetWidth() - 1 - inset;
+        const int bottom = GetHeight() - 1 - inset;
+        sPoint from{inset, inset};
+        for (const sPoint to : {sPoint{right, inset}, {right, bottom}, {inset, bottom}, {inset, inset}})
+            canvas.DrawLine(std::exchange(from, to), to);
+    }
 }

@@ -20,6 +20,7 @@ void cTreeViewChild::InitStyle()
     m_look = {};
     m_look.background = ThemeColour(kColourBackground);
     m_look.frame = ThemeColour(kColourControlFrame);
+    m_look.focusFrame = ThemeColour(kColourEditFocusedFrame);
     m_look.highlight = {ThemeColour(kColourText), ThemeColour(kColourInactiveSelection)};
     m_look.cleared = {ThemeColour(kColourText), m_look.background};
 }

@@ -166,6 +166,7 @@ private:
         bool scrollsHorizontally = true;
         sColour background = kWhite;
         sColour frame = kBlack;
+        sColour focusFrame = kBlack; // while the view or one of its rows has the focus
         sRowColours highlight;
         sRowColours cleared;
     };

@@ -130,10 +130,12 @@ void cTreeViewChild::KillFocus(bool ctrl, bool shift)
 {
     cScrollableElement::KillFocus(ctrl, shift);
     HighlightCurrentItem();
+    Invalidate();
 }
 
 void cTreeViewChild::OnFocusGained(bool /*ctrl*/, bool /*shift*/)
 {
+    Invalidate();
     // The sign is about to select its own row; going by the current one would scroll the view to and fro.
     if (!m_pressIsOnSign)
         SelectAsUser(m_current ? m_current : GetFirstItem());

@@ -162,7 +162,14 @@ void cTreeViewChild::OnResized()
     SetPageSteps(GetWidth(), GetHeight());
 }
 
+// The focus thickens the frame to two lines, whether or not a row is chosen.
 void cTreeViewChild::PaintContent(cCanvas& canvas)
 {
-    canvas.FillRect({0, 0, GetWidth(), GetHeight()}, m_look.background, m_look.frame);
+    const sRect whole{0, 0, GetWidth(), GetHeight()};
+    if (!ContainsFocus()) {
+        canvas.FillRect(whole, m_look.background, m_look.frame);
+        return;
+    }
+    canvas.FillRect(whole, m_look.focusFrame, m_look.focusFrame);
+    canvas.FillRect({1, 1, whole.width - 2, whole.height - 2}, m_look.background, m_look.focusFrame);
 }

@@ -35,6 +35,7 @@ sSize cSiDocLineFlow::Run(cBoxes boxes)
     size_t from = 0;
     while (!boxes.empty()) {
         BuildLine(boxes, from);
+        m_line.shown = m_drawing && (m_y == m_content.y || WordsFitAbove(m_content.bottomLimit));
         if (m_line.items.size() == 1)
             PlaceAlone(m_line.items.front());
         else
@@ -110,6 +111,18 @@ bool cSiDocLineFlow::CutToFit(sItem& item, double x, bool startsLine) const
     return true;
 }
 
+// The first line of a block that is lower than it shows what fits of it; a later one that would cut its words shows
+// nothing, so that a block of a fixed height shows its first lines as they stand and nothing of the next.
+bool cSiDocLineFlow::WordsFitAbove(int bottomLimit) const
+{
+    if (bottomLimit == sSiDocDrawContext::kNoLimit)
+        return true;
+    for (const sItem& item : m_line.items)
+        if (item.box->IsWord() && OuterHeight(item.box->GetMargins(), item.size.height) > bottomLimit - m_y)
+            return false;
+    return true;
+}
+
 double cSiDocLineFlow::LineStart() const
 {
     switch (m_alignment) {
@@ -145,7 +158,7 @@ void cSiDocLineFlow::PlaceRow()
         const sSiDocMargins& margins = item.box->GetMargins();
         const sPoint at{Sum(Sum(x, margins.left), item.followsWord ? spacing : 0), Sum(m_y, margins.top)};
         const sSize size = Place(item, at);
-        if (m_drawing)
+        if (m_line.shown)
             PaintMargins(margins, x, {at.x, at.y, size.width, size.height});
         height = std::max(height, OuterHeight(margins, size.height));
         x = Sum(Sum(at.x, size.width), margins.right);
@@ -156,7 +169,7 @@ void cSiDocLineFlow::PlaceRow()
 sSize cSiDocLineFlow::Place(const sItem& item, sPoint at) const
 {
     sSize size = item.size;
-    if (m_drawing) {
+    if (m_line.shown) {
         sSiDocDrawContext context = m_content;
         context.x = at.x;
         context.y = at.y;

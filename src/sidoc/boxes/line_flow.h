@@ -37,12 +37,14 @@ private:
         double freeWidth = 0;
         int gaps = 0;
         bool endedByWidth = false;
+        bool shown = false; // drawn, not only measured
     };
 
     void BuildLine(cBoxes boxes, size_t from);
     sSize MeasureAt(const sItem& item, double x) const;
     double EndOf(const sItem& item, double x) const;
     bool CutToFit(sItem& item, double x, bool startsLine) const;
+    bool WordsFitAbove(int bottomLimit) const;
     double LineStart() const;
     double WordSpacing() const;
     void PlaceAlone(const sItem& item);

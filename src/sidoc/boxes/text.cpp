@@ -152,8 +152,8 @@ std::string_view cSiDocText::PieceOf(const sSiDocDrawContext& context) const
     return text.substr(start, end - start);
 }
 
-// A word that is too wide for a line of its own would lose its end; it goes on over further lines instead, unless a
-// block of a fixed height has no room for them.
+// A word that is too wide for a line of its own would lose its end; it goes on over further lines instead, in a block
+// of a fixed height too, which then shows what fits of them.
 size_t cSiDocText::BreakAt(cSiDocMetrics& metrics, const sSiDocDrawContext& lineStart, size_t from, int width,
                            bool startsLine) const
 {
@@ -166,11 +166,6 @@ size_t cSiDocText::BreakAt(cSiDocMetrics& metrics, const sSiDocDrawContext& line
     const sSize rest = MeasureRuns(metrics, style.font, text.substr(from));
     if (rest.width <= room.width)
         return from;
-    if (style.bottomLimit != sSiDocDrawContext::kNoLimit) {
-        const int64_t lines = LinesNeeded(metrics, style.font, text.substr(from), room.width);
-        if (lines * metrics.LineHeight(rest.height) > room.height)
-            return from;
-    }
     return FittingEnd(metrics, style.font, text, from, width, startsLine);
 }
 
@@ -186,14 +181,6 @@ size_t cSiDocText::FittingEnd(cSiDocMetrics& metrics, cFontObject* font, std::st
             break;
     }
     return end;
-}
-
-int64_t cSiDocText::LinesNeeded(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, int room)
-{
-    int64_t lines = 0;
-    for (size_t start = 0; start < text.size(); ++lines)
-        start = FittingEnd(metrics, font, text, start, room, true);
-    return lines;
 }
 
 bool cSiDocText::Measure(cSiDocMetrics& metrics, const sSiDocDrawContext& context, sSize& size) const

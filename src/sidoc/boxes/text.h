@@ -26,7 +26,6 @@ private:
     std::string_view PieceOf(const sSiDocDrawContext& context) const;
     static size_t FittingEnd(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, size_t from, int room,
                              bool atLeastOne);
-    static int64_t LinesNeeded(cSiDocMetrics& metrics, cFontObject* font, std::string_view text, int room);
 
     _guardchar<char> m_text;
 };

@@ -11,6 +11,7 @@ void cSimpleGridChild::InitStyle()
     m_selected = kNoCell;
     m_spacing = GetSpacing();
     m_gapColour = ThemeColour(kColourBackground);
+    m_focusFrameColour = ThemeColour(kColourEditFocusedFrame);
     SetLineSteps(m_spacing, GetCellHeight() + m_spacing);
     SetContentWidth(GetCellWidth());
     Relayout(false);
@@ -122,14 +123,41 @@ void cSimpleGridChild::PaintContent(cCanvas& canvas)
     canvas.AddClipRect(client);
     canvas.ResetClip();
 
-    const auto buffer = cells.empty() ? nullptr : canvas.CreateOffscreen(GetCellWidth(), GetCellHeight());
-    if (!buffer)
-        return;
-    for (const int cell : cells) {
-        const sRect rect = ViewRectOf(cell);
-        PaintCell(*buffer, cell, cell == m_selected);
-        canvas.CopyFrom(rect.x, rect.y, buffer.get(), 0, 0, rect.width, rect.height);
+    if (const auto buffer = cells.empty() ? nullptr : canvas.CreateOffscreen(GetCellWidth(), GetCellHeight())) {
+        for (const int cell : cells) {
+            const sRect rect = ViewRectOf(cell);
+            PaintCell(*buffer, cell, cell == m_selected);
+            canvas.CopyFrom(rect.x, rect.y, buffer.get(), 0, 0, rect.width, rect.height);
+        }
     }
+    if (HasFocus())
+        PaintFocusFrame(canvas, client);
+}
+
+// Two lines along the edge show the focus, whether or not a cell is chosen.
+void cSimpleGridChild::PaintFocusFrame(cCanvas& canvas, const sRect& client) const
+{
+    constexpr int kLines = 2;
+    const sRect edges[] = {
+        {client.x, client.y, client.width, kLines},
+        {client.x, client.y + client.height - kLines, client.width, kLines},
+        {client.x, client.y, kLines, client.height},
+        {client.x + client.width - kLines, client.y, kLines, client.height},
+    };
+    for (const sRect& edge : edges)
+        canvas.FillRect(edge, m_focusFrameColour, m_focusFrameColour);
+}
+
+void cSimpleGridChild::OnFocusGained(bool ctrl, bool shift)
+{
+    cScrollableElement::OnFocusGained(ctrl, shift);
+    Invalidate();
+}
+
+void cSimpleGridChild::OnFocusLost(bool ctrl, bool shift)
+{
+    cScrollableElement::OnFocusLost(ctrl, shift);
+    Invalidate();
 }
 
 // ---- Selection

@@ -51,6 +51,8 @@ public:
     void OnPointerButton(int x, int y, int button, bool pressed, bool ctrl, bool shift) override;
     void OnDoubleClick(int x, int y) override;
     void OnKeyDown(int key, bool shift, bool ctrl, bool alt) override;
+    void OnFocusGained(bool ctrl, bool shift) override;
+    void OnFocusLost(bool ctrl, bool shift) override;
     bool OnAction(cChildElement* sender, cChildAction* action) override;
 
 private:
@@ -72,9 +74,11 @@ private:
     std::vector<int> CellsIn(const sRect& area) const;
     int CellForKey(int key) const;
     void SelectAndNotify(int cell);
+    void PaintFocusFrame(cCanvas& canvas, const sRect& client) const;
 
     sLayout m_layout;
     int m_selected = kNoCell;
     int m_spacing = 0;
     sColour m_gapColour = kWhite;
+    sColour m_focusFrameColour = kBlack;
 };

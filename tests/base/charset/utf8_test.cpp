@@ -68,3 +68,13 @@ TEST(Utf8, PositionsFollowTheCharacters)
     EXPECT_EQ(EncodeUtf8WithPositions(units, 5, bytes, 9, ofUnits.data()), 9u);
     EXPECT_EQ(ofUnits, (std::vector<uint32_t>{1, 4, 8, 8, 0}));
 }
+
+TEST(Utf8, CharactersEndBeforeTheNextLeadByte)
+{
+    EXPECT_EQ(Utf8CharacterEnds(""), std::vector<size_t>{});
+    EXPECT_EQ(Utf8CharacterEnds("a€😀z"), (std::vector<size_t>{1, 4, 8, 9}));
+    // A continuation byte without a lead belongs to the character before it.
+    EXPECT_EQ(Utf8CharacterEnds("\x80"
+                                "a\x80\x80"),
+              (std::vector<size_t>{1, 4}));
+}

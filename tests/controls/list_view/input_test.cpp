@@ -132,7 +132,8 @@ TEST_F(ListView, PaintsTheSelectionAsAFramedCellOrAsAWholeRow)
 
     list.SetFullRowSelect(true, true);
     painting = window.Paint();
-    for (const int x : {1, 102, 120, 298})
+    // Inside the frame, which the focus makes two lines thick.
+    for (const int x : {2, 102, 120, 297})
         EXPECT_EQ(painting.At(x, 19), selection) << x;
     form.KillFocus(false, false);
     EXPECT_EQ(window.Paint().At(250, 19), ThemeColour(kColourInactiveSelection));

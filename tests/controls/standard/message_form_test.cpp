@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,5 +91,42 @@ TEST(MessageForm, GrowsWithItsLines)
         };
         ShowErrorMessage(&form, text);
         EXPECT_EQ(shown, size) << text;
+    }
+}
+
+TEST(MessageForm, BreaksOnlyLinesWiderThanTheScreen)
+{
+    cChildElement form;
+    cFakeWindow window(form, 100, 100);
+    const std::string path = "/opt/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/file";
+    const std::string word(300, 'c');
+    // Bold characters are 6 wide and the others 5, on a screen of 1280.
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Title\nA short line", {"Title", "A short line"}},
+        {"Title\nThe path contains a file " + path + " from a different package.",
+         {"Title", "The path contains a file /opt/" + std::string(120, 'a') + "/",
+          std::string(120, 'b') + "/file from a different package."}},
+        {"Title\n" + word, {"Title", word.substr(0, 246), word.substr(246)}},
+        {path + " is the title", {"/opt/" + std::string(120, 'a') + "/", std::string(120, 'b') + "/file is the title"}},
+        {"Title\n" + std::string(240, 'd') + " " + std::string(10, 'e'),
+         {"Title", std::string(240, 'd'), std::string(10, 'e')}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        int width = 0;
+        window.onModal = [&](cFakeWindow& box) {
+            width = box.rect.width;
+            auto texts = box.Paint().texts;
+            std::ranges::sort(texts, {}, [](const sPainting::sText& text) { return text.box.y; });
+            for (const auto& text : texts)
+                if (text.text != "Ok")
+                    shown.push_back(text.text);
+        };
+        ShowErrorMessage(&form, c.text.c_str());
+        EXPECT_EQ(shown, c.lines) << c.text;
+        EXPECT_LE(width, cFakeWindow::kScreen.width) << c.text;
     }
 }
