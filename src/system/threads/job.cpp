@@ -66,7 +66,12 @@ cJob::PostRunHook cJob::RunToEnd()
     // Also runs when the thread is cancelled.
     const struct sEndOfRun {
         cJob* job;
-        ~sEndOfRun() { job->MarkEnded(); }
+        ~sEndOfRun()
+        {
+            // The job may be freed once it is marked ended, and a post-run hook is no longer its run.
+            t_currentJob = nullptr;
+            job->MarkEnded();
+        }
     } endOfRun{this};
     t_currentJob = this;
 
