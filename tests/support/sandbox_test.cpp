@@ -92,10 +92,13 @@ TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
     EXPECT_EQ(listed, "/etc/hostname.new\n/opt/tool/a\n");
 }
 
-// Font folders newer than the machine's cache of them, as after installing fonts: the window manager rescans them.
+// Font folders newer than the machine's cache of them, as after installing fonts: the window manager rescans them. It
+// does not even open the machine's cache for writing, which would put a copy in the layer: should the machine's file
+// change meanwhile, by a program outside the sandbox, the copy would count as a change.
 TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
 {
     const std::string changes = "touch /usr/share/fonts && " + ProjectPath("tests/support/with-display") + " true && " +
-                                ProjectPath("tests/support/sandbox-changes");
+                                ProjectPath("tests/support/sandbox-changes") +
+                                " && { ls -A /dev/shm/.sandbox/var/upper/cache/fontconfig 2>/dev/null || true; }";
     EXPECT_EQ(RunTool(ProjectPath("tests/support/sandbox") + " bash -c " + ShellQuote(changes)), "");
 }
