@@ -35,6 +35,18 @@ def run(*command, **options):
     return subprocess.run(command, capture_output=True, text=True, errors="replace", **options)
 
 
+def mount_empty(folder, *options):
+    """Mounts an empty tmpfs on the folder. A checkout below it stays in view, as the programs under test run from it."""
+    project = os.open(PROJECT, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        run("mount", "-t", "tmpfs", *options, "empty", folder, check=True)
+        if PROJECT.is_relative_to(folder):
+            PROJECT.mkdir(parents=True)
+            run("mount", "--no-canonicalize", "--rbind", f"/proc/{os.getpid()}/fd/{project}", PROJECT, check=True)
+    finally:
+        os.close(project)
+
+
 def as_user():
     """The words that go before a command to run it as an ordinary user, whose home folder is made here."""
     USER_HOME.mkdir(exist_ok=True)
