@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,6 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +30,6 @@ constexpr char kEndedWell = 0, kEndedBadly = 1;
 bool LockFolder(int folder)
 {
     return TEMP_FAILURE_RETRY(flock(folder, LOCK_EX | LOCK_NB)) == 0;
-}
-
-pid_t WaitForChild(pid_t id, int& status)
-{
-    return TEMP_FAILURE_RETRY(waitpid(id, &status, 0));
 }
 
 // The keeper, between fork and exec like any child: it holds the lock, the pipes and the standard streams alone, for
@@ -55,8 +48,7 @@ pid_t WaitForChild(pid_t id, int& status)
     if (id < 0)
         WriteFully(failureReport, "!", 1);
     close(failureReport);
-    int status = 0;
-    const bool endedWell = id > 0 && WaitForChild(id, status) == id && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool endedWell = id > 0 && WaitForProcess(id);
     WriteFully(endReport, endedWell ? &kEndedWell : &kEndedBadly, 1);
     close(endReport);
 
@@ -64,15 +56,19 @@ pid_t WaitForChild(pid_t id, int& status)
     if (remover == 0)
         BecomeProgram(removal, -1, -1, -1, -1);
     if (remover > 0)
-        WaitForChild(remover, status);
+        WaitForProcess(remover);
     _exit(0);
 }
 
+// Never waits: a report that has not come yet means that the program still runs.
 bool HasEndedBadly(int endReport)
 {
     pollfd ready = {endReport, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 1)
+        return false;
     char report = kEndedWell;
-    return poll(&ready, 1, 0) == 1 && TEMP_FAILURE_RETRY(read(endReport, &report, 1)) == 1 && report == kEndedBadly;
+    const bool reported = TEMP_FAILURE_RETRY(read(endReport, &report, 1)) == 1;
+    return reported && report == kEndedBadly;
 }
 
 } // namespace
