@@ -54,9 +54,9 @@ def wait_for_front_window():
     return eventually(front_window, lambda: "no window is in front")
 
 
-def screenshot():
-    """Of the front window; None when there is none, or it has just gone."""
-    window = front_window()
+def screenshot(window=None):
+    """Of the window, or of the front window; None when there is none, or it has just gone."""
+    window = window or front_window()
     dump = window and subprocess.run(["xwd", "-silent", "-nobdrs", "-id", window], capture_output=True).stdout
     data = dump and subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"], input=dump, capture_output=True).stdout
     return PIL.Image.open(io.BytesIO(data)) if data else None
@@ -126,3 +126,27 @@ def start(*command, **options):
 
 def exit_code(process):
     return process.wait(PATIENCE_SECONDS)
+
+
+# The X server hands out window ids to each client from a range of its own, 2 ** 21 ids long.
+CLIENT_ID_BITS = 21
+
+
+def windows_of_client(window):
+    """The ids of all windows, shown or not, of the program that made `window`."""
+    client = int(window) >> CLIENT_ID_BITS
+    tree = run("xwininfo", "-root", "-tree").stdout
+    return {int(id, 16) for id in re.findall(r"\b0x[0-9a-f]+\b", tree) if int(id, 16) >> CLIENT_ID_BITS == client}
+
+
+def has_handled_all_sent_so_far(window):
+    """Waits until the program has handled every key and click sent to it before: its window is hidden and shown again,
+    which leaves it black until the program draws it anew, and the program handles its events in the order sent.
+
+    The window must look the same meanwhile.
+    """
+    look = screenshot(window)
+    xdotool("windowunmap", "--sync", window)
+    xdotool("windowmap", "--sync", window)
+    eventually(lambda: (now := screenshot(window)) is not None and now.tobytes() == look.tobytes(),
+               lambda: "the window was not drawn again as it was")

@@ -13,6 +13,7 @@ PKGDECK_I386 = PROJECT / "build/i386/pkgdeck"
 RUN_I386 = PROJECT / "tests/support/run-i386"
 SANDBOX_WITH_DISPLAY = [PROJECT / "tests/support/sandbox", PROJECT / "tests/support/with-display"]
 SANDBOX_LAYERS = pathlib.Path("/dev/shm/.sandbox")
+SANDBOX_CHANGES = PROJECT / "tests/support/sandbox-changes"
 
 MANAGER = pathlib.Path("/usr/bin/pkgdeck")
 SHARED_SETTINGS = pathlib.Path("/etc/pyxcfg/pyx")
@@ -24,22 +25,26 @@ USER_HOME = pathlib.Path("/tmp/user")
 
 
 def changed_files():
-    """The files that the test changed or added below /etc, /usr, /opt and /var, by path, in a sandbox.
-
-    A file that some tool opened for writing and left as it was is in the sandbox's upper layer too, but counts not.
-    """
-    changed = set()
-    for layer in SANDBOX_LAYERS.glob("*/upper"):
-        for path in layer.rglob("*"):
-            machines = layer.parent / "lower" / path.relative_to(layer)
-            if path.is_file() and not (machines.is_file() and machines.read_bytes() == path.read_bytes()):
-                changed.add(f"/{layer.parent.name}/{path.relative_to(layer)}")
-    return changed
+    """The files that the test changed or added below /etc, /usr, /opt and /var, by path, in a sandbox."""
+    listed = subprocess.run([SANDBOX_CHANGES], capture_output=True, text=True, check=True).stdout
+    return set(listed.splitlines())
 
 
 def run(*command, **options):
     """With the output captured as text."""
     return subprocess.run(command, capture_output=True, text=True, errors="replace", **options)
+
+
+def mount_empty(folder, *options):
+    """Mounts an empty tmpfs on the folder. A checkout below it stays in view, as the programs under test run from it."""
+    project = os.open(PROJECT, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        run("mount", "-t", "tmpfs", *options, "empty", folder, check=True)
+        if PROJECT.is_relative_to(folder):
+            PROJECT.mkdir(parents=True)
+            run("mount", "--no-canonicalize", "--rbind", f"/proc/{os.getpid()}/fd/{project}", PROJECT, check=True)
+    finally:
+        os.close(project)
 
 
 def as_user():

@@ -7,8 +7,8 @@ import shutil
 
 import pytest
 
-from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, packed_version, read_record, read_tree, recorded_files,
-                     run)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, mount_empty, packed_version, read_record, read_tree,
+                     recorded_files, run)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
@@ -65,7 +65,7 @@ def test_new_contents_are_synced_before_any_old_file_moves(packager, new):
 
 
 def test_a_full_disk_leaves_the_old_version(packager):
-    run("mount", "-t", "tmpfs", "-o", "size=100k", "small", "/opt", check=True)
+    mount_empty("/opt", "-o", "size=100k")
     start_from(packager.silent(OLD, target=TOOL))
     second = packager.silent(NEW, version="2.0", target=TOOL)
     assert install(second) == 6

@@ -3,8 +3,8 @@
 import pathlib
 import time
 
-from desktop import (accept_licence, answer, close_window, contains, eventually, exit_code, front_window, press,
-                     read_window, screenshot, see, start)
+from desktop import (accept_licence, answer, close_window, contains, eventually, exit_code, front_window,
+                     has_handled_all_sent_so_far, press, read_window, screenshot, see, start, windows_of_client)
 from harness import MANAGER, held_script, install, read_record, read_tree, release_scripts, run
 from update_server import UpdateServer
 
@@ -110,10 +110,13 @@ def test_the_abort_question_is_offered_only_while_the_install_can_stop(packager)
     see("Software is installing")
     # The record is saved before the last script runs: the files are in place, and there is nothing left to stop.
     eventually(lambda: read_record("tool"))
+    see("Removing temporary items")
     installing = front_window()
+    windows = windows_of_client(installing)
     press("Escape")
-    settled()
-    assert front_window() == installing and not contains(read_window(), "abort installation")
+    # A question would be a window more, made before the Escape key had been handled.
+    has_handled_all_sent_so_far(installing)
+    assert windows_of_client(installing) == windows and front_window() == installing
     release_scripts()
     see("Installation completed successfully")
     press("Return")

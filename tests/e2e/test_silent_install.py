@@ -8,9 +8,9 @@ import subprocess
 import sys
 import time
 
-from harness import (MANAGER, PKGDECK_I386, PROJECT, RUN_I386, SHARED_SETTINGS, USER_HOME, as_user, install, package_of,
-                     packed_version, patch_program, read_record, read_settings, read_tree, recorded_files, run,
-                     write_tree)
+from harness import (MANAGER, PKGDECK_I386, PROJECT, RUN_I386, SHARED_SETTINGS, USER_HOME, as_user, install,
+                     mount_empty, package_of, packed_version, patch_program, read_record, read_settings, read_tree,
+                     recorded_files, run, write_tree)
 
 sys.path.append(str(PROJECT / "tests/package"))
 import package_format  # noqa: E402
@@ -92,7 +92,7 @@ def test_a_newer_version_with_the_same_contents_applies_its_modes(packager):
 
 
 def test_an_upgrade_removes_no_current_file_and_no_system_folder(packager):
-    run("mount", "-t", "tmpfs", "empty", "/opt", check=True)
+    mount_empty("/opt")
     os.mkdir("/etc/shared.d")
     assert install(packager.silent(more='"text" = $pgm "bin//x"\n"text" = $pgm "../../etc/shared.d/y"\n'
                                    '"text" = $pgm "./old/./z"', target="/opt/tool", sources={"text": "1"})) == 0

@@ -2,18 +2,22 @@
 
 import glob
 import io
+import os
 import pathlib
 import tarfile
 
 import pytest
 
 from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
-from harness import MANAGER, install, packed_version, read_record, read_settings, read_tree, run, write_tree
+from harness import (MANAGER, SCRIPT_GATE, install, packed_version, read_record, read_settings, read_tree,
+                     release_scripts, run, write_tree)
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
 TARGET = pathlib.Path("/opt/tool")
 STARTED = pathlib.Path("/tmp/started")
 SCRIPT = f"#!/bin/sh\ntouch {STARTED}\n".encode()
+# Runs until release_scripts() is called.
+HELD_SCRIPT = f"#!/bin/sh\ntouch {STARTED}\nread line <{SCRIPT_GATE}\n".encode()
 PRIVATE_FOLDERS = "/tmp/pyxsopkg-*"
 
 OFFER = "New version of Tool is available"
@@ -45,16 +49,16 @@ def chunked(body, after_data=b"\r\n", **headers):
     return head + f"{len(body):x}\r\n".encode() + body + after_data + b"0\r\n\r\n"
 
 
-def archive(*members):
-    """Each member is the attributes of a TarInfo; a regular file holds SCRIPT."""
+def archive(*members, script=SCRIPT):
+    """Each member is the attributes of a TarInfo; a regular file holds the script."""
     data = io.BytesIO()
     with tarfile.open(fileobj=data, mode="w") as tar:
         for attributes in members or [{}]:
             member = tarfile.TarInfo()
             for name, value in {"name": "setup", "mode": 0o755, **attributes}.items():
                 setattr(member, name, value)
-            member.size = len(SCRIPT) if member.isreg() else 0
-            tar.addfile(member, io.BytesIO(SCRIPT))
+            member.size = len(script) if member.isreg() else 0
+            tar.addfile(member, io.BytesIO(script))
     return data.getvalue()
 
 
@@ -105,7 +109,8 @@ def test_manager_leads_from_the_update_mark_to_the_new_version(server, packager,
 
 
 def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server):
-    whole = archive({"name": ".", "type": tarfile.DIRTYPE}, {"mode": 0o4755, "uid": 1234})
+    os.mkfifo(SCRIPT_GATE)
+    whole = archive({"name": ".", "type": tarfile.DIRTYPE}, {"mode": 0o4755, "uid": 1234}, script=HELD_SCRIPT)
     server.replies["/tool.tar"] = reply(b"moved", 302, location="./x/../mirror")
     server.replies["/mirror"] = [reply(whole + bytes(100), length=len(whole) + 200), reply(whole)]
     saved_file().write_text("earlier")
@@ -122,6 +127,29 @@ def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server)
     (folder,) = map(pathlib.Path, glob.glob(PRIVATE_FOLDERS))
     unpacked = next(folder.rglob("setup")).stat()
     assert (folder.stat().st_mode & 0o777, unpacked.st_uid, unpacked.st_mode & 0o7000) == (0o700, 0, 0)
+    # The installer runs from it, and then it goes.
+    release_scripts()
+    eventually(lambda: not folder.exists())
+
+
+def test_an_update_removes_what_earlier_ones_left(server):
+    """Folders whose keeper has gone; another user's, and a link to a folder elsewhere, stay."""
+    server.replies["/tool.tar"] = reply(archive())
+    write_tree("/tmp/pyxsopkg-left", {"contents/setup": SCRIPT})
+    others = pathlib.Path("/tmp/pyxsopkg-others")
+    others.mkdir()
+    os.chown(others, 1234, 1234)
+    elsewhere = pathlib.Path("/tmp/elsewhere")
+    write_tree(elsewhere, {"kept": "x"})
+    pathlib.Path("/tmp/pyxsopkg-link").symlink_to(elsewhere)
+    updater = start(MANAGER, "update", "tool", "quite")
+    ask_to_install()
+    assert exit_code(updater) == 0
+    eventually(STARTED.exists)
+    # Its own folder goes too, once the installer has ended.
+    stay = ["/tmp/pyxsopkg-link", str(others)]
+    eventually(lambda: sorted(glob.glob(PRIVATE_FOLDERS)) == stay, lambda: f"left: {glob.glob(PRIVATE_FOLDERS)}")
+    assert read_tree(elsewhere) == {"kept": "x"}
 
 
 def test_faulty_downloads_start_nothing(server):

@@ -22,7 +22,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if self.path == "/length":
             self.send_header("Content-Length", len(body))
-        elif self.path == "/trailer":
+        elif self.path in ("/trailer", "/length-and-chunks"):
+            if self.path == "/length-and-chunks":
+                self.send_header("Content-Length", len(body))
             self.send_header("Transfer-Encoding", "chunked")
             body = b"%x\r\n%s\r\n0\r\nTrailer: x\r\n\r\n" % (len(body), body)
         else:

@@ -39,15 +39,14 @@ const std::string kBody = "hello0123456789";
 // Both end with the byte that makes them whole.
 const std::string kDelimitedReplies[] = {
     kOk + "content-length:15\r\nX:\r\nServer: a long enough name\r\n\r\n" + kBody,
-    kChunked + "5\r\nhello\r\nA\r\n0123456789\r\n0\r",
+    kChunked + "5\r\nhello\r\nA\r\n0123456789\r\n0\r\nField: x\r\n\r\n",
 };
 
 } // namespace
 
 TEST(HttpResponse, GivesTheSameBodyHoweverReadsSplitIt)
 {
-    for (const std::string& reply :
-         {kDelimitedReplies[0] + "surplus", kDelimitedReplies[1] + "\n\r\n", kOk + "\r\n" + kBody}) {
+    for (const std::string& reply : {kDelimitedReplies[0] + "surplus", kDelimitedReplies[1], kOk + "\r\n" + kBody}) {
         EXPECT_EQ(BodyOf(reply, 1, 1), kBody) << reply;
         for (uint32_t first = 1; first <= reply.size(); ++first)
             EXPECT_EQ(BodyOf(reply, first), kBody) << first << reply;
@@ -89,18 +88,29 @@ TEST(HttpResponse, RefusesMalformedReplies)
         kChunked + "5\r\nhelloZZ0\r\n\r\n",
         kChunked + "5\r\nhello\rZ0\r\n\r\n",
         kChunked + "5\r\nhello\n\r0\r\n\r\n",
+        kChunked + "0\r\rx\r\n",
+        kChunked + "0\r\nField: x\r\r\n",
+        // Two lengths, or a length beside chunks, leave the framing in doubt; only chunks are undone.
+        kOk + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!",
+        kOk + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+        kOk + "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+        kOk + "Transfer-Encoding: notchunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+        kOk + "Transfer-Encoding: gzip\r\n\r\nhello",
+        kOk + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+        kChunked.substr(0, kChunked.size() - 2) + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
     };
     for (const std::string& reply : replies)
         EXPECT_FALSE(BodyOf(reply)) << reply.substr(0, 80);
 }
 
-TEST(HttpResponse, SkipsInterimRepliesAndLetsChunksOutweighALength)
+TEST(HttpResponse, SkipsInterimRepliesAndTakesARepeatedLength)
 {
     const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {kContinue + kDelimitedReplies[0], kBody},
-        {kContinue + "HTTP/1.1 102 Processing\r\nInterim: 1\r\n\r\n" + kDelimitedReplies[1] + "\n\r\n", kBody},
-        {kOk + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", "hello"},
+        {kContinue + "HTTP/1.1 102 Processing\r\nInterim: 1\r\nContent-Length: 1\r\n\r\n" + kDelimitedReplies[1],
+         kBody},
+        {kOk + "Content-Length: 5\r\nContent-length: 5\r\n\r\nhello", "hello"},
     };
     for (const auto& [reply, body] : cases) {
         EXPECT_EQ(BodyOf(reply), body) << reply;
@@ -112,6 +122,20 @@ TEST(HttpResponse, SkipsInterimRepliesAndLetsChunksOutweighALength)
     }
     // Nothing but an interim reply is a cut one.
     EXPECT_FALSE(BodyOf(kContinue));
+}
+
+TEST(HttpResponse, LeavesTheConnectionForAnotherOnlyAfterOneWholeReply)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {kDelimitedReplies[0], true},           {kDelimitedReplies[1], true},  {kDelimitedReplies[0] + "x", false},
+        {kDelimitedReplies[1] + "\r\n", false}, {kOk + "\r\n" + kBody, false},
+    };
+    for (const auto& [reply, reusable] : cases) {
+        cBufWrapperIO source(BytesOf(reply));
+        cSiHttpResponse response;
+        ASSERT_TRUE(response.Receive(&source)) << reply;
+        EXPECT_EQ(response.LeftSourceReusable(), reusable) << reply;
+    }
 }
 
 TEST(HttpResponse, HeadersCanNotFillTheMemory)

@@ -19,6 +19,8 @@ TEST(HttpTransport, KeepsOnlyAConnectionThatWasReadToItsEnd)
     const std::string first = connectionOf(server, "/length");
     EXPECT_EQ(connectionOf(server, "/length"), first);
     EXPECT_EQ(connectionOf(server, "/trailer"), first);
+    EXPECT_EQ(connectionOf(server, "/length"), first);
+    EXPECT_FALSE(Fetch(transport, server.Url("http", "/length-and-chunks"), false));
     EXPECT_FALSE(transport.IsConnected());
     const std::string second = connectionOf(server, "/length");
     EXPECT_NE(connectionOf(otherServer, "/length"), second);

@@ -13,8 +13,6 @@ constexpr uint32_t kBufferSize = 65536;
 // Headers are kept in memory, and a server could send them for ever.
 constexpr size_t kLongestHeaderBlock = 1 << 20;
 constexpr std::string_view kLineEnd = "\r\n";
-// What follows the last chunk's carriage return when there are no trailer fields.
-constexpr std::string_view kChunkedBodyEnd = "\n\r\n";
 
 std::optional<uint64_t> ParseWhole(std::string_view digits, int base)
 {
@@ -86,7 +84,7 @@ bool cHttpResponse::Receive(cFileIOTarget* source)
         if (!ParseHeaderBlock(unused) || !FeedBody(unused))
             return false;
     }
-    m_reusable = unused == (m_chunked ? kChunkedBodyEnd : "");
+    m_reusable = unused.empty();
     return true;
 }
 
@@ -125,16 +123,33 @@ bool cHttpResponse::ParseHeaderLine(std::string_view line)
     const std::string_view value = Trimmed(line.substr(colon + 1));
     m_headers[name.Text()] = value;
 
-    if (CompareNoCase(name.Text(), "Content-Length") == 0) {
-        // Only decimal digits make a length.
-        const auto length = IsDecimal(value) ? ParseWhole(value, 10) : std::nullopt;
-        if (!length || *length > INT64_MAX)
-            return false;
-        m_contentLength = *length;
-    } else if (CompareNoCase(name.Text(), "Transfer-Encoding") == 0) {
-        // Coding names are not case-sensitive.
-        m_chunked = FindNoCase(_guardchar<char>(value).Text(), "chunked") != nullptr;
-    }
+    if (CompareNoCase(name.Text(), "Content-Length") == 0)
+        return TakeContentLength(value);
+    if (CompareNoCase(name.Text(), "Transfer-Encoding") == 0)
+        return TakeTransferCoding(value);
+    return true;
+}
+
+bool cHttpResponse::TakeContentLength(std::string_view value)
+{
+    // Only decimal digits make a length.
+    const auto length = IsDecimal(value) ? ParseWhole(value, 10) : std::nullopt;
+    if (!length || *length > INT64_MAX)
+        return false;
+    // Of two different lengths, we could not tell which one frames the body.
+    if (m_contentLength != kUnknownLength && uint64_t(m_contentLength) != *length)
+        return false;
+    m_contentLength = int64_t(*length);
+    return true;
+}
+
+bool cHttpResponse::TakeTransferCoding(std::string_view value)
+{
+    // Chunked is the only coding we undo, so any other would reach the caller still encoded; and chunks of chunks are
+    // not allowed. Coding names are not case-sensitive.
+    if (m_chunked || CompareNoCase(_guardchar<char>(value).Text(), "chunked") != 0)
+        return false;
+    m_chunked = true;
     return true;
 }
 
@@ -144,9 +159,9 @@ bool cHttpResponse::StartBody()
         SkipInterimResponse();
         return true;
     }
-    // A chunked body is framed by its chunks, whatever length is announced beside them.
-    if (m_chunked)
-        m_contentLength = kUnknownLength;
+    // With a length beside the chunks, whoever passed the reply on may have framed it by the other one.
+    if (m_chunked && m_contentLength != kUnknownLength)
+        return false;
     m_phase = m_contentLength == 0 ? ePhase::Complete : m_chunked ? ePhase::ChunkSize : ePhase::Body;
     return OnHeaders();
 }
@@ -193,6 +208,19 @@ bool cHttpResponse::FeedBody(std::string_view& data)
             if (--m_chunkLeft == 0)
                 m_phase = ePhase::ChunkSize;
             break;
+        case ePhase::LastChunkEnd:
+            sound = takeCharacter() == '\n';
+            m_phase = ePhase::Trailer;
+            break;
+        case ePhase::Trailer:
+            sound = TakeTrailerCharacter(takeCharacter());
+            break;
+        case ePhase::TrailerLineEnd:
+            // An empty line ends the trailer fields, which we do not use.
+            sound = takeCharacter() == '\n';
+            m_phase = m_chunkLeft == 0 ? ePhase::Complete : ePhase::Trailer;
+            m_chunkLeft = 0;
+            break;
         }
     }
     return sound;
@@ -223,6 +251,18 @@ bool cHttpResponse::TakeChunkSizeCharacter(char c)
         return false;
     if (m_chunkLeft == 0)
         m_contentLength = m_bodyTotal;
-    m_phase = m_chunkLeft == 0 ? ePhase::Complete : ePhase::ChunkSizeEnd;
+    m_phase = m_chunkLeft == 0 ? ePhase::LastChunkEnd : ePhase::ChunkSizeEnd;
+    return true;
+}
+
+// Counts the length of the trailer line in m_chunkLeft.
+bool cHttpResponse::TakeTrailerCharacter(char c)
+{
+    if (++m_headerTotal > kLongestHeaderBlock)
+        return false;
+    if (c == '\r')
+        m_phase = ePhase::TrailerLineEnd;
+    else
+        ++m_chunkLeft;
     return true;
 }

@@ -36,16 +36,30 @@ public:
     int64_t GetContentLength() const { return m_contentLength; }
 
 private:
-    enum class ePhase { Headers, Body, ChunkSize, ChunkSizeEnd, ChunkData, ChunkDataEnd, Complete };
+    enum class ePhase {
+        Headers,
+        Body,
+        ChunkSize,
+        ChunkSizeEnd,
+        ChunkData,
+        ChunkDataEnd,
+        LastChunkEnd,
+        Trailer,
+        TrailerLineEnd,
+        Complete
+    };
 
     // Each takes what it can use from the front of `data`.
     bool ParseHeaderBlock(std::string_view& data);
     bool FeedBody(std::string_view& data);
     bool Deliver(std::string_view& data, uint64_t most);
     bool TakeChunkSizeCharacter(char c);
+    bool TakeTrailerCharacter(char c);
 
     bool ParseStatusLine(std::string_view line);
     bool ParseHeaderLine(std::string_view line);
+    bool TakeContentLength(std::string_view value);
+    bool TakeTransferCoding(std::string_view value);
     bool StartBody();
     void SkipInterimResponse();
     bool IsWholeAtEndOf(cFileIOTarget& source, bool anyByteCame) const;
@@ -58,7 +72,7 @@ private:
     ePhase m_phase = ePhase::Headers;
     uint64_t m_headerTotal = 0;
     uint64_t m_bodyTotal = 0;
-    uint64_t m_chunkLeft = 0; // the size read so far, then the bytes still to come
+    uint64_t m_chunkLeft = 0; // the size read so far, then the bytes still to come; in the trailer, the line's length
     bool m_chunkSizeHasDigit = false;
     bool m_reusable = false;
 };

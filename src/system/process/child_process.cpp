@@ -2,6 +2,7 @@
 
 #include "base/never_destroyed.h"
 #include "system/io/safe_fd.h"
+#include "system/process/between_fork_and_exec.h"
 #include "system/threads/cancellation.h"
 #include "system/threads/critical_section.h"
 
@@ -50,41 +51,6 @@ std::optional<int> WaitStatus(pid_t id, int options)
     if (ended == 0)
         return std::nullopt;
     return ended == id ? status : cChildProcess::kUnknownStatus;
-}
-
-// The next three run between fork and exec, where only async-signal-safe calls are allowed.
-
-void RestoreDefaultSignals()
-{
-    for (int number = 1; number < NSIG; ++number)
-        signal(number, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-void CloseOtherDescriptorsOnExec()
-{
-    constexpr int kFirst = STDERR_FILENO + 1;
-    if (syscall(SYS_close_range, kFirst, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return;
-    // Kernels before 5.11. The limit can be in the billions, but descriptors are handed out from below.
-    constexpr rlim_t kHighestTried = 65536;
-    rlimit limit = {kHighestTried, kHighestTried};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    for (rlim_t descriptor = kFirst; descriptor < std::min(limit.rlim_cur, kHighestTried); ++descriptor)
-        fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-}
-
-[[noreturn]] void BecomeProgram(const char* const* arguments, int input, int output, int errors, int failureReport)
-{
-    RestoreDefaultSignals();
-    CloseOtherDescriptorsOnExec();
-    const auto redirect = [](int from, int to) { return from < 0 || dup2(from, to) == to; };
-    if (redirect(input, STDIN_FILENO) && redirect(output, STDOUT_FILENO) && redirect(errors, STDERR_FILENO))
-        execvp(arguments[0], const_cast<char* const*>(arguments));
-    WriteFully(failureReport, "!", 1);
-    _exit(cChildProcess::kNotExecutableCode);
 }
 
 } // namespace
@@ -141,6 +107,11 @@ void cChildProcess::Forget()
 {
     if (!Poll())
         gForgotten->Add(std::exchange(m_id, 0));
+}
+
+void ForgetChildProcess(pid_t id)
+{
+    gForgotten->Add(id);
 }
 
 bool WaitForProcess(pid_t id)

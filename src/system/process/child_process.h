@@ -37,5 +37,8 @@ private:
     pid_t m_id = 0;
 };
 
+// Hands a child that nobody will wait for to the reaping of cChildProcess.
+void ForgetChildProcess(pid_t id);
+
 // Waits for a child; true when it exited with code 0.
 bool WaitForProcess(pid_t id);

@@ -4,11 +4,13 @@
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
 #include "system/process/child_process.h"
-#include "system/process/command_line.h"
-
-#include <cstdlib>
+#include "system/process/folder_keeper.h"
 
 namespace {
+
+// Each update unpacks into a folder of its own: another user's installer may still run from theirs.
+constexpr char kFoldersParent[] = "/tmp";
+constexpr char kFolderPrefix[] = "pyxsopkg-";
 
 bool Unpack(cFileIO& archive, const char* folder)
 {
@@ -20,14 +22,14 @@ bool Unpack(cFileIO& archive, const char* folder)
            tar.Wait() == 0;
 }
 
-bool StartFirstProgram(const char* folder)
+bool StartFirstProgram(const char* folder, const char* keptFolder, const cSafeFD& lock)
 {
     cDirListing listing;
     listing.Read(folder, true);
     for (const sDirListingEntry& entry : listing) {
         const auto path = JoinPath(folder, entry.name.Text());
         if (GetOwnPathType(path.Text()) == ePathType::File && IsExecutablePath(path.Text()))
-            return StartExecutable(path.Text());
+            return StartThenRemoveFolder(path.Text(), keptFolder, lock);
     }
     return false;
 }
@@ -36,12 +38,16 @@ bool StartFirstProgram(const char* folder)
 
 bool StartInstallerFromArchive(cFileIO& archive)
 {
+    // What an earlier update left, should its keeper have gone before the folder.
+    RemoveUnkeptFolders(kFoldersParent, kFolderPrefix);
     char folder[] = "/tmp/pyxsopkg-XXXXXX";
-    if (!mkdtemp(folder))
+    cSafeFD lock;
+    if (!MakeKeptFolder(folder, lock))
         return false;
     // An archive's entry for "." changes the mode of the folder that it is unpacked into, so that is an inner one.
     const auto contents = JoinPath(folder, "contents");
-    if (MakeDirectory(contents.Text()) && Unpack(archive, contents.Text()) && StartFirstProgram(contents.Text()))
+    if (MakeDirectory(contents.Text()) && Unpack(archive, contents.Text()) &&
+        StartFirstProgram(contents.Text(), folder, lock))
         return true;
     DeleteTree(folder, true);
     return false;
