@@ -92,15 +92,20 @@ TEST(Jpeg2000, RefusesWhatItCannotShow)
 
 namespace {
 
+// A grey picture of `side` x `side` pixels, as opj_compress makes it with those options.
+std::string CompressedGrey(int side, const std::string& samples, const std::string& options)
+{
+    const cTempFolder folder;
+    const std::string size = std::to_string(side);
+    WriteWholeFile(folder / "in.pgm", "P5\n" + size + " " + size + "\n255\n" + samples);
+    RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k " + options + " >/dev/null");
+    return ReadWholeFile(folder / "out.j2k");
+}
+
 // 6000 x 6000 black pixels in a few hundred bytes, which the codec would decode whole into some 290 MB.
 const std::string& SampleBomb()
 {
-    static const std::string file = [] {
-        const cTempFolder folder;
-        WriteWholeFile(folder / "in.pgm", "P5\n6000 6000\n255\n" + std::string(6000 * 6000, '\0'));
-        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -r 5000 >/dev/null");
-        return ReadWholeFile(folder / "out.j2k");
-    }();
+    static const std::string file = CompressedGrey(6000, std::string(6000 * 6000, '\0'), "-r 5000");
     return file;
 }
 
@@ -137,12 +142,7 @@ namespace {
 // 2048 x 2048 in code blocks of 4 x 4 samples, and one of 128 x 128 in tiles of one sample.
 const std::string& TinyBlocks()
 {
-    static const std::string file = [] {
-        const cTempFolder folder;
-        WriteWholeFile(folder / "in.pgm", "P5\n2048 2048\n255\n" + std::string(2048 * 2048, '\x80'));
-        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -b 4,4 >/dev/null");
-        return ReadWholeFile(folder / "out.j2k");
-    }();
+    static const std::string file = CompressedGrey(2048, std::string(2048 * 2048, '\x80'), "-b 4,4");
     return file;
 }
 
@@ -153,10 +153,7 @@ const std::string& TinyTiles()
         for (int row = 0; row < 128; ++row)
             for (int column = 0; column < 128; ++column)
                 samples += static_cast<char>(row + column);
-        const cTempFolder folder;
-        WriteWholeFile(folder / "in.pgm", "P5\n128 128\n255\n" + samples);
-        RunTool("cd " + folder.Path() + " && opj_compress -i in.pgm -o out.j2k -t 1,1 -n 1 >/dev/null");
-        return ReadWholeFile(folder / "out.j2k");
+        return CompressedGrey(128, samples, "-t 1,1 -n 1");
     }();
     return file;
 }

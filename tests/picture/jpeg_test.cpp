@@ -218,13 +218,12 @@ TEST(Exif, PassesOverLoopsAndBadEntries)
     EXPECT_EQ(picture.RawProp(kPictPropMakerNote)->offset, 1);
 }
 
-// 22000 x 22000 grey pixels in 946 KB: a DC scan of one bit a block, then an AC scan of end-of-band runs. Kept whole,
-// its coefficients would take 968 MB.
-const std::string& CoefficientBomb()
+// A grey progressive JPEG of `side` x `side` pixels: a DC scan of one bit a block, then the AC scans that `scans`
+// makes, in Python, with ac_scan(first, last): each is an end-of-band run over every block.
+std::string OneBitProgressive(int side, const std::string& scans)
 {
-    static const std::string file = RunPython(R"(
+    return RunPython("side = " + std::to_string(side) + R"(
 import struct, sys
-side = 22000
 blocks = ((side + 7) // 8) ** 2
 def segment(marker, payload):
     return b'\xff' + bytes([marker]) + struct.pack('>H', len(payload) + 2) + payload
@@ -232,13 +231,20 @@ def entropy(bits):
     bits += '1' * (-len(bits) % 8)
     return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b'\xff', b'\xff\x00')
 # One code of one bit in each table: a DC difference of 0, and an end-of-band run of 16384 blocks and 14 more bits.
-runs = [min(32767, blocks - start) for start in range(0, blocks, 32767)]
+runs = entropy(''.join('0' + format(min(32767, blocks - start) - 16384, '014b') for start in range(0, blocks, 32767)))
+def ac_scan(first, last):
+    return segment(0xDA, bytes([1, 1, 0, first, last, 0])) + runs
 sys.stdout.buffer.write(b'\xff\xd8' + segment(0xDB, bytes(1) + bytes([1] * 64)) +
     segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0])) +
     segment(0xC4, bytes([0x00, 1] + [0] * 15 + [0])) + segment(0xC4, bytes([0x10, 1] + [0] * 15 + [0xE0])) +
-    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) +
-    segment(0xDA, bytes([1, 1, 0, 1, 63, 0])) + entropy(''.join('0' + format(run - 16384, '014b') for run in runs)) +
-    b'\xff\xd9'))");
+    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) + )" +
+                     scans + " + b'\\xff\\xd9')");
+}
+
+// 22000 x 22000 grey pixels in 946 KB, with one AC scan. Kept whole, its coefficients would take 968 MB.
+const std::string& CoefficientBomb()
+{
+    static const std::string file = OneBitProgressive(22000, "ac_scan(1, 63)");
     return file;
 }
 
@@ -281,26 +287,11 @@ TEST(Jpeg, KeepsTheCoefficientsOfAFileInBoundedMemory)
 
 namespace {
 
-// 4000 x 4000 grey pixels: a DC scan of one bit a block, then an AC scan of end-of-band runs for each of the first
-// `coefficients`, each of which visits every block.
+// 4000 x 4000 grey pixels, with an AC scan for each of the first `coefficients`, each of which visits every block.
 std::string ManyScans(int coefficients)
 {
-    return RunPython("coefficients = " + std::to_string(coefficients) + R"(
-import struct, sys
-side = 4000
-blocks = ((side + 7) // 8) ** 2
-def segment(marker, payload):
-    return b'\xff' + bytes([marker]) + struct.pack('>H', len(payload) + 2) + payload
-def entropy(bits):
-    bits += '1' * (-len(bits) % 8)
-    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b'\xff', b'\xff\x00')
-runs = ''.join('0' + format(min(32767, blocks - start) - 16384, '014b') for start in range(0, blocks, 32767))
-scans = b''.join(segment(0xDA, bytes([1, 1, 0, k, k, 0])) + entropy(runs) for k in range(1, coefficients + 1))
-sys.stdout.buffer.write(b'\xff\xd8' + segment(0xDB, bytes(1) + bytes([1] * 64)) +
-    segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0])) +
-    segment(0xC4, bytes([0x00, 1] + [0] * 15 + [0])) + segment(0xC4, bytes([0x10, 1] + [0] * 15 + [0xE0])) +
-    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) + scans + b'\xff\xd9')
-)");
+    return OneBitProgressive(4000,
+                             "b''.join(ac_scan(k, k) for k in range(1, " + std::to_string(coefficients) + " + 1))");
 }
 
 } // namespace
