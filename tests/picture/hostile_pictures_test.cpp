@@ -289,3 +289,77 @@ TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
         Codestream({2048, 2048, 2048, 2048}, {.levels = 1, .layers = 16, .precinctExponent = 5}, TilePart(0, 0, 1));
     EXPECT_EQ(FormatOf(layered), kPictFormatJ2K);
 }
+
+namespace {
+
+// 9000 x 9000 pixels of one colour, an LZW bomb of some 60 KB as PIL writes it.
+const std::string& GifBomb()
+{
+    static const std::string file = RunPython("import sys, PIL.Image\n"
+                                              "PIL.Image.new('P', (9000, 9000)).save(sys.stdout.buffer, 'GIF')");
+    return file;
+}
+
+// The same frame on a screen of 16 x 16. PIL interlaces it, so that the screen's rows come from all over the frame.
+std::string LargerFrameThanScreen(bool interlaced)
+{
+    constexpr size_t kScreenSize = 6, kGlobalTable = 13 + 3 * 256, kFrameFlags = kGlobalTable + 9;
+    std::string file = GifBomb();
+    file.replace(kScreenSize, 4, "\x10\0\x10\0"s);
+    if (!interlaced)
+        file[kFrameFlags] &= ~0x40;
+    return file;
+}
+
+// 12000 x 12000 grey pixels of 16 bits, in 300 KB.
+std::string DeepPngBomb()
+{
+    return RunPython(
+        "import sys, struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+        "packer = zlib.compressobj(9)\n"
+        "row = bytes(1 + 2 * 12000)\n"
+        "data = b''.join(packer.compress(row) for _ in range(12000)) + packer.flush()\n"
+        "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 12000, "
+        "12000, 16, 0, 0, 0, 0)) + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n");
+}
+
+// 65535 x 32767 pixels in RLE of 8 bits that skip down the picture, 255 rows at a time, and end a row short.
+std::string RleBitmapBomb()
+{
+    const auto little = [](uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    constexpr uint32_t kRle8 = 1, kHeaderSize = 54, kPaletteSize = 1024;
+    std::string data;
+    for (int i = 0; i < 128; ++i)
+        data += "\0\2\0\xFF"s;
+    data += "\0\2\0\x7E\0\1"s;
+    return "BM" + little(kHeaderSize + kPaletteSize + data.size(), 4) + little(0, 4) +
+           little(kHeaderSize + kPaletteSize, 4) + little(40, 4) + little(65535, 4) + little(32767, 4) + little(1, 2) +
+           little(8, 2) + little(kRle8, 4) + little(data.size(), 4) + std::string(16, '\0') +
+           std::string(kPaletteSize, '\0') + data;
+}
+
+} // namespace
+
+TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBounded)
+{
+    constexpr sOutcome kScreen{16, 16};
+    const sHostileFile files[] = {
+        {"a GIF frame larger than its screen", LargerFrameThanScreen(false), kScreen, kScreen, kScreen},
+        // Most of its indexes would be decoded for the screen's rows.
+        {"the same frame interlaced", LargerFrameThanScreen(true), kRefused, kRefused, kRefused},
+        {"a GIF of 9000 x 9000", GifBomb(), kRefused, kRefused, kRefused},
+        {"a PNG of 12000 x 12000 in 16 bits", DeepPngBomb(), kRefused, kRefused, kRefused},
+        {"an RLE bitmap of 65535 x 32767", RleBitmapBomb(), kRefused, kRefused, kRefused},
+    };
+    for (const sHostileFile& file : files) {
+        ASSERT_LT(file.bytes.size(), 400'000u) << file.name;
+        ExpectBoundedOnEveryRoad(file);
+    }
+}

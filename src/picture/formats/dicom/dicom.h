@@ -12,6 +12,8 @@ class cPictDICOMBase : public cPictBase
 {
 public:
     bool CanScaleWhileDecoding() const override { return true; }
+    // Native frames are as large as their data, and a large compressed one is decoded reduced.
+    bool DecodesOnlyWhatATargetShows() const override { return true; }
     bool IsMultiFrame() const override { return true; }
     void Reset();
 
