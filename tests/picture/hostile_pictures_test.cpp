@@ -10,6 +10,7 @@
 #include "system/io/buf_wrapper_io.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -345,6 +346,24 @@ std::string RleBitmapBomb()
            std::string(kPaletteSize, '\0') + data;
 }
 
+// A grey JPEG of 4096 x 4096 inside a DICOM file that says 64 x 64.
+std::string DicomOfALargerJpeg()
+{
+    const cTempFolder folder;
+    RunTool("cd " + folder.Path() + " && convert -size 4096x4096 gradient: -depth 8 pgm:- | cjpeg > in.jpg" +
+            " && img2dcm in.jpg out.dcm");
+    std::string file = ReadWholeFile(folder / "out.dcm");
+    const auto little = [](uint16_t value) { return std::string{char(value), char(value >> 8)}; };
+    for (const uint16_t element : {0x0010, 0x0011}) {
+        const std::string size = little(0x0028) + little(element) + "US" + little(2);
+        const size_t at = file.find(size + little(4096));
+        if (at == std::string::npos)
+            throw std::runtime_error("img2dcm wrote no rows and columns");
+        file.replace(at + size.size(), 2, little(64));
+    }
+    return file;
+}
+
 } // namespace
 
 TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBounded)
@@ -357,6 +376,7 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
         {"a GIF of 9000 x 9000", GifBomb(), kRefused, kRefused, kRefused},
         {"a PNG of 12000 x 12000 in 16 bits", DeepPngBomb(), kRefused, kRefused, kRefused},
         {"an RLE bitmap of 65535 x 32767", RleBitmapBomb(), kRefused, kRefused, kRefused},
+        {"a DICOM of 64 x 64 holding a JPEG of 4096 x 4096", DicomOfALargerJpeg(), kRefused, kRefused, kRefused},
     };
     for (const sHostileFile& file : files) {
         ASSERT_LT(file.bytes.size(), 400'000u) << file.name;

@@ -43,6 +43,7 @@ private:
     template <typename Pixel>
     bool DecodeNative(cFileIOTarget& stream, const sDICOMFrame& frame);
     bool DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame& frame);
+    static bool HasTheFramesSize(const sPictInfo& inner, const sDICOMFrame& frame);
     bool DecodeJpeg2000(cFileIOTarget& window);
     bool DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame);
     std::optional<sPictSize> ReducedSize() const;
