@@ -138,7 +138,8 @@ bool LoadFrameIntoBox(cPictBase& decoder, cFileIOTarget& stream, int frame, sPic
                       sPictSize box, uint32_t background)
 {
     if (!frameSize.FitsIn(box))
-        return LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
+        return MayReduceWhole(decoder, frameSize) &&
+               LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
     if (!decoder.LoadFrame(&stream, frame) || !decoder.MakeShallow())
         return false;
     decoder.MoveImageTo(target);

@@ -346,6 +346,17 @@ std::string RleBitmapBomb()
            std::string(kPaletteSize, '\0') + data;
 }
 
+// A Windows program whose icon holds that PNG.
+std::string ProgramWithDeepPngIcon()
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "big.png", DeepPngBomb());
+    RunTool("cd " + folder.Path() + " && icotool -c -r big.png -o icon.ico && echo '1 ICON \"icon.ico\"' |" +
+            " x86_64-w64-mingw32-windres --preprocessor=cat -J rc -O coff -o icon.o" +
+            " && x86_64-w64-mingw32-ld -s -e 0 -o program.exe icon.o");
+    return ReadWholeFile(folder / "program.exe");
+}
+
 // A grey JPEG of 4096 x 4096 inside a DICOM file that says 64 x 64.
 std::string DicomOfALargerJpeg()
 {
@@ -375,6 +386,7 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
         {"the same frame interlaced", LargerFrameThanScreen(true), kRefused, kRefused, kRefused},
         {"a GIF of 9000 x 9000", GifBomb(), kRefused, kRefused, kRefused},
         {"a PNG of 12000 x 12000 in 16 bits", DeepPngBomb(), kRefused, kRefused, kRefused},
+        {"a program whose icon is that PNG", ProgramWithDeepPngIcon(), kRefused, kRefused, kRefused},
         {"an RLE bitmap of 65535 x 32767", RleBitmapBomb(), kRefused, kRefused, kRefused},
         {"a DICOM of 64 x 64 holding a JPEG of 4096 x 4096", DicomOfALargerJpeg(), kRefused, kRefused, kRefused},
     };
