@@ -41,16 +41,17 @@ TEST(Gif, DecodesTheSuiteToItsExpectedPixels)
 // Each frame alone on its screen, as ImageMagick lays one on a transparent canvas.
 TEST(Gif, DecodesEachFrameAloneAtItsPlaceOnTheScreen)
 {
-    for (const std::string& path : SampleFiles("{/usr/share/go-1.19/src/image/testdata/*," + kSuite +
-                                               "{animation,high-color,image-inside-bg}}.gif")) {
+    for (const std::string& path :
+         SampleFiles("{/usr/share/go-1.19/src/image/testdata/*," + kSuite +
+                     "{animation,high-color,image-inside-bg,image-overlap-bg,image-outside-bg}}.gif")) {
         const std::string file = ReadWholeFile(path);
         cBufWrapperIO stream(BytesOf(file));
         cPictGIF decoder;
         const int count = decoder.FrameCount(&stream);
         ASSERT_EQ(count, std::stoi(RunTool("identify " + path + " | wc -l"))) << path;
         for (int frame = count - 1; frame >= 0; --frame) {
-            const auto expected = DecodeWithImageMagick(RunTool("gifsicle " + path + " '#" + std::to_string(frame) +
-                                                                "' | convert - -background none -flatten png:-"));
+            const auto expected = DecodeWithImageMagick(
+                RunTool("convert '" + path + "[" + std::to_string(frame) + "]' -background none -flatten png:-"));
             ASSERT_TRUE(decoder.LoadFrame(&stream, frame)) << path;
             EXPECT_TRUE(SameImage(WithTransparentWhite(ImageOf(decoder)), WithTransparentWhite(expected)))
                 << path << frame;
