@@ -1,11 +1,20 @@
 #include "picture/fitted_loading.h"
 
+#include "picture/checked_allocation.h"
 #include "picture/picture_factory.h"
 #include "system/io/file_io_target.h"
 
 namespace {
 
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
+// A decoder that makes every pixel of a picture to reduce it takes some 20 ns for each, and a file of a few megabytes
+// may claim billions of them: a thumbnail is made of 64 Mi pixels at most, such as 8192 x 8192, in a second or so.
+constexpr int64_t kMostPixelsToReduce = 64 << 20;
+
+bool MayReduceWhole(const cPictBase& decoder, sPictSize size)
+{
+    return decoder.DecodesOnlyWhatATargetShows() || CheckedPixelCount(size.width, size.height) <= kMostPixelsToReduce;
+}
 
 // Gives the picture a cleared buffer and makes that the box.
 bool PrepareBox(sPictScaleTarget& box, cPictBase& picture, sPictSize size, uint32_t background)
@@ -69,6 +78,8 @@ int DecodeScaled(cPictBase* decoder, const sPictInfo& info, cFileIOTarget* strea
     }
     if (!allowFullDecode)
         return kPictNoPreview;
+    if (!MayReduceWhole(*decoder, {info.width, info.height}))
+        return kPictDecodingFailed;
     sPictScaleTarget box;
     return PrepareBox(box, target, fitted, background) ? DecodeIntoBox(*decoder, *stream, box) : kPictTargetFailed;
 }
@@ -127,7 +138,8 @@ bool LoadFrameIntoBox(cPictBase& decoder, cFileIOTarget& stream, int frame, sPic
                       sPictSize box, uint32_t background)
 {
     if (!frameSize.FitsIn(box))
-        return LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
+        return MayReduceWhole(decoder, frameSize) &&
+               LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
     if (!decoder.LoadFrame(&stream, frame) || !decoder.MakeShallow())
         return false;
     decoder.MoveImageTo(target);

@@ -28,6 +28,8 @@ public:
     virtual int FormatId() const { return kPictFormatDummy; }
     // True when Load honours a scale target.
     virtual bool CanScaleWhileDecoding() const { return false; }
+    // True when a load into a small scale target costs about what the target holds, not what the picture does.
+    virtual bool DecodesOnlyWhatATargetShows() const { return false; }
     virtual bool IsMultiFrame() const { return false; }
 
     // Decoding. Bad data, a null stream and a lack of memory all give false, and every load ends with the scale target

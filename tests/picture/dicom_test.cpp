@@ -112,9 +112,13 @@ TEST(Dicom, NativeFramesEqualPydicom)
 TEST(Dicom, CompressedFramesAreFound)
 {
     for (const char* name : {"SC_rgb_jpeg_gdcm", "SC_rgb_jpeg_dcmtk"}) {
-        const sTestImage expected = DecodeWithPydicom(Converted("dcmdjpeg", Sample(name)), "stretched");
+        const sTestImage expected = DecodeWithPydicom(Converted("dcmdjpeg", Sample(name)), "a");
         EXPECT_TRUE(SameImage(DecodeImage(Sample(name)), expected)) << name;
     }
+    // A colour image has no window: its pixels are the JPEG's, whatever range they span.
+    const std::string jpeg = RunTool("convert rose: +level 20%,70% jpg:-");
+    const auto expected = DecodeWithImageMagick(RunTool("djpeg -dct int -nosmooth", jpeg));
+    EXPECT_TRUE(SameImage(DecodeImage(Converted("img2dcm", jpeg)), expected, 1));
     const std::string file = Sample("J2K_pixelrep_mismatch");
     const auto codestream = DecodeImage(file.substr(file.find("\xFF\x4F\xFF\x51")));
     EXPECT_TRUE(SameImage(DecodeImage(file), codestream.value()));

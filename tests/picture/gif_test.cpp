@@ -38,20 +38,23 @@ TEST(Gif, DecodesTheSuiteToItsExpectedPixels)
     }
 }
 
-TEST(Gif, DecodesEachFrameAloneAsImageMagickDoes)
+// Each frame alone on its screen, as ImageMagick lays one on a transparent canvas.
+TEST(Gif, DecodesEachFrameAloneAtItsPlaceOnTheScreen)
 {
-    for (const std::string& path : SampleFiles("{/usr/share/go-1.19/src/image/testdata/*," + kSuite +
-                                               "{animation,high-color,image-inside-bg}}.gif")) {
+    for (const std::string& path :
+         SampleFiles("{/usr/share/go-1.19/src/image/testdata/*," + kSuite +
+                     "{animation,high-color,image-inside-bg,image-overlap-bg,image-outside-bg}}.gif")) {
         const std::string file = ReadWholeFile(path);
         cBufWrapperIO stream(BytesOf(file));
         cPictGIF decoder;
         const int count = decoder.FrameCount(&stream);
         ASSERT_EQ(count, std::stoi(RunTool("identify " + path + " | wc -l"))) << path;
         for (int frame = count - 1; frame >= 0; --frame) {
-            const auto expected =
-                DecodeWithImageMagick(RunTool("gifsicle " + path + " '#" + std::to_string(frame) + "'"));
+            const auto expected = DecodeWithImageMagick(
+                RunTool("convert '" + path + "[" + std::to_string(frame) + "]' -background none -flatten png:-"));
             ASSERT_TRUE(decoder.LoadFrame(&stream, frame)) << path;
-            EXPECT_TRUE(SameImage(ImageOf(decoder), WithTransparentWhite(expected))) << path << frame;
+            EXPECT_TRUE(SameImage(WithTransparentWhite(ImageOf(decoder)), WithTransparentWhite(expected)))
+                << path << frame;
         }
         EXPECT_FALSE(decoder.LoadFrame(&stream, count));
     }
@@ -66,10 +69,13 @@ TEST(Gif, KeepsTransparencyToItsFrameAndShowsShortData)
     cPictGIF decoder;
     for (const auto& [frame, second] : {std::pair(0, 0x00FFFFFFu), {1, 0xFF0000FF}}) {
         cPictDummy fitted;
-        ASSERT_TRUE(decoder.LoadFrameScaled(&stream, fitted, 50, 50, frame, true, 0));
+        ASSERT_TRUE(decoder.LoadFrameScaled(&stream, fitted, 200, 200, frame, true, 0));
         ASSERT_TRUE(decoder.LoadFrame(&stream, frame));
-        EXPECT_EQ(std::vector(decoder.Pixels(), decoder.Pixels() + 4),
-                  (std::vector<uint32_t>{0x00FFFFFF, 0, 0xFFFF0000, second}));
+        ASSERT_EQ(decoder.Width(), 100);
+        // The frame's two rows are the screen's top rows, and the rest of the screen is transparent white.
+        const auto top = decoder.Row(99), next = decoder.Row(98);
+        EXPECT_EQ((std::vector<uint32_t>{top[0], top[1], next[0], next[1], top[2], decoder.Row(0)[0]}),
+                  (std::vector<uint32_t>{0xFFFF0000, second, 0x00FFFFFF, 0, 0x00FFFFFF, 0x00FFFFFF}));
         EXPECT_TRUE(SameImage(ImageOf(fitted), ImageOf(decoder)));
     }
     cBufWrapperIO withoutTrailer(file.data(), file.size() - 1);

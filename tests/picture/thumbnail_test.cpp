@@ -1,5 +1,7 @@
 // Thumbnails of every format's samples, and of large generated pictures, must stay as they were before the reduction
-// while decoding was made faster. The checksums were taken from the code that came before.
+// while decoding was made faster. The checksums were taken from the code that came before; those of the GIF files since
+// each frame is shown at its place on its screen, and those of the DICOM files since a colour JPEG inside one is shown
+// unstretched.
 #include "picture/fitted_loading.h"
 #include "picture/test_image.h"
 #include "support/files.h"
@@ -128,8 +130,8 @@ TEST(Thumbnails, StayAsTheyWere)
         {kGoSamples + "testdata/*.{gif,jpeg,png}", 0xd502367f1c45583d},
         {kGoSamples + "png/testdata/pngsuite/*.png", 0xe669d8126c1e16f8},
         {kPixbufSamples + "reftests/{*,tga/*}.{bmp,ico,jpg,tga}", 0x870c2039cca3d7af},
-        {kPixbufSamples + "gif-test-suite/*.gif", 0xc862400b958759af},
-        {"/usr/lib/python3/dist-packages/pydicom/data/test_files/*.dcm", 0xec3ec8c72a4c5224},
+        {kPixbufSamples + "gif-test-suite/*.gif", 0x3f60bbaaf9846421},
+        {"/usr/lib/python3/dist-packages/pydicom/data/test_files/*.dcm", 0x4c4901ae2384a531},
         {"/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}", 0x3d084ebfb7d0e2ad},
     };
     for (const auto& [pattern, checksum] : samples) {

@@ -16,6 +16,9 @@ constexpr uint8_t kInterlaceFlag = 0x40;
 constexpr uint8_t kTableSizeMask = 0x07;
 constexpr uint8_t kLargestMinimumCodeSize = 8;
 constexpr uint32_t kTransparentWhite = GreyPixel(255, 0);
+// A frame may reach past the screen, as some encoders write it, but no further than this many pixels that the screen
+// does not show: what it claims beyond them is never decoded.
+constexpr int64_t kMostHiddenPixels = 16 << 20;
 
 struct sPass {
     int firstRow;
@@ -24,10 +27,12 @@ struct sPass {
 constexpr sPass kSinglePass[] = {{0, 1}};
 constexpr sPass kInterlacedPasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
-// The size and flags with which both the logical screen and an image are described.
+// The size and flags with which both the logical screen and an image are described; an image has its place on the
+// screen too.
 struct sDescriptor {
     sPictSize size;
     uint8_t flags = 0;
+    int64_t left = 0, top = 0;
 
     size_t ColourCount() const { return flags & kColourTableFlag ? 2 << (flags & kTableSizeMask) : 0; }
 };
@@ -48,9 +53,9 @@ public:
     int FrameCount() const { return m_atTrailer ? m_framesPassed : -1; }
     const sDescriptor& Image() const { return m_image; }
 
-    // These follow a successful FindFrame, in this order.
+    // These follow a successful FindFrame, in this order. Indexes beyond `count` are not decoded.
     bool ReadColours(std::span<uint32_t> colours);
-    bool ReadIndexes(_typebuf<unsigned char>& indexes);
+    bool ReadIndexes(_typebuf<unsigned char>& indexes, int64_t count);
 
 private:
     sDescriptor ReadDescriptor() { return {{m_in.U16(), m_in.U16()}, m_in.U8()}; }
@@ -96,9 +101,9 @@ bool cGifFile::FindFrame(int frame)
 
 bool cGifFile::ReadImageDescriptor()
 {
-    constexpr int kPositionSize = 4;
-    m_in.Skip(kPositionSize);
+    const int64_t left = m_in.U16(), top = m_in.U16();
     m_image = ReadDescriptor();
+    m_image.left = left, m_image.top = top;
     return !m_in.Failed() && !m_image.size.IsEmpty();
 }
 
@@ -146,7 +151,7 @@ bool cGifFile::ReadColours(std::span<uint32_t> colours)
     return !m_in.Failed() && !m_palette.empty();
 }
 
-bool cGifFile::ReadIndexes(_typebuf<unsigned char>& indexes)
+bool cGifFile::ReadIndexes(_typebuf<unsigned char>& indexes, int64_t count)
 {
     const uint8_t minimumCodeSize = m_in.U8();
     // Indexes have 8 bits at most; a larger size gives codes that no table of this file means.
@@ -155,8 +160,7 @@ bool cGifFile::ReadIndexes(_typebuf<unsigned char>& indexes)
     const uint64_t start = m_in.Position();
     const uint64_t length = SkipSubBlocks();
     _typebuf<unsigned char> codes;
-    const int64_t pixelCount = CheckedPixelCount(m_image.size.width, m_image.size.height);
-    if (m_in.Failed() || pixelCount == 0 || !AllocateZeroed(codes, length) || !m_in.Seek(start))
+    if (m_in.Failed() || count <= 0 || !AllocateZeroed(codes, length) || !m_in.Seek(start))
         return false;
     for (auto rest = codes.Span(); !rest.empty();) {
         const size_t size = m_in.U8();
@@ -165,10 +169,31 @@ bool cGifFile::ReadIndexes(_typebuf<unsigned char>& indexes)
         rest = rest.subspan(size);
     }
     cLZWDecompress lzw(false, minimumCodeSize + 1, false);
-    lzw.SetOutputLimit(pixelCount);
+    lzw.SetOutputLimit(count);
     // What comes before any damage is shown.
     lzw.Decompress(codes, indexes);
     return true;
+}
+
+std::span<const sPass> PassesOf(bool interlaced)
+{
+    return interlaced ? std::span<const sPass>(kInterlacedPasses) : kSinglePass;
+}
+
+// How many of the frame's indexes are decoded before the last row that falls on the screen.
+int64_t IndexesShown(const sDescriptor& image, sPictSize screen)
+{
+    const int64_t rowsOnScreen = std::clamp<int64_t>(screen.height - image.top, 0, image.size.height);
+    int64_t rows = 0, rowsBeforePass = 0;
+    for (const sPass& pass : PassesOf(image.flags & kInterlaceFlag)) {
+        const int64_t rowsOfPass =
+            std::max<int64_t>(0, (image.size.height - pass.firstRow + pass.step - 1) / pass.step);
+        const int64_t shownOfPass = std::max<int64_t>(0, (rowsOnScreen - pass.firstRow + pass.step - 1) / pass.step);
+        if (shownOfPass > 0)
+            rows = rowsBeforePass + shownOfPass;
+        rowsBeforePass += rowsOfPass;
+    }
+    return image.left < screen.width ? CheckedPixelCount(image.size.width, rows) : 0;
 }
 
 } // namespace
@@ -194,7 +219,7 @@ bool cPictGIF::DecodeFrameInfo(cFileIOTarget& stream, int frame, sPictInfo& info
     cGifFile file(stream);
     if (!file.FindFrame(frame))
         return false;
-    info = {file.Image().size.width, file.Image().size.height};
+    info = {file.Screen().size.width, file.Screen().size.height};
     return true;
 }
 
@@ -203,10 +228,18 @@ bool cPictGIF::DecodeFrame(cFileIOTarget& stream, int frame)
     cGifFile file(stream);
     Colours colours;
     _typebuf<unsigned char> indexes;
-    if (!file.FindFrame(frame) || !file.ReadColours(colours) || !file.ReadIndexes(indexes) ||
-        !BeginImage(file.Image().size.width, file.Image().size.height))
+    if (!file.FindFrame(frame) || !file.ReadColours(colours))
         return false;
-    PutRows(indexes.Span(), colours, file.Image().flags & kInterlaceFlag);
+    const sPictSize screen = file.Screen().size;
+    const int64_t shown = IndexesShown(file.Image(), screen);
+    const int64_t hidden = shown - std::min(shown, CheckedPixelCount(screen.width, screen.height));
+    if (hidden > kMostHiddenPixels || !BeginImage(screen.width, screen.height))
+        return false;
+    // A frame that the screen does not show at all leaves it transparent.
+    const sDescriptor& image = file.Image();
+    if (shown > 0 && !file.ReadIndexes(indexes, shown))
+        return false;
+    PutRows(indexes.Span(), colours, {image.size, image.left, image.top, bool(image.flags & kInterlaceFlag)});
     return true;
 }
 
@@ -217,20 +250,34 @@ bool cPictGIF::DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPict
            LoadFrameAtSize(*this, stream, frame, target, sPictSize{info.width, info.height}.FittedIn(box), 0);
 }
 
-void cPictGIF::PutRows(std::span<const unsigned char> indexes, const Colours& colours, bool interlaced)
+// The screen's rows that the frame does not cover, then the frame's rows in the order of its passes, each at its
+// place on the screen; what falls outside the screen is left out.
+void cPictGIF::PutRows(std::span<const unsigned char> indexes, const Colours& colours, const sFramePlace& place)
 {
-    for (const sPass& pass : interlaced ? std::span<const sPass>(kInterlacedPasses) : kSinglePass)
-        for (int64_t row = pass.firstRow; row < Height() && !indexes.empty(); row += pass.step) {
-            const size_t count = std::min<size_t>(indexes.size(), Width());
-            PutRow(indexes.first(count), colours, Height() - 1 - row);
+    for (int64_t row = 0; row < Height(); ++row)
+        if (row < place.top || row - place.top >= place.size.height)
+            PutRow({}, colours, {}, Height() - 1 - row);
+    for (const sPass& pass : PassesOf(place.interlaced))
+        for (int64_t row = pass.firstRow; row < place.size.height && !indexes.empty(); row += pass.step) {
+            const size_t count = std::min<size_t>(indexes.size(), place.size.width);
+            if (const int64_t y = place.top + row; y < Height())
+                PutRow(indexes.first(count), colours, place, Height() - 1 - y);
             indexes = indexes.subspan(count);
         }
 }
 
-void cPictGIF::PutRow(std::span<const unsigned char> indexes, const Colours& colours, int64_t y)
+// Outside the frame the screen is transparent white, as a transparent index is; within it, pixels for which the data
+// is short are transparent black.
+void cPictGIF::PutRow(std::span<const unsigned char> indexes, const Colours& colours, const sFramePlace& place,
+                      int64_t y)
 {
     const auto pixels = OutputRow(y);
-    const auto end = std::ranges::transform(indexes, pixels.begin(), [&](uint8_t index) { return colours[index]; }).out;
-    std::fill(end, pixels.end(), 0);
+    const int64_t left = std::min(place.left, Width()), right = std::min(place.left + place.size.width, Width());
+    const auto shown = indexes.first(std::min<size_t>(indexes.size(), right - left));
+    std::fill(pixels.begin(), pixels.begin() + left, kTransparentWhite);
+    const auto end =
+        std::ranges::transform(shown, pixels.begin() + left, [&](uint8_t index) { return colours[index]; }).out;
+    std::fill(end, pixels.begin() + right, 0);
+    std::fill(pixels.begin() + right, pixels.end(), kTransparentWhite);
     CommitRow(y);
 }

@@ -2,8 +2,9 @@
 
 #include "picture/picture_base.h"
 
-// Decodes GIF87a and GIF89a files. Each image is a frame that is decoded alone and at its own size, while ReadInfo
-// reports the logical screen. Pixels for which the data is short or damaged stay transparent.
+// Decodes GIF87a and GIF89a files. Each image is a frame that is decoded alone, at its place on the logical screen and
+// cut to it: every frame has the screen's size. Pixels that the frame does not cover, and those for which the data is
+// short or damaged, stay transparent.
 class cPictGIF : public cPictBase
 {
 public:
@@ -26,6 +27,13 @@ protected:
 private:
     using Colours = std::array<uint32_t, 256>;
 
-    void PutRows(std::span<const unsigned char> indexes, const Colours& colours, bool interlaced);
-    void PutRow(std::span<const unsigned char> indexes, const Colours& colours, int64_t y);
+    // Where a frame lies on the screen, and whether its rows are interlaced.
+    struct sFramePlace {
+        sPictSize size;
+        int64_t left, top;
+        bool interlaced;
+    };
+
+    void PutRows(std::span<const unsigned char> indexes, const Colours& colours, const sFramePlace& place);
+    void PutRow(std::span<const unsigned char> indexes, const Colours& colours, const sFramePlace& place, int64_t y);
 };

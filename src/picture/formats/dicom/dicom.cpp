@@ -153,12 +153,20 @@ bool cPictDICOMBase::DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame
         if (offset >= frame.length || (IsLegacy() && !place.inLegacyFiles))
             continue;
         cFileIOSubRange window(&stream, frame.position + offset, frame.length - offset);
-        if (place.codec == eCodec::Jpeg2000 && cPictJ2K::Probe(&window, nullptr))
-            return DecodeJpeg2000(window);
-        if (place.codec == eCodec::Jpeg && cPictJPEG::Probe(&window, nullptr))
-            return window.Seek(0) && DecodeJpeg(window, frame);
+        sPictInfo inner;
+        if (place.codec == eCodec::Jpeg2000 && cPictJ2K::Probe(&window, &inner))
+            return HasTheFramesSize(inner, frame) && DecodeJpeg2000(window);
+        if (place.codec == eCodec::Jpeg && cPictJPEG::Probe(&window, &inner))
+            return HasTheFramesSize(inner, frame) && window.Seek(0) && DecodeJpeg(window, frame);
     }
     return false;
+}
+
+// Every bound on a frame is taken from its rows and columns, so a compressed picture inside it of another size is
+// refused, not decoded at its own.
+bool cPictDICOMBase::HasTheFramesSize(const sPictInfo& inner, const sDICOMFrame& frame)
+{
+    return inner.width == frame.columns && inner.height == frame.rows;
 }
 
 bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
@@ -167,13 +175,15 @@ bool cPictDICOMBase::DecodeJpeg2000(cFileIOTarget& window)
     return DecodeThrough(inner, window);
 }
 
-// The range to stretch is known only from the whole image, so even a thumbnail starts at full size, up to a bound.
-// Beyond it, an image of 8 bits is decoded as far reduced as the scale target allows, and its thumbnail is stretched
-// to the range that it shows; one of more bits is refused.
+// A colour image is shown as it is. A grey one is stretched to its range, which is known only from the whole image, so
+// even a thumbnail starts at full size, up to a bound. Beyond it, an image of 8 bits is decoded as far reduced as the
+// scale target allows, and its thumbnail is stretched to the range that it shows; one of more bits is refused.
 bool cPictDICOMBase::DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame)
 {
     cPictJPEG inner;
     inner.SetLoadThumbnails(false);
+    if (frame.samplesPerPixel > 1)
+        return DecodeThrough(inner, window);
     const std::optional<sPictSize> reduced = ReducedSize();
     if (!reduced || uint64_t(frame.columns) * frame.rows <= kLargestWholeThumbnailFrame)
         return inner.Load(&window) && NormalizeFrom(inner);

@@ -12,6 +12,8 @@ class cPictDICOMBase : public cPictBase
 {
 public:
     bool CanScaleWhileDecoding() const override { return true; }
+    // Native frames are as large as their data, and a large compressed one is decoded reduced.
+    bool DecodesOnlyWhatATargetShows() const override { return true; }
     bool IsMultiFrame() const override { return true; }
     void Reset();
 
@@ -41,6 +43,7 @@ private:
     template <typename Pixel>
     bool DecodeNative(cFileIOTarget& stream, const sDICOMFrame& frame);
     bool DecodeEncapsulated(cFileIOTarget& stream, const sDICOMFrame& frame);
+    static bool HasTheFramesSize(const sPictInfo& inner, const sDICOMFrame& frame);
     bool DecodeJpeg2000(cFileIOTarget& window);
     bool DecodeJpeg(cFileIOTarget& window, const sDICOMFrame& frame);
     std::optional<sPictSize> ReducedSize() const;

@@ -15,6 +15,8 @@ public:
 
     int FormatId() const override { return kPictFormatJBIG2; }
     bool CanScaleWhileDecoding() const override { return true; }
+    // A page is filled at the target's size, and a region's rows end where its coded data does.
+    bool DecodesOnlyWhatATargetShows() const override { return true; }
     bool IsMultiFrame() const override { return true; }
 
 protected:

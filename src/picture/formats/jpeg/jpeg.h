@@ -12,6 +12,8 @@ public:
 
     int FormatId() const override { return kPictFormatJPEG; }
     bool CanScaleWhileDecoding() const override { return true; }
+    // Blocks are reduced before their inverse transform.
+    bool DecodesOnlyWhatATargetShows() const override { return true; }
     // False stores the top row first, except in scaled output.
     void SetBottomUp(bool bottomUp) { m_bottomUp = bottomUp; }
 

@@ -15,6 +15,7 @@ class cPictJP2Base : public cPictBase
 {
 public:
     bool CanScaleWhileDecoding() const override { return true; }
+    bool DecodesOnlyWhatATargetShows() const override { return true; }
 
 protected:
     explicit cPictJP2Base(eJpeg2000Form form) : m_form(form) {}

@@ -9,7 +9,6 @@ constexpr uint32_t kSignatureBoxLength = 12;
 constexpr uint32_t kSignatureBox = 0x6A502020;  // "jP  "
 constexpr uint32_t kCodestreamBox = 0x6A703263; // "jp2c"
 constexpr uint32_t kExtendedLength = 1;
-constexpr uint32_t kMostComponents = 4;
 constexpr size_t kCodecBufferSize = 4096;
 // OpenJPEG decodes the whole picture at once and takes about 8 bytes for each sample of each component. Any file may
 // have 32 Mi samples, some 270 MB, and a larger one 32 for each byte of its own; a page's largest picture of 16.7
@@ -123,7 +122,7 @@ bool cJpeg2000Codec::Decode(int reduction)
 {
     opj_image_t* const image = m_image.get();
     const sPictSize size = ImageSize(*image);
-    if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kMostComponents)
+    if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kJpeg2000MostComponents)
         return false;
     const uint64_t allowed = std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size());
     if (reduction < 0 || reduction > m_fewestLevels || SampleCount(*image, reduction) > std::min(allowed, kMostSamples))

@@ -10,9 +10,12 @@
 namespace {
 
 constexpr uint16_t kStartOfCodestream = 0xFF4F, kImageAndTileSize = 0xFF51, kCodingStyle = 0xFF52,
-                   kComponentCodingStyle = 0xFF53, kStartOfTilePart = 0xFF90, kStartOfData = 0xFF93,
+                   kComponentCodingStyle = 0xFF53, kQuantization = 0xFF5C, kComponentQuantization = 0xFF5D,
+                   kRegionOfInterest = 0xFF5E, kStartOfTilePart = 0xFF90, kStartOfData = 0xFF93,
                    kEndOfCodestream = 0xFFD9;
 constexpr int kMostLevels = 32;
+// A tile part names its tile in 16 bits, and 65535 is no tile.
+constexpr uint64_t kMostTiles = 65535;
 constexpr uint8_t kDefaultPrecinctExponent = 15;
 constexpr uint8_t kOwnPrecincts = 1;
 constexpr int kCodeBlockExponentBase = 2;
@@ -30,6 +33,29 @@ constexpr uint64_t kBookkeepingPerFileByte = 160;
 // Beyond any file's size, so that a file of gigabytes can't claim all memory either.
 constexpr uint64_t kMostBookkeeping = 384 << 20;
 
+// OpenJPEG visits every packet of a tile, one for each layer and precinct, and in each that has data every code block
+// of the precinct; it also keeps two bytes for each layer, component, resolution and the most precincts that any
+// resolution of the tile has. A complete file spends a byte at least on each packet, so any file may have 64 Mi
+// visits, some 0.7 seconds, and a larger one 16 for each byte of its own, up to some three seconds; a photo of 6000 x
+// 4000 in 20 layers needs a million.
+constexpr uint64_t kBytesPerPacketFlag = 2;
+constexpr uint64_t kVisitsOfAnyFile = 64 << 20;
+constexpr uint64_t kVisitsPerFileByte = 16;
+constexpr uint64_t kMostVisits = 256 << 20;
+
+// The counts come from the file, and the products of its fields may pass any range: they stop at the largest number.
+uint64_t Product(uint64_t a, uint64_t b)
+{
+    uint64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+uint64_t Sum(uint64_t a, uint64_t b)
+{
+    uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
 // How one component of a tile is coded, as far as its bookkeeping goes.
 struct sCoding {
     uint8_t levels = 0;
@@ -41,18 +67,20 @@ struct sComponent {
     uint8_t dx = 1, dy = 1;
 };
 
-struct sImage {
-    uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    uint32_t tileX0 = 0, tileY0 = 0, tileWidth = 0, tileHeight = 0;
-    std::vector<sComponent> components;
-    uint64_t TilesAcross() const { return (x1 - tileX0 + tileWidth - 1) / tileWidth; }
-    uint64_t TilesDown() const { return (y1 - tileY0 + tileHeight - 1) / tileHeight; }
-};
-
 uint64_t CeilDiv(uint64_t value, uint64_t divisor)
 {
     return (value + divisor - 1) / divisor;
 }
+
+struct sImage {
+    uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t tileX0 = 0, tileY0 = 0, tileWidth = 0, tileHeight = 0;
+    std::vector<sComponent> components;
+    uint64_t TilesAcross() const { return CeilDiv(uint64_t{x1} - tileX0, tileWidth); }
+    uint64_t TilesDown() const { return CeilDiv(uint64_t{y1} - tileY0, tileHeight); }
+    // Each is below 2^32, so their product can't wrap.
+    uint64_t TileCount() const { return TilesAcross() * TilesDown(); }
+};
 
 // Of `length` samples from an unknown start, in spans of 2^exponent: at most one more than they fill, and never more
 // spans than samples.
@@ -69,21 +97,31 @@ std::optional<cByteReader> ReadSegment(cStreamReader& in, _typebuf<unsigned char
     return cByteReader(payload.Span(), std::endian::big);
 }
 
+// The first tile holds the image's first sample, and the tiles are as many as a tile part can name.
+bool HasSoundTiles(const sImage& image)
+{
+    const bool hasArea = image.x1 > image.x0 && image.y1 > image.y0 && image.tileWidth > 0 && image.tileHeight > 0;
+    const bool firstTileHoldsTheOrigin = image.tileX0 <= image.x0 && image.tileY0 <= image.y0 &&
+                                         uint64_t{image.tileX0} + image.tileWidth > image.x0 &&
+                                         uint64_t{image.tileY0} + image.tileHeight > image.y0;
+    return hasArea && firstTileHoldsTheOrigin && image.TileCount() <= kMostTiles;
+}
+
 bool ReadImageAndTileSize(cByteReader in, sImage& image)
 {
     in.Skip(2);
     image.x1 = in.U32(), image.y1 = in.U32(), image.x0 = in.U32(), image.y0 = in.U32();
     image.tileWidth = in.U32(), image.tileHeight = in.U32(), image.tileX0 = in.U32(), image.tileY0 = in.U32();
     const uint16_t count = in.U16();
+    if (count > kJpeg2000MostComponents)
+        return false;
     for (uint16_t i = 0; i < count && in.Ok(); ++i) {
         in.Skip(1);
         sComponent component;
         component.dx = in.U8(), component.dy = in.U8();
         image.components.push_back(component);
     }
-    const bool tilesCoverTheImage = image.tileX0 <= image.x0 && image.tileY0 <= image.y0;
-    return in.Ok() && count > 0 && image.x1 > image.x0 && image.y1 > image.y0 && image.tileWidth > 0 &&
-           image.tileHeight > 0 && tilesCoverTheImage &&
+    return in.Ok() && count > 0 && HasSoundTiles(image) &&
            std::ranges::none_of(image.components, [](const sComponent& c) { return c.dx == 0 || c.dy == 0; });
 }
 
@@ -102,10 +140,12 @@ bool ReadCodingOfComponent(cByteReader& in, bool ownPrecincts, sCoding& coding)
     return in.Ok();
 }
 
-// The codings of the components in one header, each with whether a COC of that header gave it.
+// The codings of the components in one header, each with whether a COC of that header gave it, and the layers that
+// its COD gives the whole tile.
 struct sCodings {
     std::vector<sCoding> coding;
     std::vector<bool> ownMarker;
+    uint16_t layers = 1;
 
     explicit sCodings(size_t components) : coding(components), ownMarker(components) {}
     // Those of a tile start from the main header's, and a COD of the tile replaces them all.
@@ -122,9 +162,11 @@ bool ReadCoding(uint16_t marker, cByteReader in, sCodings& codings)
 {
     if (marker == kCodingStyle) {
         const uint8_t style = in.U8();
-        in.Skip(4);
+        in.Skip(1); // the progression order
+        codings.layers = in.U16();
+        in.Skip(1); // the component transform
         sCoding coding;
-        if (!ReadCodingOfComponent(in, style & kOwnPrecincts, coding))
+        if (codings.layers == 0 || !ReadCodingOfComponent(in, style & kOwnPrecincts, coding))
             return false;
         for (size_t i = 0; i < codings.coding.size(); ++i)
             if (!codings.ownMarker[i])
@@ -140,10 +182,20 @@ bool ReadCoding(uint16_t marker, cByteReader in, sCodings& codings)
     return true;
 }
 
-// The code blocks and precincts of one component of one tile.
-uint64_t BookkeepingOf(uint64_t width, uint64_t height, const sCoding& coding)
+// What decoding one tile costs OpenJPEG: the bytes it keeps for the tile, and its visits to packets and code blocks.
+struct sTileCost {
+    uint64_t bytes = 0;
+    uint64_t visits = 0;
+};
+
+// Those of one component of one tile, and the most precincts that one of its resolutions has.
+struct sComponentCount {
+    uint64_t blocks = 0, precincts = 0, mostPrecincts = 0;
+};
+
+sComponentCount CountComponent(uint64_t width, uint64_t height, const sCoding& coding)
 {
-    uint64_t blocks = 0, precincts = 0;
+    sComponentCount count;
     for (int level = 0; level <= coding.levels; ++level) {
         const int shift = coding.levels - level;
         const uint64_t levelWidth = CeilDiv(width, uint64_t(1) << shift),
@@ -154,15 +206,20 @@ uint64_t BookkeepingOf(uint64_t width, uint64_t height, const sCoding& coding)
         const int blockHeight = std::min<int>(coding.blockHeight, coding.precinctHeight[level] - bandShift);
         const uint64_t bandWidth = CeilDiv(levelWidth, uint64_t(1) << bandShift);
         const uint64_t bandHeight = CeilDiv(levelHeight, uint64_t(1) << bandShift);
-        blocks += bands * Spans(bandWidth, std::max(blockWidth, 0)) * Spans(bandHeight, std::max(blockHeight, 0));
-        precincts += Spans(levelWidth, coding.precinctWidth[level]) * Spans(levelHeight, coding.precinctHeight[level]);
+        const uint64_t blocks = Product(
+            bands, Product(Spans(bandWidth, std::max(blockWidth, 0)), Spans(bandHeight, std::max(blockHeight, 0))));
+        const uint64_t precincts =
+            Product(Spans(levelWidth, coding.precinctWidth[level]), Spans(levelHeight, coding.precinctHeight[level]));
+        count.blocks = Sum(count.blocks, blocks);
+        count.precincts = Sum(count.precincts, precincts);
+        count.mostPrecincts = std::max(count.mostPrecincts, precincts);
     }
-    return blocks * kBytesPerCodeBlock + precincts * kBytesPerPrecinct;
+    return count;
 }
 
-// What the tiles counted so far take, and the fewest levels of resolution that any of their components has.
+// The tiles counted so far, and the fewest levels of resolution that any of their components has.
 struct sTally {
-    uint64_t bytes = 0;
+    sTileCost cost;
     int fewestLevels = kMostLevels;
 };
 
@@ -173,17 +230,31 @@ void CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTal
     const uint64_t right = std::min<uint64_t>(image.tileX0 + (column + 1) * image.tileWidth, image.x1);
     const uint64_t top = std::max<uint64_t>(image.tileY0 + row * image.tileHeight, image.y0);
     const uint64_t bottom = std::min<uint64_t>(image.tileY0 + (row + 1) * image.tileHeight, image.y1);
+    uint64_t blocksAndPrecincts = 0, mostPrecincts = 0, mostResolutions = 0;
     for (size_t i = 0; i < image.components.size(); ++i) {
         const sComponent& component = image.components[i];
+        const sCoding& coding = codings.coding[i];
         const uint64_t width = CeilDiv(right, component.dx) - CeilDiv(left, component.dx);
         const uint64_t height = CeilDiv(bottom, component.dy) - CeilDiv(top, component.dy);
-        tally.bytes += BookkeepingOf(width, height, codings.coding[i]);
-        tally.fewestLevels = std::min<int>(tally.fewestLevels, codings.coding[i].levels);
+        const sComponentCount count = CountComponent(width, height, coding);
+        const uint64_t bytes =
+            Sum(Product(count.blocks, kBytesPerCodeBlock), Product(count.precincts, kBytesPerPrecinct));
+        tally.cost.bytes = Sum(tally.cost.bytes, bytes);
+        blocksAndPrecincts = Sum(blocksAndPrecincts, Sum(count.blocks, count.precincts));
+        mostPrecincts = std::max(mostPrecincts, count.mostPrecincts);
+        mostResolutions = std::max<uint64_t>(mostResolutions, coding.levels + 1);
+        tally.fewestLevels = std::min<int>(tally.fewestLevels, coding.levels);
     }
+    const uint64_t flags =
+        Product(Product(codings.layers + 1, image.components.size()), Product(mostResolutions, mostPrecincts));
+    tally.cost.bytes = Sum(tally.cost.bytes, Product(flags, kBytesPerPacketFlag));
+    tally.cost.visits = Sum(tally.cost.visits, Sum(flags, Product(codings.layers, blocksAndPrecincts)));
 }
 
 // Reads the markers of a header up to the one that ends it, and gives that one; codings that they set go to `codings`.
-std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings& codings)
+// Only the main header and the first tile part of a tile may set how the tile is coded: without `codings`, a marker
+// that does is refused.
+std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings* codings)
 {
     _typebuf<unsigned char> payload;
     for (;;) {
@@ -192,43 +263,64 @@ std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings& codings)
             return std::nullopt;
         if (marker == kStartOfTilePart || marker == kStartOfData || marker == kEndOfCodestream)
             return marker;
+        const bool isCoding = marker == kCodingStyle || marker == kComponentCodingStyle;
+        const bool setsCoding =
+            isCoding || marker == kQuantization || marker == kComponentQuantization || marker == kRegionOfInterest;
+        if (setsCoding && !codings)
+            return std::nullopt;
         const auto segment = ReadSegment(in, payload);
         if (!segment)
             return std::nullopt;
-        const bool isCoding = marker == kCodingStyle || marker == kComponentCodingStyle;
-        if (isCoding && !ReadCoding(marker, *segment, codings))
+        if (isCoding && !ReadCoding(marker, *segment, *codings))
             return std::nullopt;
     }
 }
 
+// What a file of its size may make OpenJPEG keep and do.
+struct sBudget {
+    uint64_t bytes;
+    uint64_t visits;
+
+    bool Holds(const sTileCost& cost) const { return cost.bytes <= bytes && cost.visits <= visits; }
+};
+
 // The tiles that no tile part describes are coded as the main header says.
-std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, uint64_t budget)
+std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, sBudget budget)
 {
-    const uint64_t tileCount = image.TilesAcross() * image.TilesDown();
-    std::vector<bool> ownCoding(tileCount);
+    const uint64_t tileCount = image.TileCount();
+    std::vector<bool> described(tileCount);
     sTally tally;
-    for (uint64_t start = in.Position() - 2; tally.bytes <= budget;) {
+    for (uint64_t start = in.Position() - 2; budget.Holds(tally.cost);) {
         // At the tile part's marker, which the walk has read.
         const uint16_t length = in.U16BE(), tile = in.U16BE();
         const uint32_t partLength = in.U32BE();
         in.Skip(2);
         if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
             return std::nullopt;
-        sCodings codings = mainCodings.ForTile();
-        if (ReadHeaderMarkers(in, codings) != kStartOfData)
-            return std::nullopt;
-        if (!ownCoding[tile]) {
-            ownCoding[tile] = true;
+        if (described[tile]) {
+            if (ReadHeaderMarkers(in, nullptr) != kStartOfData)
+                return std::nullopt;
+        } else {
+            sCodings codings = mainCodings.ForTile();
+            if (ReadHeaderMarkers(in, &codings) != kStartOfData)
+                return std::nullopt;
+            described[tile] = true;
             CountTile(image, tile, codings, tally);
         }
         if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
             break;
         start += partLength;
     }
-    for (uint64_t tile = 0; tile < tileCount && tally.bytes <= budget; ++tile)
-        if (!ownCoding[tile])
+    for (uint64_t tile = 0; tile < tileCount && budget.Holds(tally.cost); ++tile)
+        if (!described[tile])
             CountTile(image, tile, mainCodings, tally);
-    return tally.bytes <= budget ? std::optional(tally) : std::nullopt;
+    return budget.Holds(tally.cost) ? std::optional(tally) : std::nullopt;
+}
+
+sBudget BudgetOf(uint64_t fileSize)
+{
+    return {std::min(kMostBookkeeping, std::max(kBookkeepingOfAnyFile, Product(kBookkeepingPerFileByte, fileSize))),
+            std::min(kMostVisits, std::max(kVisitsOfAnyFile, Product(kVisitsPerFileByte, fileSize)))};
 }
 
 } // namespace
@@ -243,14 +335,15 @@ std::optional<int> FewestLevelsIfPlausible(cStreamReader& in)
     if (!sizes || !ReadImageAndTileSize(*sizes, image))
         return std::nullopt;
 
-    const uint64_t budget =
-        std::min(kMostBookkeeping, std::max(kBookkeepingOfAnyFile, kBookkeepingPerFileByte * in.Size()));
-    const uint64_t tileComponents = image.TilesAcross() * image.TilesDown() * image.components.size();
-    if (tileComponents > budget / kBytesPerTileComponent)
+    sBudget budget = BudgetOf(in.Size());
+    // At most 65535 tiles of a few components each, so this can't wrap.
+    const uint64_t tileComponents = image.TileCount() * image.components.size();
+    if (tileComponents > budget.bytes / kBytesPerTileComponent)
         return std::nullopt;
+    budget.bytes -= tileComponents * kBytesPerTileComponent;
     sCodings codings(image.components.size());
-    if (ReadHeaderMarkers(in, codings) != kStartOfTilePart)
+    if (ReadHeaderMarkers(in, &codings) != kStartOfTilePart)
         return std::nullopt;
-    const auto tally = CountTiles(in, image, codings, budget - tileComponents * kBytesPerTileComponent);
+    const auto tally = CountTiles(in, image, codings, budget);
     return tally ? std::optional(tally->fewestLevels) : std::nullopt;
 }

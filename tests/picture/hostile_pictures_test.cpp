@@ -1,0 +1,397 @@
+// Files whose later parts claim far more than their headers: each road that a package's picture takes runs in a child
+// whose memory is bounded, so that a file that gets past our bounds fails the test and not the machine.
+#include "picture/fitted_loading.h"
+#include "picture/picture_factory.h"
+#include "picture/properties/file_object_props.h"
+#include "picture/test_image.h"
+#include "sidoc/page_picture.h"
+#include "support/files.h"
+#include "support/tools.h"
+#include "system/io/buf_wrapper_io.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+// What a road gave: the size of the picture it made, 0 x 0 for none.
+struct sOutcome {
+    int64_t width = 0, height = 0;
+    bool operator==(const sOutcome&) const = default;
+};
+
+constexpr sOutcome kRefused{};
+
+std::ostream& operator<<(std::ostream& out, const sOutcome& outcome)
+{
+    return out << outcome.width << " x " << outcome.height;
+}
+
+// The manager's icon of a package, and the thumbnail of a file's properties.
+sOutcome IconOf(std::string_view file, int side)
+{
+    cBufWrapperIO stream(BytesOf(file));
+    const auto properties = CreateFileObjectProps(&stream);
+    if (!properties)
+        return kRefused;
+    properties->SetThumbnailBox(side, side);
+    if (!stream.Seek(0) || !properties->Read(&stream, true))
+        return kRefused;
+    const cPictDummy* const thumbnail = properties->PictureProp(kFilePropThumbnail);
+    return thumbnail && thumbnail->Pixels() ? sOutcome{thumbnail->Width(), thumbnail->Height()} : kRefused;
+}
+
+// A picture of a page, which `make` checks and the wizard decodes whole.
+sOutcome PagePictureOf(std::string_view file)
+{
+    cBufWrapperIO stream(BytesOf(file));
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(stream, &info);
+    if (!decoder || !FitsOnAPage(info) || !stream.Seek(0) || !decoder->Load(&stream))
+        return kRefused;
+    return FitsOnAPage(decoder->Width(), decoder->Height()) ? sOutcome{decoder->Width(), decoder->Height()} : kRefused;
+}
+
+enum class eRoad { Icon, Thumbnail, Page };
+
+sOutcome Take(eRoad road, std::string_view file)
+{
+    switch (road) {
+    case eRoad::Icon:
+        return IconOf(file, 48);
+    case eRoad::Thumbnail:
+        return IconOf(file, 256);
+    case eRoad::Page:
+        return PagePictureOf(file);
+    }
+    return kRefused;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMayBoundAddressSpace = false;
+#else
+constexpr bool kMayBoundAddressSpace = true;
+#endif
+
+constexpr long kPageSize = 4096;
+// What any road may take: a few hundred megabytes.
+constexpr long kMostGrowthKb = 300'000;
+// A child is ended beyond this, so that no bypass takes the machine's memory.
+constexpr long kMostResidentGrowthKb = 1'000'000;
+constexpr rlim_t kAddressSpaceToSpare = rlim_t{1} << 30;
+constexpr unsigned kMostSeconds = 60;
+constexpr int kEndedForMemory = 3;
+
+long StatmField(int index)
+{
+    std::ifstream statm("/proc/self/statm");
+    long value = 0;
+    for (int i = 0; i <= index; ++i)
+        statm >> value;
+    return value * (kPageSize / 1024);
+}
+
+// Under a sanitizer, whose shadow takes terabytes of address space, the resident memory is watched instead.
+void BoundMemory()
+{
+    if (kMayBoundAddressSpace) {
+        const rlim_t used = rlim_t(StatmField(0)) * 1024;
+        const rlimit limit{used + kAddressSpaceToSpare, used + kAddressSpaceToSpare};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    const long start = StatmField(1);
+    std::thread([start] {
+        for (;;) {
+            if (StatmField(1) - start > kMostResidentGrowthKb)
+                _exit(kEndedForMemory);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }).detach();
+}
+
+struct sBoundedRun {
+    sOutcome outcome;
+    long growthKb = 0;
+};
+
+// Nothing when the child died, ran out of time or was ended for its memory.
+std::optional<sBoundedRun> TakeBounded(eRoad road, std::string_view file)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        alarm(kMostSeconds);
+        BoundMemory();
+        rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        const sBoundedRun run{Take(road, file), 0};
+        getrusage(RUSAGE_SELF, &after);
+        const sBoundedRun measured{run.outcome, after.ru_maxrss - before.ru_maxrss};
+        _exit(write(ends[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
+    }
+    close(ends[1]);
+    sBoundedRun run;
+    const bool read = child > 0 && ::read(ends[0], &run, sizeof run) == sizeof run;
+    close(ends[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional(run) : std::nullopt;
+}
+
+struct sHostileFile {
+    const char* name;
+    std::string bytes;
+    sOutcome icon, thumbnail, page;
+};
+
+void ExpectBoundedOnEveryRoad(const sHostileFile& file)
+{
+    const std::pair<eRoad, sOutcome> roads[] = {
+        {eRoad::Icon, file.icon}, {eRoad::Thumbnail, file.thumbnail}, {eRoad::Page, file.page}};
+    for (const auto& [road, expected] : roads) {
+        const auto run = TakeBounded(road, file.bytes);
+        ASSERT_TRUE(run) << file.name << " on road " << int(road);
+        EXPECT_EQ(run->outcome, expected) << file.name << " on road " << int(road);
+        EXPECT_LT(run->growthKb, kMostGrowthKb) << file.name << " on road " << int(road);
+    }
+}
+
+// Marker segments of a JPEG 2000 codestream, all numbers big-endian.
+std::string BigEndian(uint64_t value, int size)
+{
+    std::string bytes;
+    for (int i = size - 1; i >= 0; --i)
+        bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::string Segment(uint16_t marker, const std::string& payload)
+{
+    return BigEndian(marker, 2) + BigEndian(payload.size() + 2, 2) + payload;
+}
+
+struct sJ2kImage {
+    uint32_t width, height, tileWidth, tileHeight;
+    uint16_t components = 1;
+};
+
+std::string SizeSegment(const sJ2kImage& image)
+{
+    std::string payload = BigEndian(0, 2) + BigEndian(image.width, 4) + BigEndian(image.height, 4) + BigEndian(0, 8) +
+                          BigEndian(image.tileWidth, 4) + BigEndian(image.tileHeight, 4) + BigEndian(0, 8) +
+                          BigEndian(image.components, 2);
+    for (int i = 0; i < image.components; ++i)
+        payload += "\x07\x01\x01"s;
+    return Segment(0xFF51, payload);
+}
+
+struct sJ2kCoding {
+    int levels = 5;
+    uint16_t layers = 1;
+    int blockExponent = 6;
+    int precinctExponent = 15;
+};
+
+// Reversible, without quantization.
+std::string CodingSegments(const sJ2kCoding& coding)
+{
+    const bool ownPrecincts = coding.precinctExponent != 15;
+    std::string cod = BigEndian(ownPrecincts, 1) + BigEndian(0, 1) + BigEndian(coding.layers, 2) + BigEndian(0, 1) +
+                      BigEndian(coding.levels, 1) + BigEndian(coding.blockExponent - 2, 1) +
+                      BigEndian(coding.blockExponent - 2, 1) + BigEndian(0, 1) + BigEndian(1, 1);
+    for (int level = 0; ownPrecincts && level <= coding.levels; ++level)
+        cod += BigEndian(coding.precinctExponent * 17, 1);
+    std::string qcd = BigEndian(0x40, 1);
+    for (int band = 0; band < 3 * coding.levels + 1; ++band)
+        qcd += BigEndian(9 << 3, 1);
+    return Segment(0xFF52, cod) + Segment(0xFF5C, qcd);
+}
+
+std::string TilePart(int tile, int part, int parts, const std::string& header = "", const std::string& data = "")
+{
+    constexpr size_t kStartSize = 12, kDataMarkerSize = 2;
+    const size_t length = kStartSize + header.size() + kDataMarkerSize + data.size();
+    return Segment(0xFF90, BigEndian(tile, 2) + BigEndian(length, 4) + BigEndian(part, 1) + BigEndian(parts, 1)) +
+           header + BigEndian(0xFF93, 2) + data;
+}
+
+std::string Codestream(const sJ2kImage& image, const sJ2kCoding& coding, const std::string& tileParts)
+{
+    return BigEndian(0xFF4F, 2) + SizeSegment(image) + CodingSegments(coding) + tileParts + BigEndian(0xFFD9, 2);
+}
+
+std::string IcnsHolding(const std::string& image)
+{
+    const std::string element = "ic10" + BigEndian(image.size() + 8, 4) + image;
+    return "icns" + BigEndian(element.size() + 8, 4) + element;
+}
+
+// Its first tile part codes 4096 x 4096 samples in blocks of 64 x 64; the second one would recode it in blocks of 4
+// x 4.
+std::string CodingChangedLater()
+{
+    const sJ2kCoding tiny{.blockExponent = 2};
+    return Codestream({4096, 4096, 4096, 4096}, {}, TilePart(0, 0, 2) + TilePart(0, 1, 2, CodingSegments(tiny)));
+}
+
+// 65535 layers of 32 x 32 precincts.
+std::string ManyLayers()
+{
+    return Codestream({1448, 1448, 1448, 1448}, {.levels = 1, .layers = 65535, .precinctExponent = 5},
+                      TilePart(0, 0, 1));
+}
+
+// 2^31 x 2^31 tiles of four components, a count that wraps to 0 in 64 bits.
+std::string WrappingTileCount()
+{
+    return Codestream({0x80000000, 0x80000000, 1, 1, 4}, {.levels = 0}, TilePart(60000, 0, 1));
+}
+
+// A tile of a sample in 3000 components, in 50000 empty tile parts.
+std::string ManyComponents()
+{
+    std::string parts;
+    for (int i = 0; i < 50000; ++i)
+        parts += TilePart(0, i % 255, 0);
+    return Codestream({1, 1, 1, 1, 3000}, {.levels = 0}, parts);
+}
+
+} // namespace
+
+TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
+{
+    const sHostileFile files[] = {
+        {"coding changed in a later tile part", CodingChangedLater(), kRefused, kRefused, kRefused},
+        {"the same in an icon family", IcnsHolding(CodingChangedLater()), kRefused, kRefused, kRefused},
+        {"65535 layers", ManyLayers(), kRefused, kRefused, kRefused},
+        {"a tile count that wraps", WrappingTileCount(), kRefused, kRefused, kRefused},
+        {"3000 components", ManyComponents(), kRefused, kRefused, kRefused},
+    };
+    for (const sHostileFile& file : files) {
+        ExpectBoundedOnEveryRoad(file);
+        // The walk over the headers refuses them before the codec sees them.
+        EXPECT_TRUE(file.bytes.starts_with("icns") || FormatOf(file.bytes) == -1) << file.name;
+    }
+    // The same coding in the first tile part, and the same layers and precincts in a few, are as good as any.
+    const std::string first = Codestream({256, 256, 256, 256}, {.blockExponent = 4},
+                                         TilePart(0, 0, 2, CodingSegments({})) + TilePart(0, 1, 2));
+    EXPECT_EQ(FormatOf(first), kPictFormatJ2K);
+    const std::string layered =
+        Codestream({2048, 2048, 2048, 2048}, {.levels = 1, .layers = 16, .precinctExponent = 5}, TilePart(0, 0, 1));
+    EXPECT_EQ(FormatOf(layered), kPictFormatJ2K);
+}
+
+namespace {
+
+// 9000 x 9000 pixels of one colour, an LZW bomb of some 60 KB as PIL writes it.
+const std::string& GifBomb()
+{
+    static const std::string file = RunPython("import sys, PIL.Image\n"
+                                              "PIL.Image.new('P', (9000, 9000)).save(sys.stdout.buffer, 'GIF')");
+    return file;
+}
+
+// The same frame on a screen of 16 x 16. PIL interlaces it, so that the screen's rows come from all over the frame.
+std::string LargerFrameThanScreen(bool interlaced)
+{
+    constexpr size_t kScreenSize = 6, kGlobalTable = 13 + 3 * 256, kFrameFlags = kGlobalTable + 9;
+    std::string file = GifBomb();
+    file.replace(kScreenSize, 4, "\x10\0\x10\0"s);
+    if (!interlaced)
+        file[kFrameFlags] &= ~0x40;
+    return file;
+}
+
+// 12000 x 12000 grey pixels of 16 bits, in 300 KB.
+std::string DeepPngBomb()
+{
+    return RunPython(
+        "import sys, struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+        "packer = zlib.compressobj(9)\n"
+        "row = bytes(1 + 2 * 12000)\n"
+        "data = b''.join(packer.compress(row) for _ in range(12000)) + packer.flush()\n"
+        "sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 12000, "
+        "12000, 16, 0, 0, 0, 0)) + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n");
+}
+
+// 65535 x 32767 pixels in RLE of 8 bits that skip down the picture, 255 rows at a time, and end a row short.
+std::string RleBitmapBomb()
+{
+    const auto little = [](uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    constexpr uint32_t kRle8 = 1, kHeaderSize = 54, kPaletteSize = 1024;
+    std::string data;
+    for (int i = 0; i < 128; ++i)
+        data += "\0\2\0\xFF"s;
+    data += "\0\2\0\x7E\0\1"s;
+    return "BM" + little(kHeaderSize + kPaletteSize + data.size(), 4) + little(0, 4) +
+           little(kHeaderSize + kPaletteSize, 4) + little(40, 4) + little(65535, 4) + little(32767, 4) + little(1, 2) +
+           little(8, 2) + little(kRle8, 4) + little(data.size(), 4) + std::string(16, '\0') +
+           std::string(kPaletteSize, '\0') + data;
+}
+
+// A Windows program whose icon holds that PNG.
+std::string ProgramWithDeepPngIcon()
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "big.png", DeepPngBomb());
+    RunTool("cd " + folder.Path() + " && icotool -c -r big.png -o icon.ico && echo '1 ICON \"icon.ico\"' |" +
+            " x86_64-w64-mingw32-windres --preprocessor=cat -J rc -O coff -o icon.o" +
+            " && x86_64-w64-mingw32-ld -s -e 0 -o program.exe icon.o");
+    return ReadWholeFile(folder / "program.exe");
+}
+
+// A grey JPEG of 4096 x 4096 inside a DICOM file that says 64 x 64.
+std::string DicomOfALargerJpeg()
+{
+    const cTempFolder folder;
+    RunTool("cd " + folder.Path() + " && convert -size 4096x4096 gradient: -depth 8 pgm:- | cjpeg > in.jpg" +
+            " && img2dcm in.jpg out.dcm");
+    std::string file = ReadWholeFile(folder / "out.dcm");
+    const auto little = [](uint16_t value) { return std::string{char(value), char(value >> 8)}; };
+    for (const uint16_t element : {0x0010, 0x0011}) {
+        const std::string size = little(0x0028) + little(element) + "US" + little(2);
+        const size_t at = file.find(size + little(4096));
+        if (at == std::string::npos)
+            throw std::runtime_error("img2dcm wrote no rows and columns");
+        file.replace(at + size.size(), 2, little(64));
+    }
+    return file;
+}
+
+} // namespace
+
+TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBounded)
+{
+    constexpr sOutcome kScreen{16, 16};
+    const sHostileFile files[] = {
+        {"a GIF frame larger than its screen", LargerFrameThanScreen(false), kScreen, kScreen, kScreen},
+        // Most of its indexes would be decoded for the screen's rows.
+        {"the same frame interlaced", LargerFrameThanScreen(true), kRefused, kRefused, kRefused},
+        {"a GIF of 9000 x 9000", GifBomb(), kRefused, kRefused, kRefused},
+        {"a PNG of 12000 x 12000 in 16 bits", DeepPngBomb(), kRefused, kRefused, kRefused},
+        {"a program whose icon is that PNG", ProgramWithDeepPngIcon(), kRefused, kRefused, kRefused},
+        {"an RLE bitmap of 65535 x 32767", RleBitmapBomb(), kRefused, kRefused, kRefused},
+        {"a DICOM of 64 x 64 holding a JPEG of 4096 x 4096", DicomOfALargerJpeg(), kRefused, kRefused, kRefused},
+    };
+    for (const sHostileFile& file : files) {
+        ASSERT_LT(file.bytes.size(), 400'000u) << file.name;
+        ExpectBoundedOnEveryRoad(file);
+    }
+}
