@@ -2,6 +2,7 @@
 #include "app/core/install/install_context.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/interrupted_work.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
@@ -126,7 +127,10 @@ eStartResult cInstallContext::TakeTurn()
         return Ready;
     switch (turn.Take(codename.text)) {
     case cLockFile::eTake::Taken:
-        return Ready;
+        if (FinishInterruptedWork(turn, codename.text) != eInterruptedWork::Failed)
+            return Ready;
+        failurePath = turn.JournalPath().c_str();
+        return CannotWrite;
     case cLockFile::eTake::Busy:
         return InstallUnderWay;
     default:

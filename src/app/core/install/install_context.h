@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/install/results.h"
+#include "app/core/package_journal.h"
 #include "app/core/package_turn.h"
 #include "app/core/self/version.h"
 #include "base/ordtree.h"
@@ -67,6 +68,8 @@ public:
     _ordtree<cStrKey, _guardchar<char>> previousShortcuts{kMapDepthLimit};
     _chainlist<_guardchar<char>> newShortcuts;
     cPackageTurn turn;
+    // What the install job has written down before it changes the first file.
+    sPackageJournal journal;
 
 private:
     bool AreNamesValid() const;

@@ -95,7 +95,7 @@ void WriteInstalledRecord(const cInstallContext& context, const sRecordExtras& e
     fields.Text(kPublisherUrlField, context.GetPublishUrl());
     if (_guardchar<char> icon; context.GetIconPath(icon) && !icon.IsEmpty())
         fields.Text(kIconField, icon.text);
-    fields.U32(kInstallTimeField, NowSeconds());
+    fields.U32(kInstallTimeField, context.journal.installTime ? context.journal.installTime : NowSeconds());
     fields.List(kRecordedFiles, ListFiles(context, extras));
     fields.List(kRecordedShortcuts, context.newShortcuts);
     WriteLaunchers(context, fields);
