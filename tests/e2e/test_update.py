@@ -9,7 +9,7 @@ import tarfile
 import pytest
 
 from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
-from harness import (MANAGER, SCRIPT_GATE, install, packed_version, read_record, read_settings, read_tree,
+from harness import (MANAGER, PROJECT, SCRIPT_GATE, as_user, install, packed_version, read_record, read_settings, read_tree,
                      release_scripts, run, write_tree)
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
@@ -130,6 +130,28 @@ def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server)
     # The installer runs from it, and then it goes.
     release_scripts()
     eventually(lambda: not folder.exists())
+
+
+def test_the_download_replaces_a_file_of_another_user_and_never_writes_into_it(server):
+    # Every user may write in the folder, and no sticky bit keeps one from replacing another's file.
+    folder = pathlib.Path("/tmp/shared")
+    folder.mkdir()
+    folder.chmod(0o777)
+    run(PROJECT / "tools/set_setting.py", "installer/temp", str(folder), pathlib.Path.home() / ".pyx", check=True)
+    whole = archive()
+    server.replies["/tool.tar"] = reply(whole)
+    planted = folder / "tool.tar"
+    run(*as_user(), "sh", "-c", f"umask 0; echo mine >{planted}", check=True)
+    with planted.open("rb") as kept_open:  # as that user would keep it
+        updater = start(MANAGER, "update", "tool", "quite")
+        answer(OFFER)
+        answer("All files")
+        answer("overwrite the existing file")
+        assert exit_code(updater) == 0
+        eventually(STARTED.exists)
+        assert kept_open.read() == b"mine\n"
+    assert (planted.stat().st_uid, planted.read_bytes()) == (0, whole)
+    assert sorted(folder.iterdir()) == [planted]
 
 
 def test_an_update_removes_what_earlier_ones_left(server):
