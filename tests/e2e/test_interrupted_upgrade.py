@@ -1,6 +1,8 @@
 """An upgrade that fails or is killed at any point reports no false success, and the next run finishes it."""
 
 import collections
+import contextlib
+import os
 import pathlib
 import re
 import shutil
@@ -9,7 +11,7 @@ import pytest
 
 from desktop import answer, contains, eventually, exit_code, read_window, start
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, mount_empty, packed_version, read_record, read_tree,
-                     recorded_files, run)
+                     recorded_files, run, write_tree)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
@@ -183,3 +185,36 @@ def test_what_runs_after_a_kill_first_finishes_or_undoes_it(versions, killed, fo
         assert code in outcomes, f"{case}: exit {code}"
         expected = outcomes[code] and packed_version(outcomes[code], 0)
         assert the_version_left(case) == expected, case
+
+
+def fill_up(folder):
+    """Moves the folder onto a small file system of its own, with what it holds, and fills that up."""
+    kept = {path.name: path.read_bytes() for path in folder.iterdir()}
+    mount_empty(folder, "-o", "size=64k")
+    write_tree(folder, kept)
+    filler = os.open(folder / ".filler", os.O_WRONLY | os.O_CREAT)
+    with contextlib.suppress(OSError):
+        while os.write(filler, bytes(4096)):
+            pass
+    os.close(filler)
+
+
+@pytest.mark.parametrize("store", ["read-only", "full"])
+def test_a_shared_store_that_cannot_take_the_record_stops_the_upgrade_first(packager, store):
+    start_from(packager.silent(OLD, target=TOOL))
+    if store == "read-only":
+        run("mount", "--bind", SHARED_SETTINGS, SHARED_SETTINGS, check=True)
+        run("mount", "-o", "remount,bind,ro", SHARED_SETTINGS, check=True)
+    else:
+        fill_up(SHARED_SETTINGS)
+    assert install(packager.silent(NEW, version="2.0", target=TOOL)) == 8
+    assert read_tree(TOOL) == OLD and read_record("tool")["ver"] == packed_version(1, 0)
+    assert not read_record("tool", USER_SETTINGS)
+
+
+def test_a_failed_save_of_a_shared_record_leaves_no_second_one(packager):
+    start_from(packager.silent(OLD, target=TOOL))
+    failing = ["strace", "-o", "/dev/null", "-P", SHARED_SETTINGS / ".~install.new", "-e", "trace=rename",
+               "-e", "inject=rename:error=EIO"]
+    assert install(packager.silent(NEW, version="2.0", target=TOOL), failing) == 11
+    assert not read_record("tool", USER_SETTINGS)

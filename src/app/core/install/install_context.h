@@ -75,6 +75,8 @@ private:
     bool AreNamesValid() const;
     eStartResult TakeTurn();
     eStartResult PrepareUpdate(const cInstalledRecord& record);
+    eStartResult CheckRecordStore(const cInstalledRecord& record);
+    uint64_t RecordSizeBound(const char* folder) const;
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();

@@ -107,12 +107,11 @@ bool SaveInstalledRecord(const cInstallContext& context, const sRecordExtras& ex
     if (!both)
         return AppSettings() && SaveInStore(context, extras, *AppSettings(), true);
 
-    // The other store's record goes only once the new one is safe. A user's own would hide the shared one, key by key.
+    // The other store's record goes only once the new one is safe. A user's own would hide the shared one, key by key,
+    // so a record that the shared store holds is replaced there or not at all.
     const cInstalledRecord record(context.codename.text);
+    const bool sharedHoldsIt = both->GetSharedConfig().Exists(record.BaseKey());
     if (SaveInStore(context, extras, both->GetSharedConfig(), false))
         return record.DeleteFrom(both->GetUserConfig());
-    if (!SaveInStore(context, extras, both->GetUserConfig(), true))
-        return false;
-    record.DeleteFrom(both->GetSharedConfig());
-    return true;
+    return !sharedHoldsIt && SaveInStore(context, extras, both->GetUserConfig(), true);
 }
