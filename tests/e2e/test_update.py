@@ -5,6 +5,7 @@ import io
 import os
 import pathlib
 import tarfile
+import time
 
 import pytest
 
@@ -155,9 +156,14 @@ def test_the_download_replaces_a_file_of_another_user_and_never_writes_into_it(s
 
 
 def test_an_update_removes_what_earlier_ones_left(server):
-    """Folders whose keeper has gone; another user's, and a link to a folder elsewhere, stay."""
+    """Folders whose keeper has gone, and others once they are a day old; another user's, a link to a folder elsewhere,
+    and one that may still be in use without a keeper, stay."""
     server.replies["/tool.tar"] = reply(archive())
-    write_tree("/tmp/pyxsopkg-left", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-kept-left", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-in-use", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-forgotten", {"contents/setup": SCRIPT})
+    two_days_ago = time.time() - 2 * 24 * 60 * 60
+    os.utime("/tmp/pyxsopkg-forgotten", (two_days_ago, two_days_ago))
     others = pathlib.Path("/tmp/pyxsopkg-others")
     others.mkdir()
     os.chown(others, 1234, 1234)
@@ -169,7 +175,7 @@ def test_an_update_removes_what_earlier_ones_left(server):
     assert exit_code(updater) == 0
     eventually(STARTED.exists)
     # Its own folder goes too, once the installer has ended.
-    stay = ["/tmp/pyxsopkg-link", str(others)]
+    stay = ["/tmp/pyxsopkg-in-use", "/tmp/pyxsopkg-link", str(others)]
     eventually(lambda: sorted(glob.glob(PRIVATE_FOLDERS)) == stay, lambda: f"left: {glob.glob(PRIVATE_FOLDERS)}")
     assert read_tree(elsewhere) == {"kept": "x"}
 
