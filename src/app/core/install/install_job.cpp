@@ -65,9 +65,10 @@ void Undo(cInstallContext& context)
 }
 
 // Once the record is saved, whatever happens, the old files go. Those that cannot are listed in the record again.
-bool SaveRecordAndCleanUp(cInstallContext& context, cFilePasses& files, sRecordExtras& extras)
+bool SaveRecordAndCleanUp(cInstallContext& context, cFilePasses& files, sRecordExtras& extras, cInstallListener& shown)
 {
     const bool saved = SaveInstalledRecord(context, extras);
+    shown.ShowLastStep();
     extras.undeletedFiles = files.RemoveDroppedFiles();
     if (saved && !extras.undeletedFiles.IsEmpty())
         SaveInstalledRecord(context, extras);
@@ -101,8 +102,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     InstallManager(context.programPath.Text(), shown);
     sRecordExtras extras;
     extras.managerShortcut = ReplaceManagerShortcut(shown.GetManagerEntryName().Text());
-    shown.ShowLastStep();
-    const bool saved = SaveRecordAndCleanUp(context, files, extras);
+    const bool saved = SaveRecordAndCleanUp(context, files, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();
     context.jobResult = saved ? eInstallResult::Done : eInstallResult::RecordNotSaved;
