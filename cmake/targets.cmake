@@ -64,7 +64,8 @@ function(pkgdeck_tests name)
         list(APPEND launcher ${support}/run-i386)
     endif()
     add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${target}> --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they print.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8;LANGUAGE=")
     # ./dev reads from here which targets a filter needs, and whether it must ask for root.
     set(needs root)
     if(NOT arg_SANDBOX AND NOT arg_ROOT)

@@ -22,7 +22,9 @@ def run_in_sandbox(item):
     inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-p", "no:cacheprovider", test]
     # timeout ends the whole process group, and so the display and whatever the test has started.
     command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]
-    result = subprocess.run(command, cwd=PROJECT, env={**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1"},
+    # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they print.
+    environment = {**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1", "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
+    result = subprocess.run(command, cwd=PROJECT, env=environment,
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     failure = f"{result.stdout.decode(errors='replace')}exit code {result.returncode}" if result.returncode else None
     return pytest.TestReport(item.nodeid, item.location, {}, "failed" if failure else "passed", failure, "call")

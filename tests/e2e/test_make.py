@@ -61,10 +61,10 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
         ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
         # The script would run a text as a script, and a build of the other architecture not at all.
         ("scenario other /etc/hostname", "(e) Not a program for i386: /etc/hostname\n"),
-        (f"scenario other {PKGDECK}", f"(e) Not a program for i386: {PKGDECK}\n"),
+        (f"scenario other {shlex.quote(str(PKGDECK))}", f"(e) Not a program for i386: {PKGDECK}\n"),
     ]
     for words, ending in cases:
-        result = run(PKGDECK, "make", *words.split(), cwd=folder)
+        result = run(PKGDECK, "make", *shlex.split(words), cwd=folder)
         assert result.returncode == 1 and result.stdout.endswith(ending), result.stdout
     result = run(RUN_I386, PKGDECK_I386, "make", "scenario", "other", "build32", cwd=folder)
     assert result.returncode == 1 and result.stdout.endswith(f"(e) Not a program for x86-64: {PKGDECK_I386}\n")

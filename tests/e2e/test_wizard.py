@@ -147,7 +147,9 @@ def test_an_ordinary_user_installs_and_uninstalls(packager):
     assert finish(wizard) == 0
     assert read_tree(folder) == OLD_FILES
 
+    # With the mode of the build, which the umask of whoever built it may close to others.
     copy = shutil.copy(PKGDECK, USER_HOME)
+    os.chmod(copy, 0o755)
     process = uninstall("tool", *user, copy)
     answer("The package was successfully uninstalled")
     answer(ASK_REMOVE_MANAGER)

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FreeType, testing::ValuesIn(kComparedFonts));
 TEST(Type1, DrawsFlexesAndAccentedLettersAsFreeTypeDoes)
 {
     const cTempFolder folder;
-    RunTool("t1asm -b " + ProjectPath("tests/fonts/accents.t1asm") + " " + folder / "font.pfb");
+    RunTool("t1asm -b " + ShellQuote(ProjectPath("tests/fonts/accents.t1asm")) + " " + ShellQuote(folder / "font.pfb"));
     const cFreeTypeFace theirs(folder / "font.pfb");
     const cLoadedFace ours(ReadWholeFile(folder / "font.pfb"));
     ASSERT_TRUE(ours);

@@ -20,7 +20,7 @@ std::string CffTableOf(const std::string& path)
 
 std::string AccentsFont()
 {
-    return RunTool("t1asm -b " + ProjectPath("tests/fonts/accents.t1asm"));
+    return RunTool("t1asm -b " + ShellQuote(ProjectPath("tests/fonts/accents.t1asm")));
 }
 
 std::string Numbers(std::initializer_list<int> numbers)

@@ -16,7 +16,8 @@ struct sSite {
 
     sSite()
     {
-        RunTool("/usr/bin/python3 " + ProjectPath("tests/support/make_certificates.py") + " " + folder.Path());
+        RunTool("/usr/bin/python3 " + ShellQuote(ProjectPath("tests/support/make_certificates.py")) + " " +
+                ShellQuote(folder.Path()));
         std::ranges::generate(payload, std::minstd_rand());
         WriteWholeFile(folder / "payload", payload);
     }
@@ -54,7 +55,7 @@ std::optional<std::string> FetchFrom(const cTestServer& server, const std::strin
 // The faults that the client accepted, each with the body that it delivered.
 std::string AcceptedFaults(const std::string& version, const std::vector<std::string>& faults)
 {
-    std::string command = "/usr/bin/python3 " + ProjectPath("tests/net/scripted_peer.py") + " " +
+    std::string command = "/usr/bin/python3 " + ShellQuote(ProjectPath("tests/net/scripted_peer.py")) + " " +
                           Site().folder / "good.pem" + " " + version;
     for (const std::string& fault : faults)
         command += " " + fault;

@@ -1,11 +1,12 @@
 #include "net/test_server.h"
 #include "support/files.h"
+#include "support/tools.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kServer = "/usr/bin/python3 " + ProjectPath("tests/net/http_server.py");
+const std::string kServer = "/usr/bin/python3 " + ShellQuote(ProjectPath("tests/net/http_server.py"));
 
 } // namespace
 

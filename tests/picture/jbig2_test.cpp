@@ -9,7 +9,7 @@ namespace {
 
 std::string Encode(const std::string& bitmap, const std::string& arguments)
 {
-    return RunTool(ProjectPath("tests/picture/encode_jbig2.py") + " " + arguments, bitmap);
+    return RunTool(ShellQuote(ProjectPath("tests/picture/encode_jbig2.py")) + " " + arguments, bitmap);
 }
 
 std::string Number(uint32_t value)

@@ -15,7 +15,7 @@ std::string AsRoot(const std::string& command)
 
 bool MachineHas(const std::string& path)
 {
-    return RunTool(AsRoot("sh -c " + ShellQuote("test -e " + path + " && echo yes || echo no"))) == "yes\n";
+    return RunTool(AsRoot("sh -c " + ShellQuote("test -e " + ShellQuote(path) + " && echo yes || echo no"))) == "yes\n";
 }
 
 // Writes a file below the checkout's build folder and one below each folder that the sandbox hides, from inside it,
@@ -29,7 +29,7 @@ void ExpectOnlyTheBuildFolderKept(const std::string& checkout)
     std::string writes = "touch " + ShellQuote(kept);
     for (const std::string& path : hidden)
         writes += " " + path;
-    RunTool(checkout + "/tests/support/sandbox sh -c " + ShellQuote(writes));
+    RunTool(ShellQuote(checkout + "/tests/support/sandbox") + " sh -c " + ShellQuote(writes));
 
     for (const std::string& path : hidden) {
         EXPECT_FALSE(MachineHas(path)) << path << " from " << checkout;
@@ -39,16 +39,17 @@ void ExpectOnlyTheBuildFolderKept(const std::string& checkout)
     RunTool(AsRoot("rm -f " + ShellQuote(kept)));
 }
 
-// A checkout of nothing but the sandbox, below `parent`, for as long as this lives.
+// A checkout of nothing but the sandbox, below `parent`, for as long as this lives. Its name has a blank.
 class cCheckoutBelow
 {
 public:
     explicit cCheckoutBelow(const std::string& parent)
-        : m_folder(parent + "/.sandbox-checkout-" + std::to_string(getpid()))
+        : m_folder(parent + "/.sandbox checkout-" + std::to_string(getpid()))
     {
-        const std::string script = m_folder + "/tests/support/sandbox";
-        RunTool(AsRoot("mkdir -p " + ShellQuote(m_folder + "/tests/support") + " " + ShellQuote(m_folder + "/build")));
-        RunTool(AsRoot("cp " + ShellQuote(ProjectPath("tests/support/sandbox")) + " " + ShellQuote(script)));
+        const std::string support = m_folder + "/tests/support";
+        RunTool(AsRoot("mkdir -p " + ShellQuote(support) + " " + ShellQuote(m_folder + "/build")));
+        RunTool(AsRoot("cp " + ShellQuote(ProjectPath("tests/support/sandbox")) + " " +
+                       ShellQuote(ProjectPath("tests/support/sandbox-hide")) + " " + ShellQuote(support)));
         if (getuid() != 0)
             RunTool(AsRoot("chown -R " + std::to_string(getuid()) + ":" + std::to_string(getgid()) + " " +
                            ShellQuote(m_folder)));
@@ -77,19 +78,32 @@ TEST(Sandbox, KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides)
     }
 }
 
-// Another tool's overlay on the machine, with a folder named upper, is no change; a file written or added is one, and
-// one written as it was is not.
+// Another tool's overlay on the machine, with a folder named upper, is no change; a file written, added or removed, a
+// link added, a mode changed and a folder emptied and filled anew are, and a file written as it was is not.
 TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
 {
     const std::string otherOverlay = "/var/tmp/.other-overlay-" + std::to_string(getpid());
-    RunTool(AsRoot("sh -c " + ShellQuote("mkdir -p " + otherOverlay + "/upper && touch " + otherOverlay + "/upper/a")));
+    const std::string refilled = "/var/tmp/.refilled-" + std::to_string(getpid());
+    RunTool(AsRoot("sh -c " + ShellQuote("umask 022 && mkdir -p " + otherOverlay + "/upper " + refilled + " && touch " +
+                                         otherOverlay + "/upper/a " + refilled + "/old " + refilled + "/kept")));
     const std::string work = "cp /etc/hostname /etc/hostname.new && echo changed >> /etc/hostname.new && "
                              "cp -p /etc/passwd /tmp/passwd && cat /tmp/passwd > /etc/passwd && "
-                             "mkdir -p /opt/tool && echo x > /opt/tool/a && " +
-                             ProjectPath("tests/support/sandbox-changes");
-    const std::string listed = RunTool(ProjectPath("tests/support/sandbox") + " sh -c " + ShellQuote(work));
-    RunTool(AsRoot("rm -rf " + otherOverlay));
-    EXPECT_EQ(listed, "/etc/hostname.new\n/opt/tool/a\n");
+                             "mkdir -p /opt/tool && echo x > /opt/tool/a && ln -s /etc/passwd /opt/tool/link && "
+                             "rm /etc/hostname && chmod u+s /usr/bin/env && touch /usr/bin/true && "
+                             "rm -r " +
+                             refilled + " && mkdir " + refilled + " && touch " + refilled + "/kept " + refilled +
+                             "/new && " + ShellQuote(ProjectPath("tests/support/sandbox-changes"));
+    const std::string listed = RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " sh -c " + ShellQuote(work));
+    RunTool(AsRoot("rm -rf " + otherOverlay + " " + refilled));
+    EXPECT_EQ(listed, "/etc/hostname\n/etc/hostname.new\n/opt/tool/a\n/opt/tool/link\n/usr/bin/env\n" + refilled +
+                          "/new\n" + refilled + "/old\n");
+}
+
+// The folders laid over the machine's are open to an ordinary user, and the command starts with root's usual umask.
+TEST(Sandbox, LetsAnOrdinaryUserRunProgramsWhateverTheCallersUmask)
+{
+    const std::string asUser = "setpriv --reuid=1234 --regid=1234 --clear-groups sh -c umask";
+    EXPECT_EQ(RunTool("umask 077 && " + ShellQuote(ProjectPath("tests/support/sandbox")) + " " + asUser), "0022\n");
 }
 
 // Font folders newer than the machine's cache of them, as after installing fonts: the window manager rescans them. It
@@ -97,8 +111,8 @@ TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
 // change meanwhile, by a program outside the sandbox, the copy would count as a change.
 TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
 {
-    const std::string changes = "touch /usr/share/fonts && " + ProjectPath("tests/support/with-display") + " true && " +
-                                ProjectPath("tests/support/sandbox-changes") +
+    const std::string changes = "touch /usr/share/fonts && " + ShellQuote(ProjectPath("tests/support/with-display")) +
+                                " true && " + ShellQuote(ProjectPath("tests/support/sandbox-changes")) +
                                 " && { ls -A /dev/shm/.sandbox/var/upper/cache/fontconfig 2>/dev/null || true; }";
-    EXPECT_EQ(RunTool(ProjectPath("tests/support/sandbox") + " bash -c " + ShellQuote(changes)), "");
+    EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " bash -c " + ShellQuote(changes)), "");
 }

@@ -1,5 +1,6 @@
 // The turns that processes take through a lock file, against other processes that hold it, hand it on or plant
 // things at its path.
+#include "support/files.h"
 #include "system/io/lock_file.h"
 #include "system/threads/job.h"
 
@@ -14,14 +15,6 @@
 namespace {
 
 using enum cLockFile::eTake;
-
-// A folder of the test's own, so that runs beside each other don't meet.
-std::string NewFolder()
-{
-    char folder[] = "/tmp/lock-file-test.XXXXXX";
-    EXPECT_TRUE(mkdtemp(folder));
-    return folder;
-}
 
 ino_t InodeAt(const std::string& path)
 {
@@ -142,7 +135,8 @@ TEST(LockFile, AWaitThatEndsLeavesTheTurnWithItsHolder)
         {false, 0},
 #endif
     };
-    const std::string path = NewFolder() + "/turn";
+    const cTempFolder folder;
+    const std::string path = folder / "turn";
     for (const auto& ending : endings) {
         const cOtherHolder holder(path, false);
         const ino_t held = InodeAt(path);
@@ -157,7 +151,8 @@ TEST(LockFile, AWaitThatEndsLeavesTheTurnWithItsHolder)
 
 TEST(LockFile, ABoundedWaitEndsAtItsDeadlineOrWhenItsJobIsToStop)
 {
-    const std::string path = NewFolder() + "/turn";
+    const cTempFolder folder;
+    const std::string path = folder / "turn";
     {
         // Each hand-over shows the waiter a new file to wait for; none starts its wait again.
         const cOtherHolder holders(path, true);
@@ -178,7 +173,8 @@ TEST(LockFile, ABoundedWaitEndsAtItsDeadlineOrWhenItsJobIsToStop)
 // Processes that all meet something planted at the path throw it away one at a time, and each takes the turn alone.
 TEST(LockFile, ProcessesThatMeetAPlantedFileStillTakeTurns)
 {
-    const std::string folder = NewFolder(), path = folder + "/turn", log = folder + "/log";
+    const cTempFolder folder;
+    const std::string path = folder / "turn", log = folder / "log";
     constexpr int kRounds = 30, kProcesses = 4;
     for (int round = 0; round < kRounds; ++round) {
         // Open to others, and so not a lock file of ours.

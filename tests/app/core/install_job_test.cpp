@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sanitizer/asan_interface.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,17 @@ struct cCancelledInstall : cJob, cInstallListener {
     cInstallContext& context;
     int cancelledStep;
 };
+
+// What a turn's file is while it is held.
+bool IsRootsEmptyOwnerOnlyFile(const std::string& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return false;
+    const bool emptyFile = S_ISREG(status.st_mode) && status.st_size == 0;
+    const bool ownerOnly = (status.st_mode & 07777) == 0600;
+    return emptyFile && ownerOnly && status.st_uid == 0;
+}
 
 } // namespace
 
@@ -224,7 +236,7 @@ TEST(PackageTurn, IsHeldBackOnlyByAProcessOfTheSameUser)
             RunTool(planted + path);
             cPackageTurn turn;
             EXPECT_EQ(turn.Take("turned", 0), Taken) << planted;
-            EXPECT_EQ(RunTool("stat -c %a:%U:%F " + path), "600:root:regular empty file\n") << planted;
+            EXPECT_TRUE(IsRootsEmptyOwnerOnlyFile(path)) << planted;
             turn.Release();
             EXPECT_EQ(GetPathType(path.c_str()), ePathType::None) << planted;
         }

@@ -1,0 +1,34 @@
+"""The machine that each test starts from: one on which no pkgdeck is installed, whatever the real machine holds."""
+
+import os
+import pathlib
+
+from harness import PROJECT, SANDBOX_CHANGES, USER_ID, changed_files, install, package_of, patch_program, run
+
+SANDBOX = PROJECT / "tests/support/sandbox"
+SET_SETTING = PROJECT / "tools/set_setting.py"
+INSTALLED = ["/usr/bin/pkgdeck", "/usr/share/pixmaps/pyx-soft-manager.png", "/etc/pyxcfg", "/usr/lib/hello",
+             "/opt/apps/mine", "/usr/share/applications/pyx-hello.desktop",
+             "/usr/share/applications/pyx-software-packages-management.desktop"]
+
+
+def test_a_test_does_not_see_what_pkgdeck_installed_and_recorded_on_the_machine(packager):
+    # As the demo's wizard does for root; the program lies where a test in a sandbox of this one still finds it.
+    example = patch_program("/var/tmp/setup", package_of(packager.example()))
+    assert install(example) == 0
+    first_install = changed_files() - {"/var/tmp/setup"}
+    run("/usr/bin/python3", SET_SETTING, "installer/update_url", "https://127.0.0.1:9/", check=True)
+    # And an ordinary user's own install, recorded in their home.
+    home, apps = pathlib.Path("/home/someone"), pathlib.Path("/opt/apps")
+    for folder in home, apps:
+        folder.mkdir()
+        os.chown(folder, USER_ID, USER_ID)
+    user = ["setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={home}"]
+    assert install(packager.silent({"a": "1"}, codename="mine", target=apps / "mine"), user) == 0
+    assert all(os.path.lexists(path) for path in INSTALLED)
+
+    # A test that ran on this machine now.
+    test = 'for path in "$@"; do [ ! -e "$path" ] || echo "$path"; done; /var/tmp/setup silent >/dev/null && "$0"'
+    result = run(SANDBOX, "sh", "-c", test, SANDBOX_CHANGES, *INSTALLED)
+    assert result.returncode == 0, result.stderr
+    assert set(result.stdout.splitlines()) == first_install
