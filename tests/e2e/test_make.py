@@ -164,7 +164,7 @@ def test_script_says_where_its_copy_could_not_be_written(packager):
     assert result.returncode == 1
     assert re.search(r"^Cannot write the copy of Package Deck to /tmp/pkgdeck\.\w{10}/pkgdeck\. Make room in /tmp",
                      result.stdout, re.M), result.stdout
-    assert "vendor" not in result.stdout and not list(pathlib.Path("/tmp").iterdir())
+    assert "vendor" not in result.stdout and not list(pathlib.Path("/tmp").glob("pkgdeck.*"))
 
 
 def bilevel_png(width, height):
