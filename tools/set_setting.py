@@ -5,12 +5,15 @@ Stores a text setting, such as installer/update_url, for the whole machine or in
 Run it while pkgdeck is not running.
 """
 import io
+import os
 import pathlib
+import stat
 import struct
 import sys
 
 MAGIC = b"PYXC"
 CHILD, END = b"\1", b"\0"
+NEW_FILE_MODE = 0o644
 
 
 class Node:
@@ -44,10 +47,27 @@ def main(key, text, folder="/etc/pyxcfg/pyx"):
         node = node.child(name.encode())
     node.value = text.encode()
 
-    path.parent.mkdir(parents=True, exist_ok=True)
+    make_public_folders(path.parent)
+    # The file keeps its owner and mode whatever the umask: a store that only root may read is of no use to the users.
+    kept = path.stat() if path.exists() else None
     replacement = path.with_name(f".~{file_name}.set")
-    replacement.write_bytes(MAGIC + root.encode())
+    replacement.unlink(missing_ok=True)
+    descriptor = os.open(replacement, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600)
+    with os.fdopen(descriptor, "wb") as file:
+        file.write(MAGIC + root.encode())
+        if kept:
+            os.fchown(file.fileno(), kept.st_uid, kept.st_gid)
+        os.fchmod(file.fileno(), stat.S_IMODE(kept.st_mode) if kept else NEW_FILE_MODE)
     replacement.replace(path)
+
+
+def make_public_folders(folder):
+    """With the parents that are missing, each open to every user."""
+    if folder.exists():
+        return
+    make_public_folders(folder.parent)
+    folder.mkdir()
+    folder.chmod(0o755)
 
 
 if __name__ == "__main__":

@@ -33,6 +33,18 @@ give_up() {
     exit 1
 }
 
+# $1 is where the copy was to go.
+cannot_write() {
+    echo "Cannot write the copy of Package Deck to $1. Make room in /tmp and try again."
+    exit 1
+}
+
+# Only a file that is cut short is the vendor's fault. The numbers have leading zeros, which $(( )) takes for octal.
+# shellcheck disable=SC2003
+holds_build() {
+    [ "$(wc -c <"$this_path")" -ge "$(expr \( "$src_pos" + "$src_count" \) \* 32)" ]
+}
+
 # The first form is much faster, but not every dd knows it.
 # shellcheck disable=SC2003
 unpack() {
@@ -47,9 +59,12 @@ quote() {
 }
 
 echo "Unpacking package deck..."
-work_dir=$(mktemp -d /tmp/pkgdeck.XXXXXXXXXX) || give_up
+work_dir=$(mktemp -d /tmp/pkgdeck.XXXXXXXXXX) || cannot_write /tmp
 program=$work_dir/pkgdeck
-unpack 2>/dev/null || give_up
+if ! unpack 2>/dev/null; then
+    holds_build || give_up
+    cannot_write "$program"
+fi
 if ! chmod +x "$program"; then
     echo "Failed setting permissions on Package Deck"
     give_up

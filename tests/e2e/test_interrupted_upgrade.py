@@ -1,14 +1,17 @@
 """An upgrade that fails or is killed at any point reports no false success, and the next run finishes it."""
 
 import collections
+import contextlib
+import os
 import pathlib
 import re
 import shutil
 
 import pytest
 
+from desktop import answer, contains, eventually, exit_code, read_window, start
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, mount_empty, packed_version, read_record, read_tree,
-                     recorded_files, run)
+                     recorded_files, run, write_tree)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
@@ -61,7 +64,7 @@ def test_new_contents_are_synced_before_any_old_file_moves(packager, new):
     assert install(second, ["strace", "-o", "/dev/null", "-e", "inject=syncfs:error=EIO"]) == 6
     assert read_tree(TOOL) == OLD
     trace = run("strace", "-e", "trace=syncfs,rename", second, "silent", check=True).stderr
-    assert trace.count("syncfs(") == 1 and trace.index("syncfs(") < trace.index("rename(")
+    assert trace.count("syncfs(") == 1 and trace.index("syncfs(") < trace.index(f'rename("{TOOL}/')
 
 
 def test_a_full_disk_leaves_the_old_version(packager):
@@ -73,3 +76,145 @@ def test_a_full_disk_leaves_the_old_version(packager):
     run("mount", "-o", "remount,size=1m", "/opt", check=True)
     assert install(second) == 0
     assert_upgraded("full disk")
+
+
+
+# Each operation that may come after a kill ends with one version of the package or with none.
+NEWER = {"a": "newer a", "added/e": "e", "f": "f"}
+VERSIONS = {packed_version(1, 0): OLD, packed_version(2, 0): NEW, packed_version(3, 0): NEWER}
+ASK_UNINSTALL = "Are you sure you want to remove this package"
+SUCCESS = "The package was successfully uninstalled"
+ASK_LANGUAGE = "Select setup language"
+NOT_INSTALLED = "The specified package is not installed"
+
+
+@pytest.fixture
+def versions(packager):
+    return [packager.silent(files, version=f"{number}.0", target=TOOL) for number, files in
+            enumerate([OLD, NEW, NEWER], 1)]
+
+
+def one_shown(*texts):
+    """The first of the texts that the front window shows, or None."""
+    seen = read_window()
+    return next((text for text in texts if contains(seen, text)), None)
+
+
+def uninstall_by_hand(launcher=(), confirmed=True):
+    """As a person would, through the confirmation and the result, keeping the manager; gives the exit code."""
+    process = start(*launcher, PKGDECK, "uninstall", "tool")
+    if not confirmed:
+        answer(ASK_UNINSTALL)
+        return exit_code(process)
+    # An uninstall that finishes one which was cut short has been confirmed already. Once the record is gone, nothing
+    # tells the package's language.
+    shown = lambda: one_shown(ASK_LANGUAGE, ASK_UNINSTALL, SUCCESS, NOT_INSTALLED)
+    if eventually(shown, lambda: f"read {read_window()!r}") == ASK_LANGUAGE:
+        answer(ASK_LANGUAGE)
+    if eventually(shown, lambda: f"read {read_window()!r}") == NOT_INSTALLED:
+        answer(NOT_INSTALLED)
+        return exit_code(process)
+    if eventually(shown, lambda: f"read {read_window()!r}") == ASK_UNINSTALL:
+        answer(ASK_UNINSTALL)
+    answer(SUCCESS)
+    answer("Are you sure you want to remove Package Deck", "Escape")
+    return exit_code(process)
+
+
+def the_version_left(case):
+    """Exactly the files of the recorded version, with nothing beside them, and a record that lists just those."""
+    record = read_record("tool") or read_record("tool", USER_SETTINGS)
+    files = read_tree(TOOL) if TOOL.exists() else {}
+    if not record:
+        assert files == {}, case
+        return None
+    assert files == VERSIONS[record["ver"]], case
+    assert sorted(recorded_files(record)) == sorted(str(TOOL / name) for name in files), case
+    return record["ver"]
+
+
+def count_calls(trace, calls):
+    """As (call, count) pairs, one for each such call in the trace."""
+    counts = collections.Counter(match[1] for match in re.finditer(r"^(?:\[pid +\d+\] |\d+ +)?(\w+)\(", trace, re.M))
+    return [(call, when) for call in calls for when in range(1, counts[call] + 1)]
+
+
+def upgrade_kill_points(versions):
+    start_from(versions[0])
+    return count_calls(run("strace", "-e", "trace=rename,unlink", versions[1], "silent").stderr, ["rename", "unlink"])
+
+
+def uninstall_kill_points(versions):
+    start_from(versions[0])
+    trace = pathlib.Path("/tmp/uninstall.trace")
+    assert uninstall_by_hand(["strace", "-f", "-o", trace, "-e", "trace=rename,unlink"]) == 0
+    return count_calls(trace.read_text(), ["rename", "unlink"])
+
+
+def killed_upgrade(versions, call, when):
+    assert install(versions[1], ["strace", "-o", "/dev/null", "-e", f"inject={call}:signal=KILL:when={when}"]) == -9
+
+
+def killed_uninstall(versions, call, when):
+    killer = ["strace", "-f", "-o", "/dev/null", "-e", f"inject={call}:signal=KILL:when={when}"]
+    assert uninstall_by_hand(killer, confirmed=False) == -9
+
+
+# The exit codes that a follower may give, and what each leaves installed. 12 says that the version is in place
+# already, 4 that a newer one is, and an uninstall's 1 that the package is not installed (a kill after it had gone).
+FOLLOWERS = {
+    "uninstall": lambda versions: (uninstall_by_hand(), {0: None, 1: None}),
+    "older": lambda versions: (install(versions[0]), {0: 1, 12: 1, 4: 2}),
+    "same": lambda versions: (install(versions[1]), {0: 2, 12: 2}),
+    "newer": lambda versions: (install(versions[2]), {0: 3}),
+}
+
+
+@pytest.mark.parametrize("follower", FOLLOWERS)
+@pytest.mark.parametrize("killed", ["upgrade", "uninstall"])
+def test_what_runs_after_a_kill_first_finishes_or_undoes_it(versions, killed, follower):
+    points, kill = {"upgrade": (upgrade_kill_points, killed_upgrade),
+                    "uninstall": (uninstall_kill_points, killed_uninstall)}[killed]
+    table = points(versions)
+    assert {call for call, _ in table} == {"rename", "unlink"}
+    for call, when in table:
+        case = f"{killed} killed at {call} {when}, then {follower}"
+        start_from(versions[0])
+        kill(versions, call, when)
+        code, outcomes = FOLLOWERS[follower](versions)
+        assert code in outcomes, f"{case}: exit {code}"
+        expected = outcomes[code] and packed_version(outcomes[code], 0)
+        assert the_version_left(case) == expected, case
+
+
+def fill_up(folder):
+    """Moves the folder onto a small file system of its own, with what it holds, and fills that up."""
+    kept = {path.name: path.read_bytes() for path in folder.iterdir()}
+    mount_empty(folder, "-o", "size=64k")
+    write_tree(folder, kept)
+    filler = os.open(folder / ".filler", os.O_WRONLY | os.O_CREAT)
+    with contextlib.suppress(OSError):
+        while os.write(filler, bytes(4096)):
+            pass
+    os.close(filler)
+
+
+@pytest.mark.parametrize("store", ["read-only", "full"])
+def test_a_shared_store_that_cannot_take_the_record_stops_the_upgrade_first(packager, store):
+    start_from(packager.silent(OLD, target=TOOL))
+    if store == "read-only":
+        run("mount", "--bind", SHARED_SETTINGS, SHARED_SETTINGS, check=True)
+        run("mount", "-o", "remount,bind,ro", SHARED_SETTINGS, check=True)
+    else:
+        fill_up(SHARED_SETTINGS)
+    assert install(packager.silent(NEW, version="2.0", target=TOOL)) == 8
+    assert read_tree(TOOL) == OLD and read_record("tool")["ver"] == packed_version(1, 0)
+    assert not read_record("tool", USER_SETTINGS)
+
+
+def test_a_failed_save_of_a_shared_record_leaves_no_second_one(packager):
+    start_from(packager.silent(OLD, target=TOOL))
+    failing = ["strace", "-o", "/dev/null", "-P", SHARED_SETTINGS / ".~install.new", "-e", "trace=rename",
+               "-e", "inject=rename:error=EIO"]
+    assert install(packager.silent(NEW, version="2.0", target=TOOL), failing) == 11
+    assert not read_record("tool", USER_SETTINGS)

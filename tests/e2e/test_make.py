@@ -2,6 +2,7 @@
 
 import os
 import pathlib
+import re
 import shlex
 import shutil
 import struct
@@ -10,7 +11,7 @@ import zlib
 
 import pytest
 
-from harness import PKGDECK, PKGDECK_I386, PROJECT, RUN_I386, as_user, header_fields, package_of, run
+from harness import PKGDECK, PKGDECK_I386, PROJECT, RUN_I386, as_user, header_fields, mount_empty, package_of, run
 
 sys.path.append(str(PROJECT / "tests/package"))
 import package_format  # noqa: E402
@@ -153,6 +154,17 @@ def test_script_runs_the_native_build_and_refuses_a_cut_file(packager, fake_prog
     os.truncate(installer, 100_000)
     result = start(installer, user=as_user())
     assert result.returncode == 1 and result.stdout.endswith("Re-download package from the vendor!\n")
+
+
+def test_script_says_where_its_copy_could_not_be_written(packager):
+    installer = pathlib.Path("/opt/tool.run")
+    shutil.copy(packager.installer({"a": "1"}), installer)
+    mount_empty("/tmp", "-o", "size=1m")
+    result = run("sh", installer)
+    assert result.returncode == 1
+    assert re.search(r"^Cannot write the copy of Package Deck to /tmp/pkgdeck\.\w{10}/pkgdeck\. Make room in /tmp",
+                     result.stdout, re.M), result.stdout
+    assert "vendor" not in result.stdout and not list(pathlib.Path("/tmp").glob("pkgdeck.*"))
 
 
 def bilevel_png(width, height):

@@ -127,6 +127,28 @@ def test_an_ordinary_user_gets_a_record_of_their_own(packager):
     assert install(packager.silent({"a": "1"}, codename="other", target=USER_HOME / "other"), user) == 11
 
 
+def test_a_strict_umask_leaves_what_root_writes_open_to_every_user(packager):
+    """sudo passes the user's umask on."""
+    strictly = ["sh", "-c", 'umask 077; exec "$0" "$@"']
+    target = pathlib.Path("/opt/tool")
+    program = packager.silent({"share/doc/readme": "r"}, target=target, more='"run" = $pgm "bin/run", 755',
+                              sources={"run": "#!/bin/sh\necho works\n"})
+    assert install(program, strictly) == 0
+    folders = [target, *(path for path in target.rglob("*") if path.is_dir()), SHARED_SETTINGS.parent, SHARED_SETTINGS]
+    assert {str(folder): mode_of(folder) for folder in folders} == {str(folder): 0o755 for folder in folders}
+    assert mode_of(target / "share/doc/readme") == 0o664
+    assert run(*as_user(), target / "bin/run").stdout == "works\n"
+    assert all(mode_of(path) & 0o004 for path in SHARED_SETTINGS.iterdir())
+
+    # The tool for settings keeps a file's mode, and makes a new store that all may read.
+    kept = mode_of(SHARED_SETTINGS / "installer")
+    run(*strictly, PROJECT / "tools/set_setting.py", "installer/temp", "/tmp", check=True)
+    assert mode_of(SHARED_SETTINGS / "installer") == kept
+    run(*strictly, PROJECT / "tools/set_setting.py", "installer/temp", "/tmp", "/tmp/new/store", check=True)
+    assert [mode_of(path) for path in map(pathlib.Path, ["/tmp/new", "/tmp/new/store", "/tmp/new/store/installer"])] == \
+        [0o755, 0o755, 0o644]
+
+
 def test_scripts_get_the_folder_as_one_argument_and_cannot_fail_the_install(packager):
     target = "/opt/a b; $(c)"
     scripts = {"pre": 'test -e "$1" || echo "$# $1 $(stat -c %a "${0%/*}")"; kill -9 $$', "post": '#!/bin/sh\ncat "$1/a"; exit 3'}

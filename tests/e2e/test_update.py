@@ -5,11 +5,12 @@ import io
 import os
 import pathlib
 import tarfile
+import time
 
 import pytest
 
 from desktop import accept_licence, answer, click, eventually, exit_code, press, see, start, xdotool
-from harness import (MANAGER, SCRIPT_GATE, install, packed_version, read_record, read_settings, read_tree,
+from harness import (MANAGER, PROJECT, SCRIPT_GATE, as_user, install, packed_version, read_record, read_settings, read_tree,
                      release_scripts, run, write_tree)
 from update_server import BEFORE_NETWORK_TIME_OUT, TRICKLE, UpdateServer, reply
 
@@ -132,10 +133,37 @@ def test_cut_download_after_a_redirect_is_retried_and_unpacked_privately(server)
     eventually(lambda: not folder.exists())
 
 
+def test_the_download_replaces_a_file_of_another_user_and_never_writes_into_it(server):
+    # Every user may write in the folder, and no sticky bit keeps one from replacing another's file.
+    folder = pathlib.Path("/tmp/shared")
+    folder.mkdir()
+    folder.chmod(0o777)
+    run(PROJECT / "tools/set_setting.py", "installer/temp", str(folder), pathlib.Path.home() / ".pyx", check=True)
+    whole = archive()
+    server.replies["/tool.tar"] = reply(whole)
+    planted = folder / "tool.tar"
+    run(*as_user(), "sh", "-c", f"umask 0; echo mine >{planted}", check=True)
+    with planted.open("rb") as kept_open:  # as that user would keep it
+        updater = start(MANAGER, "update", "tool", "quite")
+        answer(OFFER)
+        answer("All files")
+        answer("overwrite the existing file")
+        assert exit_code(updater) == 0
+        eventually(STARTED.exists)
+        assert kept_open.read() == b"mine\n"
+    assert (planted.stat().st_uid, planted.read_bytes()) == (0, whole)
+    assert sorted(folder.iterdir()) == [planted]
+
+
 def test_an_update_removes_what_earlier_ones_left(server):
-    """Folders whose keeper has gone; another user's, and a link to a folder elsewhere, stay."""
+    """Folders whose keeper has gone, and others once they are a day old; another user's, a link to a folder elsewhere,
+    and one that may still be in use without a keeper, stay."""
     server.replies["/tool.tar"] = reply(archive())
-    write_tree("/tmp/pyxsopkg-left", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-kept-left", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-in-use", {"contents/setup": SCRIPT})
+    write_tree("/tmp/pyxsopkg-forgotten", {"contents/setup": SCRIPT})
+    two_days_ago = time.time() - 2 * 24 * 60 * 60
+    os.utime("/tmp/pyxsopkg-forgotten", (two_days_ago, two_days_ago))
     others = pathlib.Path("/tmp/pyxsopkg-others")
     others.mkdir()
     os.chown(others, 1234, 1234)
@@ -147,7 +175,7 @@ def test_an_update_removes_what_earlier_ones_left(server):
     assert exit_code(updater) == 0
     eventually(STARTED.exists)
     # Its own folder goes too, once the installer has ended.
-    stay = ["/tmp/pyxsopkg-link", str(others)]
+    stay = ["/tmp/pyxsopkg-in-use", "/tmp/pyxsopkg-link", str(others)]
     eventually(lambda: sorted(glob.glob(PRIVATE_FOLDERS)) == stay, lambda: f"left: {glob.glob(PRIVATE_FOLDERS)}")
     assert read_tree(elsewhere) == {"kept": "x"}
 

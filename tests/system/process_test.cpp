@@ -1,16 +1,21 @@
 #include "support/files.h"
 #include "support/tools.h"
+#include "system/files/file_system.h"
 #include "system/process/command_line.h"
 #include "system/process/con_process.h"
 #include "system/process/desktop_open.h"
+#include "system/process/folder_keeper.h"
 #include "system/threads/job.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -193,4 +198,38 @@ TEST_F(Desktop, RunsCommandsButNeverLinks)
     EXPECT_FALSE(OpenWithDesktop("\"app x") || OpenWithDesktop("") || OpenLinkWithDesktop("--help"));
     EXPECT_TRUE(OpenWithDesktop("/bin/true"));
     EXPECT_EQ(TakeLog(), "");
+}
+
+// A cleanup that runs while another update makes its folder never takes that folder, locked or not yet; a folder that
+// no keeper holds goes at once when it is a kept one, and otherwise only once it is old.
+TEST(FolderKeeper, ACleanupTakesNoFolderThatMayBeInUse)
+{
+    const cTempFolder parent;
+    std::atomic<bool> done = false;
+    std::thread cleaner([&] {
+        while (!done)
+            RemoveUnkeptFolders(parent.Path().c_str(), "p-");
+    });
+    int lost = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string folder;
+        cSafeFD lock;
+        ASSERT_TRUE(MakeKeptFolder(parent.Path().c_str(), "p-", folder, lock));
+        lost += GetPathType(folder.c_str()) != ePathType::Directory;
+        DeleteTree(folder.c_str(), false);
+    }
+    done = true;
+    cleaner.join();
+    EXPECT_EQ(lost, 0);
+
+    const std::string kept = parent / "p-kept-left", young = parent / "p-left", old = parent / "p-old";
+    for (const std::string& folder : {kept, young, old})
+        ASSERT_TRUE(MakeDirectory(folder.c_str()));
+    const time_t then = time(nullptr) - kAgeOfForgottenFolders - 60;
+    const timespec longAgo[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, old.c_str(), longAgo, 0), 0);
+    RemoveUnkeptFolders(parent.Path().c_str(), "p-");
+    EXPECT_EQ(GetPathType(kept.c_str()), ePathType::None);
+    EXPECT_EQ(GetPathType(young.c_str()), ePathType::Directory);
+    EXPECT_EQ(GetPathType(old.c_str()), ePathType::None);
 }

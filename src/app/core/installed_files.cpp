@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr mode_t kPublicFolderPermissions = 0755;
+
 // A standard folder is one of these, or one of kStandardNames in one of these.
 constexpr std::string_view kStandardParents[] = {"",           "/etc", "/usr", "/usr/local", "/usr/local/share",
                                                  "/usr/share", "/var"};
@@ -65,6 +67,29 @@ void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
     }
 }
 
+// Another install may make one of these folders at the same time: it is ours only if our own call made it. Each that we
+// make gets the same mode whatever the umask, as the programs in it are for every user.
+bool MakeFolderTree(const std::string& folder, _chainlist<_guardchar<char>>* made)
+{
+    std::vector<std::string> missing;
+    for (std::string next = folder; GetOwnPathType(next.c_str()) == ePathType::None;) {
+        missing.push_back(next);
+        if (!CutToParent(next))
+            break;
+    }
+    for (auto missingFolder = missing.rbegin(); missingFolder != missing.rend(); ++missingFolder) {
+        const char* const path = missingFolder->c_str();
+        if (MakeNewDirectory(path)) {
+            chmod(path, kPublicFolderPermissions);
+            if (made)
+                made->Append(_guardchar<char>(path));
+        } else if (GetPathType(path) != ePathType::Directory) {
+            return false;
+        }
+    }
+    return GetPathType(folder.c_str()) == ePathType::Directory;
+}
+
 } // namespace
 
 _guardchar<char> TemporaryPathOf(const char* path)
@@ -101,36 +126,19 @@ eCreatable CheckCreatablePath(const char* path)
 
 bool MakeDirectories(const char* path)
 {
-    return MakeDirectoryTree(path);
+    return path && MakeFolderTree(path, nullptr);
 }
 
 bool MakeParentDirectories(const char* path)
 {
     _guardchar<char> folder;
-    return GetParentPath(path, folder) && (folder.IsEmpty() || MakeDirectories(folder.Text()));
+    return GetParentPath(path, folder) && (folder.IsEmpty() || MakeFolderTree(folder.Text(), nullptr));
 }
 
 bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made)
 {
     _guardchar<char> parent;
-    if (!GetParentPath(path, parent))
-        return false;
-    if (parent.IsEmpty())
-        return true;
-    std::vector<std::string> missing;
-    for (std::string folder = parent.Text(); GetOwnPathType(folder.c_str()) == ePathType::None;) {
-        missing.push_back(folder);
-        if (!CutToParent(folder))
-            break;
-    }
-    // Another install may make one of these folders at the same time: it is ours only if our own call made it.
-    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        if (MakeNewDirectory(folder->c_str()))
-            made.Append(_guardchar<char>(*folder));
-        else if (GetPathType(folder->c_str()) != ePathType::Directory)
-            return false;
-    }
-    return MakeDirectories(parent.Text());
+    return GetParentPath(path, parent) && (parent.IsEmpty() || MakeFolderTree(parent.Text(), &made));
 }
 
 void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made)

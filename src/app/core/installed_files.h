@@ -30,7 +30,8 @@ enum class eCreatable : int {
 // Judges by the nearest ancestor that exists.
 eCreatable CheckCreatablePath(const char* path);
 
-// Makes the folder with all its parents. An existing path gives whether it is a folder.
+// Makes the folder with all its parents, each open to every user whatever the umask. An existing path gives whether it
+// is a folder.
 bool MakeDirectories(const char* path);
 bool MakeParentDirectories(const char* path);
 // The same, and adds the folders that it makes to `made`, each after its parent.

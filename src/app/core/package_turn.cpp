@@ -26,19 +26,19 @@ const char* TurnFolder()
 }
 
 // The settings store reads no name that begins with ".~".
-constexpr std::string_view kPrefix = ".~", kSuffix = ".install-turn";
+constexpr std::string_view kPrefix = ".~", kTurnSuffix = ".install-turn", kJournalSuffix = ".journal";
 
 // A codename near its longest makes a name longer than a folder takes; that one is named for its digest instead.
-std::string TurnFileName(std::string_view codename)
+std::string SideFileName(std::string_view codename, std::string_view suffix)
 {
-    if (kPrefix.size() + codename.size() + kSuffix.size() <= NAME_MAX)
-        return std::string(kPrefix) + std::string(codename) + std::string(kSuffix);
+    if (kPrefix.size() + codename.size() + kTurnSuffix.size() <= NAME_MAX)
+        return std::string(kPrefix) + std::string(codename) + std::string(suffix);
     unsigned char digest[kSha256Size];
     Sha256Digest(codename.data(), digest, static_cast<uint32_t>(codename.size()));
     std::string name(kPrefix);
     for (const unsigned char byte : digest)
         name += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    return name + std::string(kSuffix);
+    return name + std::string(suffix);
 }
 
 } // namespace
@@ -48,8 +48,12 @@ cLockFile::eTake cPackageTurn::Take(const char* codename, int waitMilliseconds)
     if (!IsValidCodename(codename))
         return cLockFile::eTake::Failed;
     const char* const folder = TurnFolder();
+    m_journalPath.clear();
     if (!folder)
         return cLockFile::eTake::Taken;
-    const _guardchar<char> path = JoinPath(folder, TurnFileName(codename).c_str());
-    return m_lock.TakeWithin(path.Text(), waitMilliseconds);
+    const _guardchar<char> path = JoinPath(folder, SideFileName(codename, kTurnSuffix).c_str());
+    const cLockFile::eTake taken = m_lock.TakeWithin(path.Text(), waitMilliseconds);
+    if (taken == cLockFile::eTake::Taken)
+        m_journalPath = JoinPath(folder, SideFileName(codename, kJournalSuffix).c_str()).Text();
+    return taken;
 }

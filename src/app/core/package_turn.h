@@ -5,6 +5,8 @@
 
 #include "system/io/lock_file.h"
 
+#include <string>
+
 class cPackageTurn
 {
 public:
@@ -17,7 +19,10 @@ public:
     void Release() { m_lock.Release(); }
     bool IsHeld() const { return m_lock.IsHeld(); }
     const char* Path() const { return m_lock.Path(); }
+    // Beside the turn, where the work under it is written down; empty where no record can be kept.
+    const std::string& JournalPath() const { return m_journalPath; }
 
 private:
     cLockFile m_lock;
+    std::string m_journalPath;
 };

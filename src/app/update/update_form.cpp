@@ -13,7 +13,10 @@
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +43,9 @@ enum eText {
 enum eResult { kResultDeclined = 0, kResultStarted = 1 };
 
 constexpr char kDownloadFolderKey[] = "installer/temp";
+// Names that somebody else has taken are passed over, up to this many.
+constexpr unsigned kPartFileAttempts = 100;
+constexpr unsigned kArchivePermissions = 0644;
 constexpr sSize kFormSize{500, 450};
 constexpr int kNotesTitleGap = 10;
 constexpr int kNotesLineStep = 14;
@@ -126,17 +132,26 @@ bool cSoftUpdateInfoForm::OnInstall()
     return true;
 }
 
+// The download goes into a file that this process alone has made, beside the chosen name, and takes that name only once
+// it is whole. A file that somebody else has put at the chosen name, or at the new one, is never opened for writing.
 bool cSoftUpdateInfoForm::DownloadAndStart()
 {
     _guardchar<char> path;
     if (!ChooseArchivePath(path))
         return false;
     cFileIO archive;
-    if (!archive.Create(path.Text(), kFileReadWrite))
+    std::string partPath;
+    if (!CreatePartFile(path.Text(), archive, partPath))
         return Fail(kTextCannotCreate);
     bool verified = false;
-    if (!Download(archive, verified))
+    if (!Download(archive, verified)) {
+        RemoveFile(partPath.c_str());
         return false;
+    }
+    if (!RenameFile(partPath.c_str(), path.Text())) {
+        RemoveFile(partPath.c_str());
+        return Fail(kTextCannotWrite);
+    }
     // An update has no signature: only the servers' certificates vouch for the program, which may run as root.
     return (verified && StartInstallerFromArchive(archive)) || Fail(kTextCannotStart);
 }
@@ -161,6 +176,18 @@ bool cSoftUpdateInfoForm::ChooseArchivePath(_guardchar<char>& path)
         settings.SaveAll();
     // A dangling link counts too, as the file would be created where it points.
     return GetOwnPathType(path.Text()) == ePathType::None || AskConfirmWarning(this, GetString(kTextOverwrite));
+}
+
+bool cSoftUpdateInfoForm::CreatePartFile(const char* path, cFileIO& file, std::string& partPath)
+{
+    for (unsigned attempt = 0; attempt < kPartFileAttempts; ++attempt) {
+        partPath = std::string(path) + '.' + std::to_string(getpid()) + '-' + std::to_string(attempt) + ".part";
+        if (file.CreateExclusive(partPath.c_str(), kFileReadWrite, kArchivePermissions))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool cSoftUpdateInfoForm::Download(cFileIO& archive, bool& verified)

@@ -8,6 +8,8 @@
 #include "toolkit/widgets/custom_form.h"
 #include "toolkit/widgets/link_element.h"
 
+#include <string>
+
 class cFileIO;
 
 struct sUpdateInfo {
@@ -36,6 +38,7 @@ private:
     // These three tell the user why they fail, unless that was the user's choice.
     bool DownloadAndStart();
     bool ChooseArchivePath(_guardchar<char>& path);
+    static bool CreatePartFile(const char* path, cFileIO& file, std::string& partPath);
     bool Download(cFileIO& archive, bool& verified);
     bool Fail(int textId);
 

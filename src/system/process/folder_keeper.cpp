@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -26,6 +27,15 @@ constexpr unsigned kEarlyFailureMs = 10;
 
 // What the keeper reports once the program has ended.
 constexpr char kEndedWell = 0, kEndedBadly = 1;
+
+// After the prefix: a folder that its keeper holds, and one that is not yet locked.
+constexpr char kKeptInfix[] = "kept-", kNewInfix[] = "new-";
+
+// No entry made or removed for so long that no program of ours can still be at work in it.
+bool IsForgotten(const struct stat& status)
+{
+    return time(nullptr) - status.st_mtime > kAgeOfForgottenFolders;
+}
 
 bool LockFolder(int folder)
 {
@@ -73,15 +83,18 @@ bool HasEndedBadly(int endReport)
 
 } // namespace
 
-bool MakeKeptFolder(char* pattern, cSafeFD& lock)
+bool MakeKeptFolder(const char* parent, const char* prefix, std::string& folder, cSafeFD& lock)
 {
-    if (!mkdtemp(pattern))
+    std::string made = std::string(parent) + '/' + prefix + kNewInfix + "XXXXXX";
+    if (!mkdtemp(made.data()))
         return false;
-    lock.Attach(AboveStandardStreams(open(pattern, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
-    if (lock.IsValid() && LockFolder(lock.Get()))
+    folder = std::string(parent) + '/' + prefix + kKeptInfix + made.substr(made.size() - 6);
+    lock.Attach(AboveStandardStreams(open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+    if (lock.IsValid() && LockFolder(lock.Get()) &&
+        renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     lock.Reset();
-    DeleteTree(pattern, true);
+    DeleteTree(made.c_str(), true);
     return false;
 }
 
@@ -127,7 +140,8 @@ void RemoveUnkeptFolders(const char* parent, const char* prefix)
         struct stat status = {};
         if (!folder.IsValid() || fstat(folder.Get(), &status) != 0 || status.st_uid != geteuid())
             continue;
-        if (LockFolder(folder.Get()))
+        const bool kept = std::strncmp(name + prefixLength, kKeptInfix, std::strlen(kKeptInfix)) == 0;
+        if ((kept || IsForgotten(status)) && LockFolder(folder.Get()))
             DeleteTree(JoinPath(parent, name).Text(), true);
     }
 }

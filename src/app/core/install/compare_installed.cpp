@@ -1,11 +1,14 @@
 // Compares a package with its installed version and with what lies at its target paths. Nothing is changed on disk.
+#include "app/core/app_settings.h"
 #include "app/core/install/install_context.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/interrupted_work.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
+#include "system/settings/full_config.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +87,23 @@ eStartResult CheckNewTarget(const sVUZUVInstallItem& item, _guardchar<char>& pas
     return digest == item.digest ? Ready : ForeignFile;
 }
 
+// Whether that many bytes can be written beside the records, by a file that is removed again.
+bool HasRoomFor(const std::string& path, uint64_t bytes)
+{
+    // Only the holder of the package's turn uses this name, so what has it now was left by an interruption.
+    RemoveFile(path.c_str());
+    cFileIO file;
+    if (!file.CreateExclusive(path.c_str(), kFileWrite, S_IRUSR | S_IWUSR))
+        return false;
+    static constexpr char kZeros[65536] = {};
+    bool written = true;
+    for (uint64_t left = bytes; written && left > 0; left -= std::min<uint64_t>(left, sizeof kZeros))
+        written = file.WriteExact(kZeros, static_cast<uint32_t>(std::min<uint64_t>(left, sizeof kZeros)));
+    written = written && file.CloseChecked();
+    RemoveFile(path.c_str());
+    return written;
+}
+
 bool HasLeftovers(const char* path)
 {
     return GetPathType(TemporaryPathOf(path).text) == ePathType::File ||
@@ -126,13 +146,44 @@ eStartResult cInstallContext::TakeTurn()
         return Ready;
     switch (turn.Take(codename.text)) {
     case cLockFile::eTake::Taken:
-        return Ready;
+        if (FinishInterruptedWork(turn, codename.text) != eInterruptedWork::Failed)
+            return Ready;
+        failurePath = turn.JournalPath().c_str();
+        return CannotWrite;
     case cLockFile::eTake::Busy:
         return InstallUnderWay;
     default:
         failurePath = turn.Path();
         return CannotWrite;
     }
+}
+
+// A record in the shared store is replaced there or not at all: one saved in the user's store instead would disagree
+// with it. So the shared store must take the new one before any file changes.
+eStartResult cInstallContext::CheckRecordStore(const cInstalledRecord& record)
+{
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(AppSettings());
+    if (!both || !both->GetSharedConfig().Exists(record.BaseKey()))
+        return Ready;
+    const char* const folder = both->GetSharedConfig().Folder();
+    if (access(folder, W_OK) == 0 && HasRoomFor(turn.JournalPath() + ".room", RecordSizeBound(folder)))
+        return Ready;
+    failurePath = folder;
+    return CannotWrite;
+}
+
+// What a save of the records may need at most: the old file and the new record, which lists every file, in the two
+// forms in which a save and the journal hold them.
+uint64_t cInstallContext::RecordSizeBound(const char* folder) const
+{
+    constexpr uint64_t kFieldsOfAFile = 32, kOtherFields = 4096;
+    struct stat status;
+    uint64_t bound = kOtherFields;
+    if (stat(JoinPath(folder, kRecordsKey).Text(), &status) == 0)
+        bound += status.st_size;
+    for (const sVUZUVInstallItem& item : installItems)
+        bound += 2 * (item.target.View().size() + kFieldsOfAFile);
+    return bound;
 }
 
 eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)
@@ -148,7 +199,9 @@ eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)
         result = ReadPreviousShortcuts(record);
     if (result == Ready)
         result = ChooseTargetFolder(folder.text);
-    return result == Ready && IsUpToDate() ? UpToDate : result;
+    if (result == Ready && IsUpToDate())
+        return UpToDate;
+    return result == Ready ? CheckRecordStore(record) : result;
 }
 
 eStartResult cInstallContext::ReadInstalledFiles(const cInstalledRecord& record)

@@ -1,6 +1,8 @@
 #include "app/core/install/file_passes.h"
 
 #include "app/core/installed_files.h"
+#include "app/core/installed_records.h"
+#include "base/text/date_time.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/io/copy_bytes.h"
@@ -61,6 +63,15 @@ bool SyncFileSystemOf(const char* path)
            syncfs(opened.Descriptor()) == 0;
 }
 
+// The record of this install must tell from the one before it, also when both have the same version.
+uint32_t NewInstallTime(const cInstallContext& context)
+{
+    const auto now = static_cast<uint32_t>(NowSeconds());
+    const cInstalledRecord record(context.codename.text);
+    const auto recorded = record.GetInteger(kInstallTimeField);
+    return recorded == now ? now + 1 : now;
+}
+
 } // namespace
 
 eInstallResult cFilePasses::CheckNamesApart()
@@ -77,7 +88,8 @@ eInstallResult cFilePasses::CheckNamesApart()
 
 eInstallResult cFilePasses::ReplaceFiles()
 {
-    for (auto pass : {&cFilePasses::Recover, &cFilePasses::Unpack, &cFilePasses::BackUp, &cFilePasses::Apply})
+    for (auto pass : {&cFilePasses::Recover, &cFilePasses::WriteDown, &cFilePasses::Unpack, &cFilePasses::BackUp,
+                      &cFilePasses::Apply})
         if (const eInstallResult result = (this->*pass)(); result != Done)
             return result;
     return Done;
@@ -122,6 +134,28 @@ eInstallResult cFilePasses::RecoverItem(const Item& item)
         return Fail(ObjectInTheWay, item.target);
     }
     return Done;
+}
+
+// Whichever operation of the package comes after an interruption finds here what to undo or to finish.
+eInstallResult cFilePasses::WriteDown()
+{
+    sPackageJournal& journal = m_context.journal;
+    journal = sPackageJournal();
+    journal.version = m_context.GetVersion();
+    journal.installTime = NewInstallTime(m_context);
+    journal.folder = m_context.GetTargetFolder();
+    for (const Item& item : m_context.installItems) {
+        const char* const path = item.target.Text();
+        if (!item.unchanged)
+            journal.files.push_back({path, BackupPathOf(path).Text(), GetPathType(path) == ePathType::File});
+    }
+    for (const auto& file : m_context.installedFiles)
+        if (!file.value.seen)
+            journal.dropped.emplace_back(file.value.path.Text());
+    if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
+        return Done;
+    journal = sPackageJournal();
+    return Fail(CannotWrite, _guardchar<char>(m_context.turn.JournalPath().c_str()));
 }
 
 eInstallResult cFilePasses::Unpack()

@@ -7,7 +7,7 @@ class cFileIO;
 
 // The install job's work on the package's files. No file is overwritten in place: all new contents go to "<file>.tmp",
 // then all old files to "<file>.bkp", then the new ones into place. Whatever an interruption leaves of that, the next
-// install repairs by these names.
+// install repairs by these names. Before the first new file is made, the package's journal says what will change.
 class cFilePasses
 {
 public:
@@ -24,6 +24,7 @@ private:
     using Item = sVUZUVInstallItem;
 
     eInstallResult Recover();
+    eInstallResult WriteDown();
     eInstallResult Unpack();
     void RemoveUnpackedFiles() const;
     eInstallResult BackUp();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/install/results.h"
+#include "app/core/package_journal.h"
 #include "app/core/package_turn.h"
 #include "app/core/self/version.h"
 #include "base/ordtree.h"
@@ -67,11 +68,15 @@ public:
     _ordtree<cStrKey, _guardchar<char>> previousShortcuts{kMapDepthLimit};
     _chainlist<_guardchar<char>> newShortcuts;
     cPackageTurn turn;
+    // What the install job has written down before it changes the first file.
+    sPackageJournal journal;
 
 private:
     bool AreNamesValid() const;
     eStartResult TakeTurn();
     eStartResult PrepareUpdate(const cInstalledRecord& record);
+    eStartResult CheckRecordStore(const cInstalledRecord& record);
+    uint64_t RecordSizeBound(const char* folder) const;
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();

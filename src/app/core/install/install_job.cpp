@@ -5,7 +5,11 @@
 #include "app/core/install/install_script.h"
 #include "app/core/install/record_writer.h"
 #include "app/core/installed_files.h"
+#include "app/core/interrupted_work.h"
 #include "package/desktop/desktop_entry.h"
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -18,8 +22,21 @@ void RunScript(const cInstallContext& context, const char* key)
         RunInstallScript(script, folder ? folder : "");
 }
 
+// An interruption from here on undoes the entries too, unless the old version had them.
+void WriteDownNewShortcuts(cInstallContext& context, const std::set<std::string>& previous)
+{
+    for (const _guardchar<char>& path : context.newShortcuts)
+        if (!previous.contains(path.Text()))
+            context.journal.shortcuts.emplace_back(path.Text());
+    if (!context.journal.shortcuts.empty())
+        cJournalFile(context.turn.JournalPath()).Write(context.journal);
+}
+
 void ReplaceMenuEntries(cInstallContext& context)
 {
+    std::set<std::string> previous;
+    for (const auto& shortcut : context.previousShortcuts)
+        previous.insert(shortcut.value.Text());
     _chainlist<sVUZUVMenuItem> items;
     context.GetMenuItems(items);
     context.newShortcuts.Clear();
@@ -37,6 +54,27 @@ void ReplaceMenuEntries(cInstallContext& context)
     }
     for (const auto& shortcut : context.previousShortcuts)
         RemoveFileAndEmptyFolders(shortcut.value.text);
+    WriteDownNewShortcuts(context, previous);
+}
+
+// What an interruption leaves the next operation of the package to undo, a failure undoes at once.
+void Undo(cInstallContext& context)
+{
+    if (UndoInstall(context.journal))
+        cJournalFile(context.turn.JournalPath()).Remove();
+}
+
+// Once the record is saved, whatever happens, the old files go. Those that cannot are listed in the record again.
+bool SaveRecordAndCleanUp(cInstallContext& context, cFilePasses& files, sRecordExtras& extras, cInstallListener& shown)
+{
+    const bool saved = SaveInstalledRecord(context, extras);
+    shown.ShowLastStep();
+    extras.undeletedFiles = files.RemoveDroppedFiles();
+    if (saved && !extras.undeletedFiles.IsEmpty())
+        SaveInstalledRecord(context, extras);
+    files.RemoveBackups();
+    cJournalFile(context.turn.JournalPath()).Remove();
+    return saved;
 }
 
 } // namespace
@@ -54,6 +92,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
         result = files.ReplaceFiles();
     }
     if (result != eInstallResult::Done) {
+        Undo(context);
         context.jobResult = result;
         context.turn.Release();
         return kFailed;
@@ -63,12 +102,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     InstallManager(context.programPath.Text(), shown);
     sRecordExtras extras;
     extras.managerShortcut = ReplaceManagerShortcut(shown.GetManagerEntryName().Text());
-    // Only the old record knows these files, so they go while an interrupted install would still find it.
-    extras.undeletedFiles = files.RemoveDroppedFiles();
-    const bool saved = SaveInstalledRecord(context, extras);
-
-    shown.ShowLastStep();
-    files.RemoveBackups();
+    const bool saved = SaveRecordAndCleanUp(context, files, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();
     context.jobResult = saved ? eInstallResult::Done : eInstallResult::RecordNotSaved;

@@ -95,7 +95,7 @@ void WriteInstalledRecord(const cInstallContext& context, const sRecordExtras& e
     fields.Text(kPublisherUrlField, context.GetPublishUrl());
     if (_guardchar<char> icon; context.GetIconPath(icon) && !icon.IsEmpty())
         fields.Text(kIconField, icon.text);
-    fields.U32(kInstallTimeField, NowSeconds());
+    fields.U32(kInstallTimeField, context.journal.installTime ? context.journal.installTime : NowSeconds());
     fields.List(kRecordedFiles, ListFiles(context, extras));
     fields.List(kRecordedShortcuts, context.newShortcuts);
     WriteLaunchers(context, fields);
@@ -107,12 +107,11 @@ bool SaveInstalledRecord(const cInstallContext& context, const sRecordExtras& ex
     if (!both)
         return AppSettings() && SaveInStore(context, extras, *AppSettings(), true);
 
-    // The other store's record goes only once the new one is safe. A user's own would hide the shared one, key by key.
+    // The other store's record goes only once the new one is safe. A user's own would hide the shared one, key by key,
+    // so a record that the shared store holds is replaced there or not at all.
     const cInstalledRecord record(context.codename.text);
+    const bool sharedHoldsIt = both->GetSharedConfig().Exists(record.BaseKey());
     if (SaveInStore(context, extras, both->GetSharedConfig(), false))
         return record.DeleteFrom(both->GetUserConfig());
-    if (!SaveInStore(context, extras, both->GetUserConfig(), true))
-        return false;
-    record.DeleteFrom(both->GetSharedConfig());
-    return true;
+    return !sharedHoldsIt && SaveInStore(context, extras, both->GetUserConfig(), true);
 }

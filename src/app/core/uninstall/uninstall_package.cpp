@@ -2,64 +2,83 @@
 
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/interrupted_work.h"
 #include "app/core/package_turn.h"
 #include "app/core/uninstall/uninstaller_process.h"
+#include "base/ordtree.h"
+#include "base/str_key.h"
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using enum eUninstallResult;
 
 namespace {
 
-// The files of a package on their way out. Those that are not deleted in the end get their names back.
+// The files of a package on their way out, each with the name that it is moved aside to. Those that are not deleted in
+// the end get their names back.
 class cMovedFiles
 {
 public:
-    ~cMovedFiles()
+    explicit cMovedFiles(const _chainlist<_guardchar<char>>& paths)
     {
-        // Backwards, since one file's backup may have taken the name of an earlier one.
-        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file)
-            MovePath(file->backup.c_str(), file->path.Text());
+        _ordtree<cStrKey, bool> taken;
+        for (const _guardchar<char>& path : paths)
+            m_files.push_back({path.Text(), FreeBackupPath(path.Text(), taken), true});
     }
 
-    bool MoveAside(const _guardchar<char>& path)
+    ~cMovedFiles()
     {
-        if (GetOwnPathType(path.Text()) == ePathType::None)
+        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file)
+            if (m_moved.contains(file->path))
+                MovePath(file->aside.c_str(), file->path.c_str());
+    }
+
+    const std::vector<sPackageJournal::sFile>& Files() const { return m_files; }
+
+    bool MoveAside(const sPackageJournal::sFile& file)
+    {
+        if (GetOwnPathType(file.path.c_str()) == ePathType::None)
             return true;
-        m_files.push_back({path, FreeBackupPath(path.Text())});
-        if (RenameIfWritable(path.Text(), m_files.back().backup.c_str()))
-            return true;
-        m_files.pop_back();
-        return false;
+        if (!RenameIfWritable(file.path.c_str(), file.aside.c_str()))
+            return false;
+        m_moved.insert(file.path);
+        return true;
     }
 
     bool DeleteAll(const char* installFolder)
     {
-        std::erase_if(m_files,
-                      [&](const sFile& file) { return RemoveFileAndEmptyFolders(file.backup.c_str(), installFolder); });
-        return m_files.empty();
+        bool allGone = true;
+        for (const sPackageJournal::sFile& file : m_files) {
+            if (!m_moved.contains(file.path))
+                continue;
+            if (RemoveFileAndEmptyFolders(file.aside.c_str(), installFolder))
+                m_moved.erase(file.path);
+            else
+                allGone = false;
+        }
+        return allGone;
     }
 
 private:
-    struct sFile {
-        _guardchar<char> path;
-        std::string backup;
-    };
-
-    static std::string FreeBackupPath(const char* path)
+    // Neither there now nor taken by an earlier file of the package.
+    static std::string FreeBackupPath(const char* path, _ordtree<cStrKey, bool>& taken)
     {
         const std::string usual = BackupPathOf(path).Text();
         std::string backup = usual;
-        for (int number = 1; GetOwnPathType(backup.c_str()) != ePathType::None; ++number)
+        for (int number = 1; GetOwnPathType(backup.c_str()) != ePathType::None || taken.Contains(backup.c_str());
+             ++number)
             backup = usual + std::to_string(number);
+        taken[backup.c_str()] = true;
         return backup;
     }
 
-    std::vector<sFile> m_files;
+    std::vector<sPackageJournal::sFile> m_files;
+    std::set<std::string> m_moved;
 };
 
 void Unregister(const char* codename)
@@ -100,17 +119,34 @@ eUninstallResult RemoveRegistered(const char* codename, cUninstallListener& list
     return status == 0 ? Removed : UninstallerFailed;
 }
 
-eUninstallResult RemoveRecorded(const cInstalledRecord& record, cUninstallListener& listener)
+// Written down before the first file moves, and again once all have: an interruption before that is undone by the
+// next operation of the package, and one after it finished.
+eUninstallResult RemoveRecorded(const cInstalledRecord& record, const cJournalFile& journalFile,
+                                cUninstallListener& listener)
 {
-    cMovedFiles files;
-    for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
-        while (!files.MoveAside(path))
-            if (!listener.AskToTryAgain(path.Text()))
-                return Cancelled;
-
-    bool allGone = files.DeleteAll(record.GetString(kFolderField).text);
+    cMovedFiles files(record.GetExistingFiles(kRecordedFiles));
+    sPackageJournal journal;
+    journal.work = sPackageJournal::eWork::Uninstall;
+    journal.folder = record.GetString(kFolderField).Text();
+    journal.files = files.Files();
     for (const _guardchar<char>& shortcut : record.GetExistingFiles(kRecordedShortcuts))
-        allGone &= RemoveFileAndEmptyFolders(shortcut.Text());
+        journal.shortcuts.emplace_back(shortcut.Text());
+    if (!journalFile.Write(journal))
+        return Failed;
+
+    for (const sPackageJournal::sFile& file : journal.files) {
+        while (!files.MoveAside(file)) {
+            if (!listener.AskToTryAgain(file.path.c_str()))
+                return Cancelled;
+        }
+    }
+    journal.committed = true;
+    if (!journalFile.Write(journal))
+        return Failed;
+
+    bool allGone = files.DeleteAll(journal.folder.c_str());
+    for (const std::string& shortcut : journal.shortcuts)
+        allGone &= RemoveFileAndEmptyFolders(shortcut.c_str());
     return allGone && record.Delete() ? Removed : Failed;
 }
 
@@ -123,11 +159,24 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
     cPackageTurn turn;
     if (const cLockFile::eTake taken = turn.Take(codename); taken != cLockFile::eTake::Taken)
         return taken == cLockFile::eTake::Busy ? UnderWay : Failed;
+    // The user has asked for the removal that was cut short.
+    switch (FinishInterruptedWork(turn, codename)) {
+    case eInterruptedWork::Failed:
+        return Failed;
+    case eInterruptedWork::Removed:
+        Unregister(codename);
+        return Removed;
+    default:
+        break;
+    }
     const cInstalledRecord record(codename);
     if (!record.Exists())
         return RemoveRegistered(codename, listener);
 
-    const eUninstallResult result = listener.ConfirmRemoval() ? RemoveRecorded(record, listener) : Cancelled;
+    const cJournalFile journal(turn.JournalPath());
+    const eUninstallResult result = listener.ConfirmRemoval() ? RemoveRecorded(record, journal, listener) : Cancelled;
+    // Whatever the outcome, the files are where this uninstall leaves them, and nothing remains to be finished.
+    journal.Remove();
     if (result == Removed)
         Unregister(codename);
     return result;

@@ -6,6 +6,8 @@
 #include "system/process/child_process.h"
 #include "system/process/folder_keeper.h"
 
+#include <string>
+
 namespace {
 
 // Each update unpacks into a folder of its own: another user's installer may still run from theirs.
@@ -40,15 +42,15 @@ bool StartInstallerFromArchive(cFileIO& archive)
 {
     // What an earlier update left, should its keeper have gone before the folder.
     RemoveUnkeptFolders(kFoldersParent, kFolderPrefix);
-    char folder[] = "/tmp/pyxsopkg-XXXXXX";
+    std::string folder;
     cSafeFD lock;
-    if (!MakeKeptFolder(folder, lock))
+    if (!MakeKeptFolder(kFoldersParent, kFolderPrefix, folder, lock))
         return false;
     // An archive's entry for "." changes the mode of the folder that it is unpacked into, so that is an inner one.
-    const auto contents = JoinPath(folder, "contents");
+    const auto contents = JoinPath(folder.c_str(), "contents");
     if (MakeDirectory(contents.Text()) && Unpack(archive, contents.Text()) &&
-        StartFirstProgram(contents.Text(), folder, lock))
+        StartFirstProgram(contents.Text(), folder.c_str(), lock))
         return true;
-    DeleteTree(folder, true);
+    DeleteTree(folder.c_str(), true);
     return false;
 }

@@ -1,0 +1,110 @@
+#include "app/core/interrupted_work.h"
+
+#include "app/core/installed_files.h"
+#include "app/core/installed_records.h"
+#include "app/core/package_turn.h"
+#include "base/ordtree.h"
+#include "base/str_key.h"
+#include "system/files/file_system.h"
+
+#include <ranges>
+
+using enum sPackageJournal::eWork;
+
+namespace {
+
+// Missing is as good as removed; anything but a regular file stays, and fails.
+bool Remove(const std::string& path, const std::string& folder)
+{
+    return RemoveFileAndEmptyFolders(path.c_str(), folder.empty() ? nullptr : folder.c_str());
+}
+
+bool IsFile(const std::string& path)
+{
+    return GetOwnPathType(path.c_str()) == ePathType::File;
+}
+
+bool IsRecordOf(const sPackageJournal& journal, const cInstalledRecord& record)
+{
+    return record.GetInteger(kVersionField) == journal.version &&
+           record.GetInteger(kInstallTimeField) == journal.installTime;
+}
+
+bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& record)
+{
+    bool finished = true;
+    for (const sPackageJournal::sFile& file : journal.files) {
+        finished &= Remove(TemporaryPathOf(file.path.c_str()).Text(), journal.folder);
+        finished &= Remove(file.aside, journal.folder);
+    }
+    // Those that could not be deleted are listed again.
+    _ordtree<cStrKey, bool> listed;
+    for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
+        listed[path.Text()] = true;
+    for (const std::string& path : journal.dropped)
+        if (!listed.Contains(path.c_str()))
+            finished &= Remove(path, journal.folder);
+    return finished;
+}
+
+// Backwards, since one file's backup may have taken the name of an earlier one.
+bool UndoUninstall(const sPackageJournal& journal)
+{
+    bool undone = true;
+    for (const sPackageJournal::sFile& file : std::views::reverse(journal.files))
+        if (IsFile(file.aside) && GetOwnPathType(file.path.c_str()) == ePathType::None)
+            undone &= MovePath(file.aside.c_str(), file.path.c_str());
+    return undone;
+}
+
+bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& record)
+{
+    bool finished = true;
+    for (const sPackageJournal::sFile& file : journal.files)
+        finished &= Remove(file.aside, journal.folder);
+    for (const std::string& shortcut : journal.shortcuts)
+        finished &= Remove(shortcut, "");
+    return finished && record.Delete();
+}
+
+bool Settle(const sPackageJournal& journal, const cInstalledRecord& record)
+{
+    if (journal.work == Uninstall)
+        return journal.committed ? FinishUninstall(journal, record) : UndoUninstall(journal);
+    return IsRecordOf(journal, record) ? FinishInstall(journal, record) : UndoInstall(journal);
+}
+
+} // namespace
+
+bool UndoInstall(const sPackageJournal& journal)
+{
+    bool undone = true;
+    for (const sPackageJournal::sFile& file : std::views::reverse(journal.files)) {
+        undone &= Remove(TemporaryPathOf(file.path.c_str()).Text(), journal.folder);
+        if (IsFile(file.aside))
+            undone &= RenameFile(file.aside.c_str(), file.path.c_str());
+        else if (!file.existed)
+            undone &= Remove(file.path, journal.folder);
+    }
+    for (const std::string& shortcut : journal.shortcuts)
+        undone &= Remove(shortcut, "");
+    return undone;
+}
+
+eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* codename)
+{
+    using enum eInterruptedWork;
+    const cJournalFile file(turn.JournalPath());
+    sPackageJournal journal;
+    switch (file.Read(journal)) {
+    case cJournalFile::eRead::Missing:
+        return None;
+    case cJournalFile::eRead::Unusable:
+        return Failed;
+    case cJournalFile::eRead::Read:
+        break;
+    }
+    if (!Settle(journal, cInstalledRecord(codename)) || !file.Remove())
+        return Failed;
+    return journal.work == Uninstall && journal.committed ? Removed : Settled;
+}

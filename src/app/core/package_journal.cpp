@@ -1,0 +1,193 @@
+#include "app/core/package_journal.h"
+
+#include "system/files/file_system.h"
+#include "system/files/paths.h"
+#include "system/io/file_io.h"
+#include "system/io/safe_fd.h"
+
+#include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Fields end with a zero byte, which no path holds. Every list is preceded by its length.
+constexpr std::string_view kSignature = "pkgdeck journal 1";
+// Far above the journal of any package: a record lists at most this many files.
+constexpr uint64_t kMaxFileSize = 256ull << 20;
+
+class cFieldWriter
+{
+public:
+    void Text(std::string_view text)
+    {
+        m_bytes += text;
+        m_bytes += '\0';
+    }
+    void Number(uint64_t number) { Text(std::to_string(number)); }
+    void List(const std::vector<std::string>& texts)
+    {
+        Number(texts.size());
+        for (const std::string& text : texts)
+            Text(text);
+    }
+    std::string Bytes() && { return std::move(m_bytes); }
+
+private:
+    std::string m_bytes;
+};
+
+class cFieldReader
+{
+public:
+    explicit cFieldReader(std::string_view bytes) : m_rest(bytes) {}
+
+    std::optional<std::string> Text()
+    {
+        const size_t end = m_rest.find('\0');
+        if (end == m_rest.npos)
+            return std::nullopt;
+        std::string text(m_rest.substr(0, end));
+        m_rest.remove_prefix(end + 1);
+        return text;
+    }
+    std::optional<uint64_t> Number(uint64_t limit)
+    {
+        const auto text = Text();
+        uint64_t number = 0;
+        if (!text || text->empty())
+            return std::nullopt;
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+        if (error != std::errc() || end != text->data() + text->size() || number > limit)
+            return std::nullopt;
+        return number;
+    }
+    // Each entry takes at least one byte, which bounds a length before anything is reserved for it.
+    std::optional<uint64_t> Count() { return Number(m_rest.size()); }
+    bool List(std::vector<std::string>& texts)
+    {
+        const auto count = Count();
+        for (uint64_t index = 0; count && index < *count; ++index) {
+            auto text = Text();
+            if (!text)
+                return false;
+            texts.push_back(std::move(*text));
+        }
+        return count.has_value();
+    }
+    bool IsAtEnd() const { return m_rest.empty(); }
+
+private:
+    std::string_view m_rest;
+};
+
+bool SyncFolderOf(const std::string& path)
+{
+    _guardchar<char> parent;
+    if (!GetParentPath(path.c_str(), parent))
+        return false;
+    const std::string folder = parent.IsEmpty() ? "/" : parent.Text();
+    const cSafeFD descriptor(AboveStandardStreams(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    // Some file systems have nothing to do for a folder, and say so with EINVAL.
+    return descriptor.IsValid() && (fsync(descriptor.Get()) == 0 || errno == EINVAL);
+}
+
+} // namespace
+
+std::string EncodeJournal(const sPackageJournal& journal)
+{
+    cFieldWriter fields;
+    fields.Text(kSignature);
+    fields.Number(static_cast<int>(journal.work));
+    fields.Number(journal.version);
+    fields.Number(journal.installTime);
+    fields.Number(journal.committed);
+    fields.Text(journal.folder);
+    fields.Number(journal.files.size());
+    for (const sPackageJournal::sFile& file : journal.files) {
+        fields.Text(file.path);
+        fields.Text(file.aside);
+        fields.Number(file.existed);
+    }
+    fields.List(journal.dropped);
+    fields.List(journal.shortcuts);
+    return std::move(fields).Bytes();
+}
+
+std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
+{
+    cFieldReader fields(bytes);
+    sPackageJournal journal;
+    if (fields.Text() != kSignature)
+        return std::nullopt;
+    const auto work = fields.Number(2);
+    const auto version = fields.Number(UINT64_MAX);
+    const auto installTime = fields.Number(UINT32_MAX);
+    const auto committed = fields.Number(1);
+    auto folder = fields.Text();
+    const auto fileCount = fields.Count();
+    if (!work || *work == 0 || !version || !installTime || !committed || !folder || !fileCount)
+        return std::nullopt;
+    journal.work = static_cast<sPackageJournal::eWork>(*work);
+    journal.version = *version;
+    journal.installTime = static_cast<uint32_t>(*installTime);
+    journal.committed = *committed == 1;
+    journal.folder = std::move(*folder);
+    for (uint64_t index = 0; index < *fileCount; ++index) {
+        auto path = fields.Text();
+        auto aside = fields.Text();
+        const auto existed = fields.Number(1);
+        if (!path || path->empty() || !aside || aside->empty() || !existed)
+            return std::nullopt;
+        journal.files.push_back({std::move(*path), std::move(*aside), *existed == 1});
+    }
+    if (!fields.List(journal.dropped) || !fields.List(journal.shortcuts) || !fields.IsAtEnd())
+        return std::nullopt;
+    return journal;
+}
+
+bool cJournalFile::Write(const sPackageJournal& journal) const
+{
+    if (m_path.empty())
+        return true;
+    const std::string bytes = EncodeJournal(journal);
+    const std::string replacement = m_path + ".new";
+    // Only the holder of the package's turn uses this name, so what has it now was left by an interruption.
+    RemoveFile(replacement.c_str());
+    cFileIO file;
+    const bool written = file.CreateExclusive(replacement.c_str(), kFileWrite, S_IRUSR | S_IWUSR) &&
+                         file.WriteExact(bytes.data(), bytes.size()) && file.Sync() && file.CloseChecked();
+    if (written && RenameFile(replacement.c_str(), m_path.c_str()))
+        return SyncFolderOf(m_path);
+    RemoveFile(replacement.c_str());
+    return false;
+}
+
+cJournalFile::eRead cJournalFile::Read(sPackageJournal& journal) const
+{
+    if (m_path.empty() || GetOwnPathType(m_path.c_str()) == ePathType::None)
+        return eRead::Missing;
+    cFileIO file;
+    struct stat status;
+    if (!file.OpenRegular(m_path.c_str(), kFileRead) || fstat(file.Descriptor(), &status) != 0)
+        return eRead::Unusable;
+    // What we act on must be our own: another user could make us delete or move any file.
+    if (status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) ||
+        static_cast<uint64_t>(status.st_size) > kMaxFileSize)
+        return eRead::Unusable;
+    std::string bytes(static_cast<size_t>(status.st_size), '\0');
+    if (!file.ReadExact(bytes.data(), bytes.size()))
+        return eRead::Unusable;
+    auto decoded = DecodeJournal(bytes);
+    if (!decoded)
+        return eRead::Unusable;
+    journal = std::move(*decoded);
+    return eRead::Read;
+}
+
+bool cJournalFile::Remove() const
+{
+    return m_path.empty() ||
+           ((RemoveFile(m_path.c_str()) || GetOwnPathType(m_path.c_str()) == ePathType::None) && SyncFolderOf(m_path));
+}

@@ -1,0 +1,57 @@
+// What an install or an uninstall is about to do to a package's files, written down beside the package's turn before
+// the first of them changes. Whichever operation of the package runs next reads it first, and finishes or undoes the
+// work that an interruption cut short (interrupted_work.h). One thread uses an object at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sPackageJournal {
+    enum class eWork : int { Install = 1, Uninstall = 2 };
+
+    // A file that the work replaces, adds or removes, and the name that its old contents are moved aside to.
+    struct sFile {
+        std::string path;
+        std::string aside;
+        bool existed = false; // before the work began
+
+        bool operator==(const sFile&) const = default;
+    };
+
+    eWork work = eWork::Install;
+    // An install is done once the record says this version and time. An uninstall is past undoing once every file has
+    // been moved aside.
+    uint64_t version = 0;
+    uint32_t installTime = 0;
+    bool committed = false;
+    std::string folder; // the install folder, below which emptied folders go too
+    std::vector<sFile> files;
+    std::vector<std::string> dropped;   // files of the previous version that the new one no longer has
+    std::vector<std::string> shortcuts; // install: entries that the previous version did not have; uninstall: all
+};
+
+std::string EncodeJournal(const sPackageJournal& journal);
+// Nothing for bytes that are not a whole journal.
+std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
+
+// The journal's file. Without a path, where no record can be kept either, there is nothing to write down.
+class cJournalFile
+{
+public:
+    enum class eRead { Missing, Read, Unusable };
+
+    explicit cJournalFile(std::string path) : m_path(std::move(path)) {}
+
+    // Replaces the whole file at once, and makes it last through a power cut.
+    bool Write(const sPackageJournal& journal) const;
+    // Unusable for a file that is not a journal, or that another user could have written.
+    eRead Read(sPackageJournal& journal) const;
+    bool Remove() const;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
