@@ -37,14 +37,8 @@ std::ostream& operator<<(std::ostream& out, const sOutcome& outcome)
 sOutcome IconOf(std::string_view file, int side)
 {
     cBufWrapperIO stream(BytesOf(file));
-    const auto properties = CreateFileObjectProps(&stream);
-    if (!properties)
-        return kRefused;
-    properties->SetThumbnailBox(side, side);
-    if (!stream.Seek(0) || !properties->Read(&stream, true))
-        return kRefused;
-    const cPictDummy* const thumbnail = properties->PictureProp(kFilePropThumbnail);
-    return thumbnail && thumbnail->Pixels() ? sOutcome{thumbnail->Width(), thumbnail->Height()} : kRefused;
+    cPictDummy thumbnail;
+    return ReadFileThumbnail(&stream, side, thumbnail) ? sOutcome{thumbnail.Width(), thumbnail.Height()} : kRefused;
 }
 
 // A picture of a page, which `make` checks and the wizard decodes whole.

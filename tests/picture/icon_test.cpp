@@ -53,9 +53,9 @@ std::unique_ptr<cFileObjectProps> PropsOf(const std::string& file, int box)
 
 sTestImage Thumbnail(const std::string& file, int box)
 {
-    const auto props = PropsOf(file, box);
-    const cPictDummy* picture = props ? props->PictureProp(kFilePropThumbnail) : nullptr;
-    return picture ? Visible(ImageOf(*picture)) : sTestImage();
+    cBufWrapperIO stream(BytesOf(file));
+    cPictDummy picture;
+    return ReadFileThumbnail(&stream, box, picture) ? Visible(ImageOf(picture)) : sTestImage();
 }
 
 sTestImage SourceIcon(int side)

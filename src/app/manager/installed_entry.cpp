@@ -39,17 +39,7 @@ bool ReadThumbnail(const char* path, int side, cPictBase& picture)
     cFileIO file;
     if (GetPathType(path) != ePathType::File || !file.Open(path, kFileRead))
         return false;
-    const auto properties = CreateFileObjectProps(&file);
-    if (!properties)
-        return false;
-    properties->SetThumbnailBox(side, side);
-    if (!file.Seek(0) || !properties->Read(&file, true))
-        return false;
-    cPictDummy* const thumbnail = properties->PictureProp(kFilePropThumbnail);
-    if (!thumbnail || !thumbnail->Pixels())
-        return false;
-    thumbnail->MoveImageTo(picture);
-    return true;
+    return ReadFileThumbnail(&file, side, picture);
 }
 
 bool SetIcon(cPicture& icon, const cPictBase& picture)

@@ -3,6 +3,7 @@
 #include "picture/picture_factory.h"
 #include "picture/properties/simple_image_props.h"
 #include "picture/properties/win_exe_props.h"
+#include "system/io/file_io_target.h"
 
 int FilePropValueType(int id)
 {
@@ -78,4 +79,19 @@ std::unique_ptr<cFileObjectProps> CreateFileObjectProps(cFileIOTarget* stream)
     if (IsWinExeWithResources(stream))
         return std::make_unique<cWinExeProps>();
     return nullptr;
+}
+
+bool ReadFileThumbnail(cFileIOTarget* stream, int side, cPictBase& thumbnail)
+{
+    const auto properties = CreateFileObjectProps(stream);
+    if (!properties)
+        return false;
+    properties->SetThumbnailBox(side, side);
+    if (!stream->Seek(0) || !properties->Read(stream, true))
+        return false;
+    cPictDummy* const made = properties->PictureProp(kFilePropThumbnail);
+    if (!made || !made->Pixels())
+        return false;
+    made->MoveImageTo(thumbnail);
+    return true;
 }

@@ -95,3 +95,7 @@ private:
 
 // For a picture or a Windows executable; null for any other stream.
 std::unique_ptr<cFileObjectProps> CreateFileObjectProps(cFileIOTarget* stream);
+
+// The thumbnail that the stream's properties give within a square of `side`, moved into `thumbnail`: false for a
+// stream that is neither a picture nor a Windows executable, or whose thumbnail can't be made.
+bool ReadFileThumbnail(cFileIOTarget* stream, int side, cPictBase& thumbnail);
