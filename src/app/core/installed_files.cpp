@@ -102,6 +102,19 @@ _guardchar<char> BackupPathOf(const char* path)
     return _guardchar<char>(std::string(path) + ".bkp");
 }
 
+bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions)
+{
+    const _guardchar<char> temporary = TemporaryPathOf(path);
+    // Whoever writes at this name holds the package's turn, so what is there now was left by an interruption.
+    RemoveFile(temporary.text);
+    cFileIO file;
+    if (file.CreateExclusive(temporary.text, kFileWrite, permissions) &&
+        file.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.Sync() && file.CloseChecked())
+        return true;
+    RemoveFile(temporary.text);
+    return false;
+}
+
 std::optional<sFileIdentity> IdentityOf(const char* path)
 {
     struct stat status;

@@ -166,7 +166,8 @@ eStartResult cInstallContext::CheckRecordStore(const cInstalledRecord& record)
     if (!both || !both->GetSharedConfig().Exists(record.BaseKey()))
         return Ready;
     const char* const folder = both->GetSharedConfig().Folder();
-    if (access(folder, W_OK) == 0 && HasRoomFor(turn.JournalPath() + ".room", RecordSizeBound(folder)))
+    if (access(folder, W_OK) == 0 &&
+        HasRoomFor(cJournalFile(turn.JournalPath()).RoomProbePath(), RecordSizeBound(folder)))
         return Ready;
     failurePath = folder;
     return CannotWrite;
