@@ -11,8 +11,8 @@ import struct
 import pytest
 
 from desktop import answer, contains, eventually, exit_code, read_window, start
-from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, mount_empty, packed_version, read_record, read_tree,
-                     recorded_files, run, write_tree)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, USER_HOME, as_user, install, mount_empty, packed_version,
+                     read_record, read_tree, recorded_files, run, write_tree)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
@@ -287,3 +287,21 @@ def test_a_failed_save_of_a_shared_record_leaves_no_second_one(packager):
                "-e", "inject=rename:error=EIO"]
     assert install(packager.silent(NEW, version="2.0", target=TOOL), failing) == 11
     assert not read_record("tool", USER_SETTINGS)
+
+
+def test_a_users_own_install_is_upgraded_and_removed_beside_roots(packager):
+    """Root's record of the package for the machine is not the one that the user's upgrade and uninstall work on."""
+    user, mine, theirs = as_user(), USER_HOME / "tool", TOOL
+    assert install(packager.silent({"a": "1"}, target=mine), user) == 0
+    assert install(packager.silent({"a": "1"}, target=theirs)) == 0
+    assert install(packager.silent({"b": "2"}, version="2.0", target=mine), user) == 0
+    assert read_tree(mine) == {"b": "2"} and read_tree(theirs) == {"a": "1"}
+    assert read_record("tool", USER_HOME / ".pyx")["ver"] == packed_version(2, 0)
+    assert read_record("tool")["ver"] == packed_version(1, 0)
+
+    process = start(*user, PKGDECK, "uninstall", "tool")
+    answer(ASK_UNINSTALL)
+    answer(SUCCESS)
+    assert exit_code(process) == 0
+    assert not mine.exists() and not read_record("tool", USER_HOME / ".pyx")
+    assert read_tree(theirs) == {"a": "1"} and read_record("tool")["ver"] == packed_version(1, 0)
