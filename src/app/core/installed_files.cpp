@@ -68,7 +68,8 @@ void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
 }
 
 // Another install may make one of these folders at the same time: it is ours only if our own call made it. Each that we
-// make gets the same mode whatever the umask, as the programs in it are for every user.
+// make gets the same mode whatever the umask, as the programs in it are for every user. Who may write the folder above
+// may put something else in its place meanwhile, which is then refused.
 bool MakeFolderTree(const std::string& folder, _chainlist<_guardchar<char>>* made)
 {
     std::vector<std::string> missing;
@@ -80,7 +81,8 @@ bool MakeFolderTree(const std::string& folder, _chainlist<_guardchar<char>>* mad
     for (auto missingFolder = missing.rbegin(); missingFolder != missing.rend(); ++missingFolder) {
         const char* const path = missingFolder->c_str();
         if (MakeNewDirectory(path)) {
-            chmod(path, kPublicFolderPermissions);
+            if (!SetNewFolderPermissions(path, kPublicFolderPermissions))
+                return false;
             if (made)
                 made->Append(_guardchar<char>(path));
         } else if (GetPathType(path) != ePathType::Directory) {
