@@ -58,3 +58,12 @@ def test_the_sandbox_hides_only_the_files_and_links_that_records_name():
     whiteouts = {"/" + str(path.relative_to(layers)).replace("/hide", "", 1) for path in layers.rglob("*")
                  if path.is_char_device()}
     assert whiteouts == {"/etc/pyxcfg", "/usr/lib/odd/a", "/usr/lib/odd/b.tmp", "/usr/lib/odd/link"}
+
+
+def test_a_sandbox_starts_in_a_sandbox_of_a_sandbox():
+    """As a test's own sandbox does where the machine's folders are overlays already, as in a container: this test's
+    folders are overlays, and overlays stack only two deep."""
+    command = f'echo x >/usr/probe && rm /etc/hostname && cat /usr/probe && "{SANDBOX_CHANGES}"'
+    result = run(SANDBOX, SANDBOX, "sh", "-c", command)
+    assert (result.returncode, result.stdout) == (0, "x\n/etc/hostname\n/usr/probe\n"), result.stderr
+    assert not os.path.exists("/usr/probe") and os.path.exists("/etc/hostname")
