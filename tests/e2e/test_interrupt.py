@@ -40,8 +40,9 @@ def test_an_interrupt_ends_the_tests_that_run_and_starts_no_more():
                              cwd=PROJECT, env={**environment, "PKGDECK_JOBS": "2"}, start_new_session=True,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
-        # Once tests run, each in a sandbox of its own.
-        eventually(lambda: any("--no-header" in args for args in processes_of_session(tests.pid).values()))
+        # Once a test runs in a sandbox of its own, with its display: the words of its pytest come first there alone.
+        inner = f"{sys.executable} -m pytest -q --no-header"
+        eventually(lambda: any(args.startswith(inner) for args in processes_of_session(tests.pid).values()))
         os.killpg(tests.pid, signal.SIGINT)
         output = tests.communicate(timeout=ENDED_WITHIN_SECONDS)[0].decode(errors="replace")
         assert tests.returncode != 0 and "KeyboardInterrupt" in output, output
