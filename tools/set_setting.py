@@ -62,12 +62,25 @@ def main(key, text, folder="/etc/pyxcfg/pyx"):
 
 
 def make_public_folders(folder):
-    """With the parents that are missing, each open to every user."""
+    """With the parents that are missing, each open to every user.
+
+    The mode is set through the new folder itself: whoever may write the folder above may have put a link in its place.
+    """
     if folder.exists():
         return
     make_public_folders(folder.parent)
     folder.mkdir()
-    folder.chmod(0o755)
+    try:
+        descriptor = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW)
+    except OSError:
+        descriptor = None
+    try:
+        if descriptor is None or os.fstat(descriptor).st_uid != os.geteuid():
+            sys.exit(f"{folder} was replaced while it was made")
+        os.fchmod(descriptor, 0o755)
+    finally:
+        if descriptor is not None:
+            os.close(descriptor)
 
 
 if __name__ == "__main__":

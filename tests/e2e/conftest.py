@@ -4,10 +4,13 @@ A test can therefore use /usr, /etc, /opt, /tmp and HOME as if the machine were 
 screenshot, write it below the project's build folder.
 """
 
+import contextlib
 import os
 import pathlib
+import signal
 import subprocess
 import sys
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 import pytest
@@ -17,25 +20,61 @@ from harness import PROJECT, SANDBOX_WITH_DISPLAY, Packager
 TIME_LIMIT_SECONDS = 600
 
 
-def run_in_sandbox(item):
-    test = f"{item.path}::{item.nodeid.partition('::')[2]}"
-    inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-p", "no:cacheprovider", test]
-    # timeout ends the whole process group, and so the display and whatever the test has started.
-    command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]
-    # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they print.
-    environment = {**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1", "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
-    result = subprocess.run(command, cwd=PROJECT, env=environment,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    failure = f"{result.stdout.decode(errors='replace')}exit code {result.returncode}" if result.returncode else None
-    return pytest.TestReport(item.nodeid, item.location, {}, "failed" if failure else "passed", failure, "call")
+class SandboxRuns:
+    """Runs each test in a sandbox of its own, and ends those that run on an interrupt.
+
+    Each runs in a process group of its own, which timeout keeps, so that the group can be ended as a whole: a
+    terminal's interrupt reaches only the group in its foreground, this one.
+    """
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.running = set()
+        self.stopped = False
+
+    def run(self, item):
+        test = f"{item.path}::{item.nodeid.partition('::')[2]}"
+        inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-p", "no:cacheprovider", test]
+        # timeout ends the whole process group, and so the display and whatever the test has started.
+        command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]
+        # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they
+        # print.
+        environment = {**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1", "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
+        with self.lock:
+            if self.stopped:
+                return None
+            process = subprocess.Popen(command, cwd=PROJECT, env=environment, process_group=0,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.running.add(process)
+        output = process.communicate()[0].decode(errors="replace")
+        with self.lock:
+            self.running.discard(process)
+        failure = f"{output}exit code {process.returncode}" if process.returncode else None
+        return pytest.TestReport(item.nodeid, item.location, {}, "failed" if failure else "passed", failure, "call")
+
+    def stop(self):
+        """Starts no more tests, and ends those that run: timeout hands the signal on to the test's group, and kills
+        what is left of it a few seconds later."""
+        with self.lock:
+            self.stopped = True
+            for process in self.running:
+                with contextlib.suppress(ProcessLookupError):
+                    process.send_signal(signal.SIGTERM)
 
 
 def pytest_runtestloop(session):
     if "PKGDECK_TEST_SANDBOX" in os.environ or session.testsfailed or session.config.option.collectonly:
         return None
+    runs = SandboxRuns()
     with ThreadPoolExecutor(int(os.environ.get("PKGDECK_JOBS", 4))) as pool:
-        for report in pool.map(run_in_sandbox, session.items):
-            session.config.hook.pytest_runtest_logreport(report=report)
+        futures = [pool.submit(runs.run, item) for item in session.items]
+        try:
+            for future in futures:
+                session.config.hook.pytest_runtest_logreport(report=future.result())
+        except BaseException:
+            runs.stop()
+            pool.shutdown(cancel_futures=True)
+            raise
     return True
 
 

@@ -6,23 +6,29 @@ import os
 import pathlib
 import re
 import shutil
+import struct
 
 import pytest
 
 from desktop import answer, contains, eventually, exit_code, read_window, start
-from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, install, mount_empty, packed_version, read_record, read_tree,
-                     recorded_files, run, write_tree)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, USER_HOME, as_user, install, mount_empty, packed_version,
+                     read_record, read_tree, recorded_files, run, write_tree)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
+MENU = pathlib.Path("/usr/share/applications")
+MANAGER_ENTRY = "pyx-software-packages-management.desktop"
 OLD = {"same": "s", "a": "old a", "dir/b": "old b", "gone/c": "c", "d": "d"}
 NEW = {"same": "s", "a": "new a", "dir/b": "new b" * 30_000, "added/e": "e"}
 
 
 def start_from(first):
+    """Installs the first version, or with None nothing; either way the manager's copy is old, so the next run makes one."""
     for folder in TOOL, SHARED_SETTINGS, USER_SETTINGS:
         shutil.rmtree(folder, ignore_errors=True)
-    assert install(first) == 0
+    for entry in MENU.glob("pyx-*"):
+        entry.unlink()
+    assert first is None or install(first) == 0
     MANAGER.write_text("#!/bin/sh\necho 0001000000000000\n")
 
 
@@ -82,16 +88,26 @@ def test_a_full_disk_leaves_the_old_version(packager):
 # Each operation that may come after a kill ends with one version of the package or with none.
 NEWER = {"a": "newer a", "added/e": "e", "f": "f"}
 VERSIONS = {packed_version(1, 0): OLD, packed_version(2, 0): NEW, packed_version(3, 0): NEWER}
+# The menu entries of each version, by file name, with the program that each runs.
+MENUS = {packed_version(1, 0): {"pyx-tool.desktop": "a", "pyx-old.desktop": "d"},
+         packed_version(2, 0): {"pyx-tool.desktop": "added/e", "pyx-new.desktop": "a"},
+         packed_version(3, 0): {"pyx-tool.desktop": "f"}}
 ASK_UNINSTALL = "Are you sure you want to remove this package"
 SUCCESS = "The package was successfully uninstalled"
 ASK_LANGUAGE = "Select setup language"
 NOT_INSTALLED = "The specified package is not installed"
 
 
+def menu_lines(version):
+    names = {"pyx-tool.desktop": "Tool", "pyx-old.desktop": "Old", "pyx-new.desktop": "New"}
+    return "[Menu]\n" + "\n".join(f'"{names[entry]}" = $pgm "{program}", $pgm "{program}"'
+                                   for entry, program in MENUS[version].items())
+
+
 @pytest.fixture
 def versions(packager):
-    return [packager.silent(files, version=f"{number}.0", target=TOOL) for number, files in
-            enumerate([OLD, NEW, NEWER], 1)]
+    return [packager.silent(files, version=f"{number}.0", target=TOOL, more=menu_lines(packed_version(number, 0)))
+            for number, files in enumerate([OLD, NEW, NEWER], 1)]
 
 
 def one_shown(*texts):
@@ -122,15 +138,40 @@ def uninstall_by_hand(launcher=(), confirmed=True):
 
 
 def the_version_left(case):
-    """Exactly the files of the recorded version, with nothing beside them, and a record that lists just those."""
+    """Exactly the files and the menu entries of the recorded version, with nothing beside them, and a record that lists
+    just those."""
     record = read_record("tool") or read_record("tool", USER_SETTINGS)
     files = read_tree(TOOL) if TOOL.exists() else {}
+    assert_nothing_beside_the_store(case)
     if not record:
-        assert files == {}, case
+        assert files == {} and menu_entries() == {}, case
         return None
     assert files == VERSIONS[record["ver"]], case
     assert sorted(recorded_files(record)) == sorted(str(TOOL / name) for name in files), case
+    entries = menu_entries()
+    assert entries == {name: str(TOOL / program) for name, program in MENUS[record["ver"]].items()}, case
+    assert sorted(recorded_entries(record)) == sorted(str(MENU / name) for name in entries), case
     return record["ver"]
+
+
+def menu_entries():
+    """The program that each of the package's menu entries runs, by file name; anything else of ours there fails."""
+    entries = {}
+    for path in MENU.glob("pyx-*"):
+        if path.name != MANAGER_ENTRY:
+            assert path.suffix == ".desktop", path
+            entries[path.name] = re.search(r"^Exec=(.*)$", path.read_text(), re.M)[1]
+    return entries
+
+
+def recorded_entries(record):
+    return [os.path.normpath(record[f"shortc{index}"].decode()) for index in range(*struct.unpack("<I", record["shortc"]))]
+
+
+def assert_nothing_beside_the_store(case):
+    """Of an interrupted run, neither the journal nor the replacements of the settings, the manager or its entry."""
+    assert [path.name for path in SHARED_SETTINGS.glob(".~*")] == [], case
+    assert not pathlib.Path(f"{MANAGER}.tmp").exists() and not (MENU / f"{MANAGER_ENTRY}.tmp").exists(), case
 
 
 def count_calls(trace, calls):
@@ -139,9 +180,31 @@ def count_calls(trace, calls):
     return [(call, when) for call in calls for when in range(1, counts[call] + 1)]
 
 
+def kill_points(program):
+    """Each rename and unlink of an install, each openat and write that makes a menu entry, the journal or the
+    settings, and the first of the manager's copy."""
+    made = re.compile(rf'(?:openat\(AT_FDCWD(?:<[^>]*>)?, "|write\(\d+<)({MENU}/+pyx-|{SHARED_SETTINGS}/|{MANAGER}\.tmp)')
+    points, counts, copied = [], collections.Counter(), False
+    trace = run("strace", "-y", "-e", "trace=rename,unlink,openat,write", program, "silent").stderr
+    for line in trace.splitlines():
+        call = line.partition("(")[0]
+        counts[call] += 1
+        match = made.match(line)
+        copying = bool(match) and call == "write" and match[1] == f"{MANAGER}.tmp"
+        if call in ("rename", "unlink") or (match and not (copying and copied)):
+            points.append((call, counts[call]))
+        copied |= copying
+    return points
+
+
 def upgrade_kill_points(versions):
     start_from(versions[0])
-    return count_calls(run("strace", "-e", "trace=rename,unlink", versions[1], "silent").stderr, ["rename", "unlink"])
+    return kill_points(versions[1])
+
+
+def first_install_kill_points(versions):
+    start_from(None)
+    return kill_points(versions[1])
 
 
 def uninstall_kill_points(versions):
@@ -151,7 +214,7 @@ def uninstall_kill_points(versions):
     return count_calls(trace.read_text(), ["rename", "unlink"])
 
 
-def killed_upgrade(versions, call, when):
+def killed_install(versions, call, when):
     assert install(versions[1], ["strace", "-o", "/dev/null", "-e", f"inject={call}:signal=KILL:when={when}"]) == -9
 
 
@@ -170,16 +233,22 @@ FOLLOWERS = {
 }
 
 
+KILLED = {
+    "upgrade": (upgrade_kill_points, lambda versions: versions[0], killed_install),
+    "first install": (first_install_kill_points, lambda versions: None, killed_install),
+    "uninstall": (uninstall_kill_points, lambda versions: versions[0], killed_uninstall),
+}
+
+
 @pytest.mark.parametrize("follower", FOLLOWERS)
-@pytest.mark.parametrize("killed", ["upgrade", "uninstall"])
+@pytest.mark.parametrize("killed", KILLED)
 def test_what_runs_after_a_kill_first_finishes_or_undoes_it(versions, killed, follower):
-    points, kill = {"upgrade": (upgrade_kill_points, killed_upgrade),
-                    "uninstall": (uninstall_kill_points, killed_uninstall)}[killed]
+    points, first, kill = KILLED[killed]
     table = points(versions)
-    assert {call for call, _ in table} == {"rename", "unlink"}
+    assert {call for call, _ in table} >= {"rename", "unlink"}
     for call, when in table:
         case = f"{killed} killed at {call} {when}, then {follower}"
-        start_from(versions[0])
+        start_from(first(versions))
         kill(versions, call, when)
         code, outcomes = FOLLOWERS[follower](versions)
         assert code in outcomes, f"{case}: exit {code}"
@@ -218,3 +287,21 @@ def test_a_failed_save_of_a_shared_record_leaves_no_second_one(packager):
                "-e", "inject=rename:error=EIO"]
     assert install(packager.silent(NEW, version="2.0", target=TOOL), failing) == 11
     assert not read_record("tool", USER_SETTINGS)
+
+
+def test_a_users_own_install_is_upgraded_and_removed_beside_roots(packager):
+    """Root's record of the package for the machine is not the one that the user's upgrade and uninstall work on."""
+    user, mine, theirs = as_user(), USER_HOME / "tool", TOOL
+    assert install(packager.silent({"a": "1"}, target=mine), user) == 0
+    assert install(packager.silent({"a": "1"}, target=theirs)) == 0
+    assert install(packager.silent({"b": "2"}, version="2.0", target=mine), user) == 0
+    assert read_tree(mine) == {"b": "2"} and read_tree(theirs) == {"a": "1"}
+    assert read_record("tool", USER_HOME / ".pyx")["ver"] == packed_version(2, 0)
+    assert read_record("tool")["ver"] == packed_version(1, 0)
+
+    process = start(*user, PKGDECK, "uninstall", "tool")
+    answer(ASK_UNINSTALL)
+    answer(SUCCESS)
+    assert exit_code(process) == 0
+    assert not mine.exists() and not read_record("tool", USER_HOME / ".pyx")
+    assert read_tree(theirs) == {"a": "1"} and read_record("tool")["ver"] == packed_version(1, 0)

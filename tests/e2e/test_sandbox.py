@@ -3,7 +3,8 @@
 import os
 import pathlib
 
-from harness import PROJECT, SANDBOX_CHANGES, USER_ID, changed_files, install, package_of, patch_program, run
+from harness import (PROJECT, SANDBOX_CHANGES, USER_ID, changed_files, install, package_of, patch_program, run,
+                     write_tree)
 
 SANDBOX = PROJECT / "tests/support/sandbox"
 SET_SETTING = PROJECT / "tools/set_setting.py"
@@ -32,3 +33,37 @@ def test_a_test_does_not_see_what_pkgdeck_installed_and_recorded_on_the_machine(
     result = run(SANDBOX, "sh", "-c", test, SANDBOX_CHANGES, *INSTALLED)
     assert result.returncode == 0, result.stderr
     assert set(result.stdout.splitlines()) == first_install
+
+
+def test_the_sandbox_hides_only_the_files_and_links_that_records_name():
+    """A record may name a folder, or hold what is no path: neither stops the sandbox or hides more than it should."""
+    for name in "a", "b.tmp":
+        write_tree("/usr/lib/odd", {name: "x"})
+    pathlib.Path("/usr/lib/odd/link").symlink_to("a")
+    pathlib.Path("/usr/lib/odd/folder").mkdir()
+    fields = {"path": "/usr/lib/odd", "file0": "/usr/share", "file1": "/usr/lib/odd/a", "file2": "/usr/lib/odd/link",
+              "file3": "/usr/lib/odd/folder", "file4": "/usr/lib/odd/b", "file5": "/usr/lib/odd/nothing",
+              "shortc0": "/usr/lib/odd/zero byte/entry"}
+    for store in pathlib.Path("/etc/pyxcfg/pyx"), pathlib.Path("/root/.pyx"):
+        for field, text in fields.items():
+            run(SET_SETTING, f"install/odd/{field}", text, store, check=True)
+    records = pathlib.Path("/root/.pyx/install")
+    records.write_bytes(records.read_bytes().replace(b"zero byte", b"zero\0byte"))
+
+    layers = pathlib.Path("/tmp/layers")
+    for top in "etc", "usr", "opt", "var":
+        (layers / top / "hide").mkdir(parents=True)
+    result = run("/usr/bin/python3", PROJECT / "tests/support/sandbox-hide", layers)
+    assert result.returncode == 0, result.stderr
+    whiteouts = {"/" + str(path.relative_to(layers)).replace("/hide", "", 1) for path in layers.rglob("*")
+                 if path.is_char_device()}
+    assert whiteouts == {"/etc/pyxcfg", "/usr/lib/odd/a", "/usr/lib/odd/b.tmp", "/usr/lib/odd/link"}
+
+
+def test_a_sandbox_starts_in_a_sandbox_of_a_sandbox():
+    """As a test's own sandbox does where the machine's folders are overlays already, as in a container: this test's
+    folders are overlays, and overlays stack only two deep."""
+    command = f'echo x >/usr/probe && rm /etc/hostname && cat /usr/probe && "{SANDBOX_CHANGES}"'
+    result = run(SANDBOX, SANDBOX, "sh", "-c", command)
+    assert (result.returncode, result.stdout) == (0, "x\n/etc/hostname\n/usr/probe\n"), result.stderr
+    assert not os.path.exists("/usr/probe") and os.path.exists("/etc/hostname")

@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from harness import (MANAGER, PKGDECK_I386, PROJECT, RUN_I386, SHARED_SETTINGS, USER_HOME, as_user, install,
+from harness import (MANAGER, PKGDECK_I386, PROJECT, RUN_I386, SHARED_SETTINGS, USER_HOME, USER_ID, as_user, install,
                      mount_empty, package_of, packed_version, patch_program, read_record, read_settings, read_tree,
                      recorded_files, run, write_tree)
 
@@ -147,6 +147,40 @@ def test_a_strict_umask_leaves_what_root_writes_open_to_every_user(packager):
     run(*strictly, PROJECT / "tools/set_setting.py", "installer/temp", "/tmp", "/tmp/new/store", check=True)
     assert [mode_of(path) for path in map(pathlib.Path, ["/tmp/new", "/tmp/new/store", "/tmp/new/store/installer"])] == \
         [0o755, 0o755, 0o644]
+
+
+# Waits for the folder that root makes, then puts a link to another file in its place, as the user who owns the folder
+# above may.
+SWAP_FOR_A_LINK = """
+import os, sys, time
+folder, target = sys.argv[1:]
+deadline = time.monotonic() + 60
+while not os.path.isdir(folder):
+    if time.monotonic() > deadline:
+        sys.exit("root made no folder")
+os.rename(folder, folder + ".made")
+os.symlink(target, folder)
+"""
+
+
+def test_root_gives_its_mode_to_no_link_that_replaced_a_new_folder(packager):
+    """Each mkdir returns a second late, which gives the user time to swap the folder that it made."""
+    apps, secret = USER_HOME / "apps", pathlib.Path("/etc/secret")
+    commands = {"install": [packager.silent({"a": "1"}, target=apps / "pkg"), "silent"],
+                "settings tool": [PROJECT / "tools/set_setting.py", "installer/temp", "/tmp", apps / "pkg"]}
+    outcomes = {}
+    for name, command in commands.items():
+        user = as_user()
+        shutil.rmtree(apps, ignore_errors=True)
+        apps.mkdir()
+        os.chown(apps, USER_ID, USER_ID)
+        secret.write_text("root's")
+        secret.chmod(0o600)
+        swapper = subprocess.Popen([*user, sys.executable, "-c", SWAP_FOR_A_LINK, apps / "pkg", secret])
+        late = ["strace", "-f", "-o", "/dev/null", "-e", "inject=mkdir:delay_exit=1000000"]
+        failed = run(*late, *command).returncode != 0
+        outcomes[name] = failed, swapper.wait(60), mode_of(secret)
+    assert outcomes == {name: (True, 0, 0o600) for name in commands}
 
 
 def test_scripts_get_the_folder_as_one_argument_and_cannot_fail_the_install(packager):

@@ -155,6 +155,27 @@ def test_the_download_replaces_a_file_of_another_user_and_never_writes_into_it(s
     assert sorted(folder.iterdir()) == [planted]
 
 
+@pytest.mark.parametrize("name", ["tool.tar", "t" * 240 + ".tar"], ids=["usual name", "name of 244 letters"])
+def test_the_download_goes_on_whatever_names_another_user_made_beside_it(server, name):
+    """In /tmp, where every user may make files, even those named for the manager's process, whose id is public."""
+    folder = pathlib.Path("/tmp")
+    run(PROJECT / "tools/set_setting.py", "installer/temp", str(folder), pathlib.Path.home() / ".pyx", check=True)
+    server.offer("tool", "2.0", f"{server.https}/{name}")
+    whole = archive()
+    server.replies[f"/{name}"] = reply(whole)
+    updater = start(MANAGER, "update", "tool", "quite")
+    taken = [folder / f"{name}.{updater.pid}-{number}.part" for number in range(100)]
+    taken = [path for path in taken if len(path.name) <= 255]
+    if taken:
+        run(*as_user(), "touch", *taken, check=True)
+    answer(OFFER)
+    answer("All files")
+    assert exit_code(updater) == 0
+    eventually(STARTED.exists)
+    assert (folder / name).read_bytes() == whole
+    assert sorted(folder.glob("*.part")) == sorted(taken)
+
+
 def test_an_update_removes_what_earlier_ones_left(server):
     """Folders whose keeper has gone, and others once they are a day old; another user's, a link to a folder elsewhere,
     and one that may still be in use without a keeper, stay."""

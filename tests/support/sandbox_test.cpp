@@ -79,24 +79,30 @@ TEST(Sandbox, KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides)
 }
 
 // Another tool's overlay on the machine, with a folder named upper, is no change; a file written, added or removed, a
-// link added, a mode changed and a folder emptied and filled anew are, and a file written as it was is not.
+// link added, a mode changed, a folder emptied and filled anew, and a file and a link to a folder each replaced by a
+// folder with something in it are, and a file written as it was is not.
 TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
 {
     const std::string otherOverlay = "/var/tmp/.other-overlay-" + std::to_string(getpid());
     const std::string refilled = "/var/tmp/.refilled-" + std::to_string(getpid());
+    const std::string file = "/var/tmp/.file-" + std::to_string(getpid());
+    const std::string link = "/var/tmp/.link-" + std::to_string(getpid());
     RunTool(AsRoot("sh -c " + ShellQuote("umask 022 && mkdir -p " + otherOverlay + "/upper " + refilled + " && touch " +
-                                         otherOverlay + "/upper/a " + refilled + "/old " + refilled + "/kept")));
+                                         otherOverlay + "/upper/a " + refilled + "/old " + refilled + "/kept " + file +
+                                         " && ln -s /etc " + link)));
     const std::string work = "cp /etc/hostname /etc/hostname.new && echo changed >> /etc/hostname.new && "
                              "cp -p /etc/passwd /tmp/passwd && cat /tmp/passwd > /etc/passwd && "
                              "mkdir -p /opt/tool && echo x > /opt/tool/a && ln -s /etc/passwd /opt/tool/link && "
                              "rm /etc/hostname && chmod u+s /usr/bin/env && touch /usr/bin/true && "
                              "rm -r " +
                              refilled + " && mkdir " + refilled + " && touch " + refilled + "/kept " + refilled +
-                             "/new && " + ShellQuote(ProjectPath("tests/support/sandbox-changes"));
+                             "/new && rm " + file + " " + link + " && mkdir " + file + " " + link + " && touch " +
+                             file + "/a && cp -p /etc/passwd " + link + " && " +
+                             ShellQuote(ProjectPath("tests/support/sandbox-changes"));
     const std::string listed = RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " sh -c " + ShellQuote(work));
-    RunTool(AsRoot("rm -rf " + otherOverlay + " " + refilled));
-    EXPECT_EQ(listed, "/etc/hostname\n/etc/hostname.new\n/opt/tool/a\n/opt/tool/link\n/usr/bin/env\n" + refilled +
-                          "/new\n" + refilled + "/old\n");
+    RunTool(AsRoot("rm -rf " + otherOverlay + " " + refilled + " " + file + " " + link));
+    EXPECT_EQ(listed, "/etc/hostname\n/etc/hostname.new\n/opt/tool/a\n/opt/tool/link\n/usr/bin/env\n" + file + "\n" +
+                          file + "/a\n" + link + "\n" + link + "/passwd\n" + refilled + "/new\n" + refilled + "/old\n");
 }
 
 // The folders laid over the machine's are open to an ordinary user, and the command starts with root's usual umask.

@@ -68,7 +68,8 @@ void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
 }
 
 // Another install may make one of these folders at the same time: it is ours only if our own call made it. Each that we
-// make gets the same mode whatever the umask, as the programs in it are for every user.
+// make gets the same mode whatever the umask, as the programs in it are for every user. Who may write the folder above
+// may put something else in its place meanwhile, which is then refused.
 bool MakeFolderTree(const std::string& folder, _chainlist<_guardchar<char>>* made)
 {
     std::vector<std::string> missing;
@@ -80,7 +81,8 @@ bool MakeFolderTree(const std::string& folder, _chainlist<_guardchar<char>>* mad
     for (auto missingFolder = missing.rbegin(); missingFolder != missing.rend(); ++missingFolder) {
         const char* const path = missingFolder->c_str();
         if (MakeNewDirectory(path)) {
-            chmod(path, kPublicFolderPermissions);
+            if (!SetNewFolderPermissions(path, kPublicFolderPermissions))
+                return false;
             if (made)
                 made->Append(_guardchar<char>(path));
         } else if (GetPathType(path) != ePathType::Directory) {
@@ -100,6 +102,19 @@ _guardchar<char> TemporaryPathOf(const char* path)
 _guardchar<char> BackupPathOf(const char* path)
 {
     return _guardchar<char>(std::string(path) + ".bkp");
+}
+
+bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions)
+{
+    const _guardchar<char> temporary = TemporaryPathOf(path);
+    // Whoever writes at this name holds the package's turn, so what is there now was left by an interruption.
+    RemoveFile(temporary.text);
+    cFileIO file;
+    if (file.CreateExclusive(temporary.text, kFileWrite, permissions) &&
+        file.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.Sync() && file.CloseChecked())
+        return true;
+    RemoveFile(temporary.text);
+    return false;
 }
 
 std::optional<sFileIdentity> IdentityOf(const char* path)

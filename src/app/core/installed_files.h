@@ -7,10 +7,18 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+// For files that every user reads, such as menu entries.
+inline constexpr unsigned kPublicFilePermissions = 0644;
 
 // The names beside an installed file for its new contents and for the file that those replace.
 _guardchar<char> TemporaryPathOf(const char* path);
 _guardchar<char> BackupPathOf(const char* path);
+
+// Writes the bytes, whole and synced, at the path's temporary name, to be renamed over the path. A failure leaves
+// nothing there.
+bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions);
 
 // The same for all paths that lead to one file.
 struct sFileIdentity {

@@ -9,6 +9,8 @@
 #include "system/files/file_system.h"
 #include "system/settings/full_config.h"
 
+#include <unistd.h>
+
 namespace {
 
 using NameSet = _ordtree<cStrKey, bool>;
@@ -28,6 +30,12 @@ bool QueryRegistry(const char* codename, sSoftwareRegistration& registration, _g
     return std::ranges::any_of(kRegistryViews, [&](int view) {
         return QueryInstalledSoftware(codename, registration, command, displayName, view);
     });
+}
+
+bool IsWritableStore(const cWIAppConfig& store)
+{
+    const char* const folder = store.Folder();
+    return folder && *folder && access(folder, W_OK) == 0;
 }
 
 } // namespace
@@ -79,11 +87,21 @@ bool cInstalledRecord::Delete() const
     cApplicationConfig* const settings = AppSettings();
     if (m_base.empty() || !settings)
         return false;
-    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        const bool goneForUser = DeleteFrom(both->GetUserConfig());
-        return DeleteFrom(both->GetSharedConfig()) && goneForUser;
-    }
-    return DeleteFrom(*settings);
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(settings);
+    if (!both)
+        return DeleteFrom(*settings);
+    const bool ownRecord = both->GetUserConfig().Exists(BaseKey());
+    const bool goneForUser = DeleteFrom(both->GetUserConfig());
+    if (ownRecord && !IsWritableStore(both->GetSharedConfig()))
+        return goneForUser;
+    return DeleteFrom(both->GetSharedConfig()) && goneForUser;
+}
+
+bool cInstalledRecord::IsShared() const
+{
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(AppSettings());
+    return both && !m_base.empty() && !both->GetUserConfig().Exists(BaseKey()) &&
+           both->GetSharedConfig().Exists(BaseKey());
 }
 
 bool cInstalledRecord::DeleteFrom(cApplicationConfig& store) const

@@ -49,7 +49,10 @@ public:
     // The paths of the list that name regular files. Gaps and a damaged count are tolerated.
     _chainlist<_guardchar<char>> GetExistingFiles(const sRecordList& list) const;
 
-    // Deletes the record in both stores. False unless it is gone from the disk too.
+    // Whether the record that the getters read is the machine's, rather than one of the user's own, which hides it.
+    bool IsShared() const;
+    // Deletes the record in both stores. False unless it is gone from the disk too. A shared record that this user may
+    // not change is another's, and stays.
     bool Delete() const;
     bool DeleteFrom(cApplicationConfig& store) const;
 

@@ -1,13 +1,16 @@
 #include "app/core/interrupted_work.h"
 
+#include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/package_turn.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
 #include "system/files/file_system.h"
+#include "system/settings/full_config.h"
 
 #include <ranges>
+#include <unistd.h>
 
 using enum sPackageJournal::eWork;
 
@@ -30,9 +33,22 @@ bool IsRecordOf(const sPackageJournal& journal, const cInstalledRecord& record)
            record.GetInteger(kInstallTimeField) == journal.installTime;
 }
 
+// Menu entries lie in a standard folder, which stays however empty it becomes.
+bool RemoveLeftovers(const sPackageJournal& journal)
+{
+    bool removed = true;
+    for (const sPackageJournal::sFile& entry : journal.entries) {
+        removed &= Remove(TemporaryPathOf(entry.path.c_str()).Text(), "");
+        removed &= Remove(entry.aside, "");
+    }
+    for (const std::string& path : journal.leftovers)
+        removed &= Remove(path, "");
+    return removed;
+}
+
 bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& record)
 {
-    bool finished = true;
+    bool finished = RemoveLeftovers(journal);
     for (const sPackageJournal::sFile& file : journal.files) {
         finished &= Remove(TemporaryPathOf(file.path.c_str()).Text(), journal.folder);
         finished &= Remove(file.aside, journal.folder);
@@ -74,20 +90,41 @@ bool Settle(const sPackageJournal& journal, const cInstalledRecord& record)
     return IsRecordOf(journal, record) ? FinishInstall(journal, record) : UndoInstall(journal);
 }
 
+// Backwards, for the same reason. Each file gets the contents that it had before, or goes if there was none.
+bool UndoReplacements(const std::vector<sPackageJournal::sFile>& files, const std::string& folder)
+{
+    bool undone = true;
+    for (const sPackageJournal::sFile& file : std::views::reverse(files)) {
+        undone &= Remove(TemporaryPathOf(file.path.c_str()).Text(), folder);
+        if (IsFile(file.aside))
+            undone &= RenameFile(file.aside.c_str(), file.path.c_str());
+        else if (!file.existed)
+            undone &= Remove(file.path, folder);
+    }
+    return undone;
+}
+
+// A save of the records, cut short, leaves its replacement file in the folder of the store.
+void RemoveInterruptedSavesOfStores()
+{
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(AppSettings());
+    if (!both)
+        return;
+    for (const char* const folder : {both->GetSharedConfig().Folder(), both->GetUserConfig().Folder()})
+        if (folder && *folder && access(folder, W_OK) == 0)
+            RemoveInterruptedSaves(folder);
+}
+
 } // namespace
 
 bool UndoInstall(const sPackageJournal& journal)
 {
-    bool undone = true;
-    for (const sPackageJournal::sFile& file : std::views::reverse(journal.files)) {
-        undone &= Remove(TemporaryPathOf(file.path.c_str()).Text(), journal.folder);
-        if (IsFile(file.aside))
-            undone &= RenameFile(file.aside.c_str(), file.path.c_str());
-        else if (!file.existed)
-            undone &= Remove(file.path, journal.folder);
-    }
+    bool undone = UndoReplacements(journal.entries, "");
+    undone &= UndoReplacements(journal.files, journal.folder);
     for (const std::string& shortcut : journal.shortcuts)
         undone &= Remove(shortcut, "");
+    for (const std::string& path : journal.leftovers)
+        undone &= Remove(path, "");
     return undone;
 }
 
@@ -96,6 +133,8 @@ eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* cod
     using enum eInterruptedWork;
     const cJournalFile file(turn.JournalPath());
     sPackageJournal journal;
+    // A journal that was being written when the work was cut short is not read: the one before it holds.
+    file.RemoveSideFiles();
     switch (file.Read(journal)) {
     case cJournalFile::eRead::Missing:
         return None;
@@ -104,6 +143,7 @@ eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* cod
     case cJournalFile::eRead::Read:
         break;
     }
+    RemoveInterruptedSavesOfStores();
     if (!Settle(journal, cInstalledRecord(codename)) || !file.Remove())
         return Failed;
     return journal.work == Uninstall && journal.committed ? Removed : Settled;

@@ -13,7 +13,9 @@
 namespace {
 
 // Fields end with a zero byte, which no path holds. Every list is preceded by its length.
-constexpr std::string_view kSignature = "pkgdeck journal 1";
+constexpr std::string_view kSignature = "pkgdeck journal 2";
+// Without the entries and the leftovers.
+constexpr std::string_view kFirstSignature = "pkgdeck journal 1";
 // Far above the journal of any package: a record lists at most this many files.
 constexpr uint64_t kMaxFileSize = 256ull << 20;
 
@@ -31,6 +33,15 @@ public:
         Number(texts.size());
         for (const std::string& text : texts)
             Text(text);
+    }
+    void Files(const std::vector<sPackageJournal::sFile>& files)
+    {
+        Number(files.size());
+        for (const sPackageJournal::sFile& file : files) {
+            Text(file.path);
+            Text(file.aside);
+            Number(file.existed);
+        }
     }
     std::string Bytes() && { return std::move(m_bytes); }
 
@@ -76,6 +87,19 @@ public:
         }
         return count.has_value();
     }
+    bool Files(std::vector<sPackageJournal::sFile>& files)
+    {
+        const auto count = Count();
+        for (uint64_t index = 0; count && index < *count; ++index) {
+            auto path = Text();
+            auto aside = Text();
+            const auto existed = Number(1);
+            if (!path || path->empty() || !aside || aside->empty() || !existed)
+                return false;
+            files.push_back({std::move(*path), std::move(*aside), *existed == 1});
+        }
+        return count.has_value();
+    }
     bool IsAtEnd() const { return m_rest.empty(); }
 
 private:
@@ -104,14 +128,11 @@ std::string EncodeJournal(const sPackageJournal& journal)
     fields.Number(journal.installTime);
     fields.Number(journal.committed);
     fields.Text(journal.folder);
-    fields.Number(journal.files.size());
-    for (const sPackageJournal::sFile& file : journal.files) {
-        fields.Text(file.path);
-        fields.Text(file.aside);
-        fields.Number(file.existed);
-    }
+    fields.Files(journal.files);
     fields.List(journal.dropped);
     fields.List(journal.shortcuts);
+    fields.Files(journal.entries);
+    fields.List(journal.leftovers);
     return std::move(fields).Bytes();
 }
 
@@ -119,30 +140,26 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
 {
     cFieldReader fields(bytes);
     sPackageJournal journal;
-    if (fields.Text() != kSignature)
+    const auto signature = fields.Text();
+    if (signature != kSignature && signature != kFirstSignature)
         return std::nullopt;
     const auto work = fields.Number(2);
     const auto version = fields.Number(UINT64_MAX);
     const auto installTime = fields.Number(UINT32_MAX);
     const auto committed = fields.Number(1);
     auto folder = fields.Text();
-    const auto fileCount = fields.Count();
-    if (!work || *work == 0 || !version || !installTime || !committed || !folder || !fileCount)
+    if (!work || *work == 0 || !version || !installTime || !committed || !folder)
         return std::nullopt;
     journal.work = static_cast<sPackageJournal::eWork>(*work);
     journal.version = *version;
     journal.installTime = static_cast<uint32_t>(*installTime);
     journal.committed = *committed == 1;
     journal.folder = std::move(*folder);
-    for (uint64_t index = 0; index < *fileCount; ++index) {
-        auto path = fields.Text();
-        auto aside = fields.Text();
-        const auto existed = fields.Number(1);
-        if (!path || path->empty() || !aside || aside->empty() || !existed)
-            return std::nullopt;
-        journal.files.push_back({std::move(*path), std::move(*aside), *existed == 1});
-    }
-    if (!fields.List(journal.dropped) || !fields.List(journal.shortcuts) || !fields.IsAtEnd())
+    if (!fields.Files(journal.files) || !fields.List(journal.dropped) || !fields.List(journal.shortcuts))
+        return std::nullopt;
+    if (signature == kSignature && !(fields.Files(journal.entries) && fields.List(journal.leftovers)))
+        return std::nullopt;
+    if (!fields.IsAtEnd())
         return std::nullopt;
     return journal;
 }
@@ -184,6 +201,15 @@ cJournalFile::eRead cJournalFile::Read(sPackageJournal& journal) const
         return eRead::Unusable;
     journal = std::move(*decoded);
     return eRead::Read;
+}
+
+void cJournalFile::RemoveSideFiles() const
+{
+    if (m_path.empty())
+        return;
+    for (const std::string& path : {m_path + ".new", RoomProbePath()})
+        if (GetOwnPathType(path.c_str()) != ePathType::None)
+            RemoveFile(path.c_str());
 }
 
 bool cJournalFile::Remove() const

@@ -29,12 +29,18 @@ struct sPackageJournal {
     bool committed = false;
     std::string folder; // the install folder, below which emptied folders go too
     std::vector<sFile> files;
-    std::vector<std::string> dropped;   // files of the previous version that the new one no longer has
-    std::vector<std::string> shortcuts; // install: entries that the previous version did not have; uninstall: all
+    std::vector<std::string> dropped; // files of the previous version that the new one no longer has
+    // Uninstall: the menu entries, which go once it is past undoing. Install, in a journal of the first form only: the
+    // entries that the previous version did not have.
+    std::vector<std::string> shortcuts;
+    // Install: the menu entries that it writes or removes, each replaced as a file is.
+    std::vector<sFile> entries;
+    // Install: what it may make beside other files on its way, and what goes whether it is undone or finished.
+    std::vector<std::string> leftovers;
 };
 
 std::string EncodeJournal(const sPackageJournal& journal);
-// Nothing for bytes that are not a whole journal.
+// Nothing for bytes that are not a whole journal. Also reads the first form, which had no entries and leftovers.
 std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
 
 // The journal's file. Without a path, where no record can be kept either, there is nothing to write down.
@@ -50,7 +56,11 @@ public:
     // Unusable for a file that is not a journal, or that another user could have written.
     eRead Read(sPackageJournal& journal) const;
     bool Remove() const;
+    // What a write or a check cut short leaves beside the journal; only the holder of the package's turn may call it.
+    void RemoveSideFiles() const;
     const std::string& Path() const { return m_path; }
+    // Where a check of the room for the records writes its zeros.
+    std::string RoomProbePath() const { return m_path + ".room"; }
 
 private:
     std::string m_path;

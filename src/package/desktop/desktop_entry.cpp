@@ -51,21 +51,20 @@ std::string MimeTypeOf(std::string_view program)
 
 } // namespace
 
-bool WriteDesktopEntry(_guardchar<char>& path, const char* name, const char* categories, const char* program,
-                       const char* icon, const char* comment, bool asRoot, const char* arguments)
+bool DesktopEntryPath(const char* name, _guardchar<char>& path)
 {
     _guardchar<char> folder;
-    if (!name || !*name || !program || !*program || !GetApplicationsDirectory(folder))
+    if (!name || !*name || !GetApplicationsDirectory(folder))
         return false;
     // The folder ends with '/' already. Records of installed packages hold the path with both.
     path = std::string(folder.View()) + "/pyx-" + FileNamePart(name) + ".desktop";
-    return WriteDesktopFile(path.text, program, categories, name, icon, comment, asRoot, arguments);
+    return true;
 }
 
-bool WriteDesktopFile(const char* path, const char* program, const char* categories, const char* name, const char* icon,
-                      const char* comment, bool asRoot, const char* arguments)
+bool DesktopFileText(std::string& text, const char* program, const char* categories, const char* name, const char* icon,
+                     const char* comment, bool asRoot, const char* arguments)
 {
-    if (!path || !program || !categories || !name)
+    if (!program || !categories || !name)
         return false;
     const eRootWrapper wrapper = asRoot ? ChooseRootWrapper() : eRootWrapper::None;
     const std::string command = BuildExecLine(program, arguments, wrapper);
@@ -84,11 +83,27 @@ bool WriteDesktopFile(const char* path, const char* program, const char* categor
         {"StartupNotify", "false"},
         {"MimeType", mimeType.c_str()},
     };
-    std::string text = "[Desktop Entry]\n";
+    text = "[Desktop Entry]\n";
     for (const auto& [key, value] : keys)
         if (value)
             text += std::string(key) + '=' + EscapeValue(value) + '\n';
+    return true;
+}
 
+bool WriteDesktopEntry(_guardchar<char>& path, const char* name, const char* categories, const char* program,
+                       const char* icon, const char* comment, bool asRoot, const char* arguments)
+{
+    if (!program || !*program || !DesktopEntryPath(name, path))
+        return false;
+    return WriteDesktopFile(path.text, program, categories, name, icon, comment, asRoot, arguments);
+}
+
+bool WriteDesktopFile(const char* path, const char* program, const char* categories, const char* name, const char* icon,
+                      const char* comment, bool asRoot, const char* arguments)
+{
+    std::string text;
+    if (!path || !DesktopFileText(text, program, categories, name, icon, comment, asRoot, arguments))
+        return false;
     cFileIO file;
     return file.Create(path, kFileWrite) && file.WriteExact(text.data(), text.size());
 }

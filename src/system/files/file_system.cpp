@@ -129,6 +129,14 @@ bool MakeNewDirectory(const char* path)
     return path && mkdir(path, kFolderPermissions) == 0;
 }
 
+bool SetNewFolderPermissions(const char* path, unsigned permissions)
+{
+    const cSafeFD folder(AboveStandardStreams(open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+    struct stat status;
+    return folder.IsValid() && fstat(folder.Get(), &status) == 0 && status.st_uid == geteuid() &&
+           fchmod(folder.Get(), permissions) == 0;
+}
+
 bool MakeDirectoryTree(const char* path)
 {
     if (const ePathType type = GetPathType(path); type != ePathType::None)

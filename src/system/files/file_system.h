@@ -38,6 +38,9 @@ bool MakeDirectory(const char* path);
 bool MakeDirectoryTree(const char* path);
 // True only when this call made the folder, and not when it was there already.
 bool MakeNewDirectory(const char* path);
+// For a folder that this process has just made: gives it the permissions whatever the umask, through the folder itself.
+// False, and nothing changed, when what is at the path by now is a link or not our own folder.
+bool SetNewFolderPermissions(const char* path, unsigned permissions);
 // True as well when the folder is gone already.
 bool RemoveDirectory(const char* path);
 // Removes a file, a link, or a folder with all below it, and never follows a link. With `keepGoing`, an entry that

@@ -16,7 +16,7 @@ bool MakePublicDirectory(const char* path)
 {
     constexpr mode_t kPermissions = 0755;
     if (mkdir(path, kPermissions) == 0)
-        return chmod(path, kPermissions) == 0;
+        return SetNewFolderPermissions(path, kPermissions);
     return GetPathType(path) == ePathType::Directory;
 }
 

@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,31 @@ sLoadedSettings LoadSettingsFile(const char* path)
     if (loaded.result != eLoadResult::Unreadable)
         loaded.stamp = StampOf(status);
     return loaded;
+}
+
+void RemoveInterruptedSaves(const char* folder)
+{
+    // A save that was cut short also leaves its lock file, which goes when its turn is taken and given back.
+    constexpr std::string_view kLeftSuffixes[] = {".new", ".lock"};
+    std::vector<std::string> names;
+    if (DIR* const listing = folder ? opendir(folder) : nullptr) {
+        while (const dirent* const entry = readdir(listing)) {
+            std::string_view name = entry->d_name;
+            if (!name.starts_with(kSideFilePrefix))
+                continue;
+            name.remove_prefix(kSideFilePrefix.size());
+            for (const std::string_view suffix : kLeftSuffixes)
+                if (name.ends_with(suffix) && name.size() > suffix.size())
+                    names.emplace_back(name.substr(0, name.size() - suffix.size()));
+        }
+        closedir(listing);
+    }
+    const cNoCancellation noCancellation;
+    for (const std::string& name : names) {
+        const std::string path = std::string(folder) + '/' + name;
+        if (cSaveTurn turn; IsSettingsFileName(name) && turn.Take(path.c_str()))
+            RemoveFile(SideFilePath(path, "new").c_str());
+    }
 }
 
 bool SaveSettingsFile(const char* path, const sConfigNode& root)

@@ -19,6 +19,8 @@ sPackageJournal SomeUninstall()
     journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true}, {"/opt/tool/new\nline", "/opt/tool/b.bkp1", false}};
     journal.dropped = {"/opt/tool/old"};
     journal.shortcuts = {"/usr/share/applications/tool.desktop"};
+    journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.bkp", true}};
+    journal.leftovers = {"/usr/bin/pkgdeck.tmp"};
     return journal;
 }
 
@@ -38,6 +40,7 @@ TEST(PackageJournal, ReadsBackWhatItWrote)
               std::tie(written.version, written.installTime, written.committed, written.folder));
     EXPECT_EQ(read.files, written.files);
     EXPECT_EQ(std::tie(read.dropped, read.shortcuts), std::tie(written.dropped, written.shortcuts));
+    EXPECT_EQ(std::tie(read.entries, read.leftovers), std::tie(written.entries, written.leftovers));
     EXPECT_TRUE(file.Remove());
     EXPECT_EQ(file.Read(read), cJournalFile::eRead::Missing);
 }
@@ -60,6 +63,32 @@ TEST(PackageJournal, TakesNothingButAWholeJournal)
     for (const std::string& bytes : cases)
         EXPECT_FALSE(DecodeJournal(bytes)) << testing::PrintToString(bytes);
     EXPECT_TRUE(DecodeJournal(whole));
+}
+
+// An interruption of an older version of the program is settled too: its journal had no entries and no leftovers.
+TEST(PackageJournal, ReadsTheFirstForm)
+{
+    using namespace std::string_literals;
+    const std::string first = "pkgdeck journal 1\0"
+                              "1\0"
+                              "65536\0"
+                              "1700000000\0"
+                              "0\0"
+                              "/opt/tool\0"
+                              "1\0"
+                              "/opt/tool/a\0"
+                              "/opt/tool/a.bkp\0"
+                              "1\0"
+                              "0\0"
+                              "1\0"
+                              "/usr/share/applications/pyx-tool.desktop\0"s;
+    const auto read = DecodeJournal(first);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->work, sPackageJournal::eWork::Install);
+    EXPECT_EQ(read->files, (std::vector<sPackageJournal::sFile>{{"/opt/tool/a", "/opt/tool/a.bkp", true}}));
+    EXPECT_EQ(read->shortcuts, std::vector<std::string>{"/usr/share/applications/pyx-tool.desktop"});
+    EXPECT_TRUE(read->entries.empty() && read->leftovers.empty());
+    EXPECT_FALSE(DecodeJournal(first + "0\0"s + "0\0"s));
 }
 
 // What a journal says is done with root's rights, so one that another user could have written is not believed.

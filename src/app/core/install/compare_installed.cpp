@@ -158,15 +158,17 @@ eStartResult cInstallContext::TakeTurn()
     }
 }
 
-// A record in the shared store is replaced there or not at all: one saved in the user's store instead would disagree
-// with it. So the shared store must take the new one before any file changes.
+// A shared record is replaced there or not at all: one saved in the user's store instead would disagree with it. So
+// the shared store must take the new one before any file changes. A user's own record, which hides the shared one,
+// is upgraded as a first install is saved.
 eStartResult cInstallContext::CheckRecordStore(const cInstalledRecord& record)
 {
     auto* const both = dynamic_cast<cWIAppFullConfig*>(AppSettings());
-    if (!both || !both->GetSharedConfig().Exists(record.BaseKey()))
+    if (!both || !record.IsShared())
         return Ready;
     const char* const folder = both->GetSharedConfig().Folder();
-    if (access(folder, W_OK) == 0 && HasRoomFor(turn.JournalPath() + ".room", RecordSizeBound(folder)))
+    if (access(folder, W_OK) == 0 &&
+        HasRoomFor(cJournalFile(turn.JournalPath()).RoomProbePath(), RecordSizeBound(folder)))
         return Ready;
     failurePath = folder;
     return CannotWrite;

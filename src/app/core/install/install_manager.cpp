@@ -43,16 +43,21 @@ void InstallManager(const char* programPath, cInstallListener& listener)
             return;
 }
 
+// The new entry takes the old one's place in one step, so that the menu never lacks it.
 _guardchar<char> ReplaceManagerShortcut(const char* name)
 {
-    if (GetPathType(kManagerProgramPath) == ePathType::None)
-        return {};
-    if (_guardchar<char> previous; AppSettings() && AppSettings()->GetString(kManagerShortcutKey, previous))
-        RemoveFileAndEmptyFolders(previous.Text());
-
     _guardchar<char> path;
-    if (!WriteDesktopEntry(path, name, kManagerCategories, kManagerProgramPath, kManagerIconPath, nullptr, true,
-                           nullptr))
+    std::string text;
+    if (GetPathType(kManagerProgramPath) == ePathType::None || !DesktopEntryPath(name, path) ||
+        !DesktopFileText(text, kManagerProgramPath, kManagerCategories, name, kManagerIconPath, nullptr, true, nullptr))
         return {};
+    if (!WriteTemporaryFile(path.Text(), text, kPublicFilePermissions) ||
+        !RenameFile(TemporaryPathOf(path.Text()).text, path.Text())) {
+        RemoveFile(TemporaryPathOf(path.Text()).text);
+        return {};
+    }
+    if (_guardchar<char> previous;
+        AppSettings() && AppSettings()->GetString(kManagerShortcutKey, previous) && previous != path)
+        RemoveFileAndEmptyFolders(previous.Text());
     return path;
 }

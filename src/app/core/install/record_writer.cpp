@@ -108,10 +108,10 @@ bool SaveInstalledRecord(const cInstallContext& context, const sRecordExtras& ex
         return AppSettings() && SaveInStore(context, extras, *AppSettings(), true);
 
     // The other store's record goes only once the new one is safe. A user's own would hide the shared one, key by key,
-    // so a record that the shared store holds is replaced there or not at all.
+    // so a shared record that is upgraded is replaced there or not at all.
     const cInstalledRecord record(context.codename.text);
-    const bool sharedHoldsIt = both->GetSharedConfig().Exists(record.BaseKey());
+    const bool upgradesShared = record.IsShared();
     if (SaveInStore(context, extras, both->GetSharedConfig(), false))
         return record.DeleteFrom(both->GetUserConfig());
-    return !sharedHoldsIt && SaveInStore(context, extras, both->GetUserConfig(), true);
+    return !upgradesShared && SaveInStore(context, extras, both->GetUserConfig(), true);
 }
