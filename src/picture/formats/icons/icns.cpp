@@ -48,7 +48,34 @@ bool ReadHeader(cFileIOTarget& stream, uint64_t position, std::string& type, uin
     return !in.Failed() && length >= kHeaderSize;
 }
 
-// None when any element is cut or runs past the file's stated length.
+bool ReadClassicData(cStreamReader& in, const sFrame& frame, _typebuf<unsigned char>& data)
+{
+    return in.Seek(frame.dataOffset) &&
+           in.ReadBlock(data, std::min<uint64_t>(frame.dataLength, frame.classic->LongestData()));
+}
+
+bool HasAllSamples(cFileIOTarget& stream, const sFrame& frame)
+{
+    cStreamReader in(stream);
+    _typebuf<unsigned char> data;
+    return ReadClassicData(in, frame, data) && IcnsClassicHasAllSamples(*frame.classic, data.Span());
+}
+
+// Of an element that holds an image: one of pixels that are all there, or an embedded one whose header a decoder
+// accepts.
+std::optional<sPictSize> ImageSizeOf(cFileIOTarget& stream, std::string_view type, const sFrame& frame)
+{
+    if (frame.classic)
+        return HasAllSamples(stream, frame) ? std::optional(sPictSize{frame.classic->side, frame.classic->side})
+                                            : std::nullopt;
+    if (!std::ranges::count(kEmbeddingTypes, type))
+        return std::nullopt;
+    cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
+    sPictInfo info;
+    return EmbeddedDecoder(window, info) ? std::optional(sPictSize{info.width, info.height}) : std::nullopt;
+}
+
+// The elements that hold an image. None when any element is cut or runs past the file's stated length.
 std::vector<sFrame> FindFrames(cFileIOTarget& stream)
 {
     std::string type;
@@ -60,14 +87,10 @@ std::vector<sFrame> FindFrames(cFileIOTarget& stream)
         if (!ReadHeader(stream, position, type, length) || position + length > total)
             return {};
         sFrame frame{FindIcnsClassicType(type), position + kHeaderSize, length - kHeaderSize, {}};
-        cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
-        sPictInfo info;
-        if (frame.classic)
-            frame.size = {frame.classic->side, frame.classic->side};
-        else if (std::ranges::count(kEmbeddingTypes, type) && EmbeddedDecoder(window, info))
-            frame.size = {info.width, info.height};
-        else
+        const auto size = ImageSizeOf(stream, type, frame);
+        if (!size)
             continue;
+        frame.size = *size;
         frames.push_back(frame);
     }
     return frames;
@@ -83,7 +106,7 @@ std::vector<uint32_t> ReadClassic(cFileIOTarget& stream, const sFrame& frame)
 {
     cStreamReader in(stream);
     _typebuf<unsigned char> data, following;
-    if (!in.Seek(frame.dataOffset) || !in.ReadBlock(data, frame.dataLength))
+    if (!ReadClassicData(in, frame, data) || !in.Seek(frame.dataOffset + frame.dataLength))
         return {};
     in.ReadBlock(following, std::min<uint64_t>(in.Remaining(), kLongestMaskElement));
     return DecodeIcnsClassic(*frame.classic, data, following);
