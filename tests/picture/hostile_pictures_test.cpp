@@ -284,12 +284,12 @@ std::string PaletteOfManyColumns(uint32_t side)
                       Box("pclr", palette) + Box("cmap", mapping));
 }
 
-// Progression order changes, each of which walks every layer, resolution and component again.
-std::string WholeRangeOrderChanges(int count)
+// Progression order changes, each of which walks every layer up to `endLayer` and every resolution and component again.
+std::string WholeRangeOrderChanges(int count, uint16_t endLayer = 65535)
 {
     std::string entries;
     for (int i = 0; i < count; ++i)
-        entries += BigEndian(0, 2) + BigEndian(65535, 2) + BigEndian(33, 1) + BigEndian(255, 1) + BigEndian(0, 1);
+        entries += BigEndian(0, 2) + BigEndian(endLayer, 2) + BigEndian(33, 1) + BigEndian(255, 1) + BigEndian(0, 1);
     return Segment(0xFF5F, entries);
 }
 
@@ -377,6 +377,15 @@ TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
     EXPECT_EQ(FormatOf(ManyPackets("")), kPictFormatJ2K);
     EXPECT_EQ(FormatOf(ManyPackets(WholeRangeOrderChanges(1))), kPictFormatJ2K);
     EXPECT_EQ(FormatOf(ThinPrecincts(0)), kPictFormatJ2K);
+    // OpenJPEG refuses more than 31 progressions in a tile, and so does the walk, however little each would cost.
+    const auto withEmptyChanges = [](int inMainHeader, int inLaterPart) {
+        return Codestream({64, 64, 64, 64}, {},
+                          TilePart(0, 0, 2) + TilePart(0, 1, 2, WholeRangeOrderChanges(inLaterPart, 0)),
+                          WholeRangeOrderChanges(inMainHeader, 0));
+    };
+    EXPECT_EQ(FormatOf(withEmptyChanges(20, 11)), kPictFormatJ2K);
+    EXPECT_EQ(FormatOf(withEmptyChanges(32, 1)), -1);
+    EXPECT_EQ(FormatOf(withEmptyChanges(20, 12)), -1);
 }
 
 namespace {

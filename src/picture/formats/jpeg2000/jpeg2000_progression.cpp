@@ -22,7 +22,7 @@ bool ReadProgressions(cByteReader in, std::vector<sProgression>& progressions)
     constexpr size_t kEntrySize = 7;
     if (in.Remaining() == 0 || in.Remaining() % kEntrySize != 0)
         return false;
-    while (!in.AtEnd()) {
+    while (!in.AtEnd() && progressions.size() <= kMostProgressions) {
         sProgression progression;
         progression.firstResolution = in.U8();
         progression.firstComponent = in.U8();
@@ -32,7 +32,7 @@ bool ReadProgressions(cByteReader in, std::vector<sProgression>& progressions)
         progression.order = in.U8();
         progressions.push_back(progression);
     }
-    return in.Ok();
+    return in.Ok() && progressions.size() <= kMostProgressions;
 }
 
 // A resolution that a component lacks is passed over at once, in each layer.

@@ -24,8 +24,11 @@ struct sProgression {
     uint16_t firstComponent = 0, endComponent = 0;
 };
 
-// The entries of a progression order change, in a picture of at most 256 components. False when its length fits no
-// whole number of them.
+// OpenJPEG refuses a tile with more, from the main header and the tile's parts together.
+inline constexpr size_t kMostProgressions = 31;
+
+// Adds the entries of a progression order change, in a picture of at most 256 components. False when its length fits
+// no whole number of them, or when they make more than the most.
 bool ReadProgressions(cByteReader in, std::vector<sProgression>& progressions);
 
 // What a walk of the progression costs: a visit to each layer, resolution, component and precinct in its range,

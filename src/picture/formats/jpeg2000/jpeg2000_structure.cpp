@@ -37,9 +37,10 @@ constexpr uint64_t kMostBookkeeping = 384 << 20;
 
 // OpenJPEG visits every packet of a tile, one for each layer and precinct, and in each that has data every code block
 // of the precinct; it also keeps two bytes for each layer, component, resolution and the most precincts that any
-// resolution of the tile has. A complete file spends a byte at least on each packet, so any file may have 64 Mi
-// visits, some 0.7 seconds, and a larger one 16 for each byte of its own, up to some three seconds; a photo of 6000 x
-// 4000 in 20 layers needs a million.
+// resolution of the tile has. Each progression that it follows walks over the packets again, and one by position also
+// over the positions of its precincts. A complete file spends a byte at least on each packet, so any file may have 64
+// Mi visits, some 0.7 seconds, and a larger one 16 for each byte of its own, up to some three seconds; a photo of 6000
+// x 4000 in 20 layers needs a million.
 constexpr uint64_t kBytesPerPacketFlag = 2;
 constexpr uint64_t kVisitsOfAnyFile = 64 << 20;
 constexpr uint64_t kVisitsPerFileByte = 16;
@@ -244,8 +245,8 @@ void ChargeProgressions(const sTileShape& shape, std::span<const sProgression> p
         tally.cost.visits = Sum(tally.cost.visits, ProgressionVisits(shape, progression));
 }
 
-// Counts the bookkeeping of a tile and the packets of its coding style's progression, then its progression order
-// changes, and gives what a later one goes through.
+// Counts the bookkeeping of a tile and the walks of its progressions, and gives the shape that the order changes of a
+// later tile part walk over.
 sTileShape CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTally& tally)
 {
     const sArea area = AreaOfTile(image, tile);
@@ -325,12 +326,17 @@ struct sBudget {
     bool Holds(const sTileCost& cost) const { return cost.bytes <= bytes && cost.visits <= visits; }
 };
 
+// A tile that a tile part has described, and the progressions that it has.
+struct sDescribedTile {
+    sTileShape shape;
+    size_t progressions = 0;
+};
+
 // The tiles that no tile part describes are coded as the main header says.
 std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, sBudget budget)
 {
     const uint64_t tileCount = image.TileCount();
-    // Of each tile that a tile part has described.
-    std::vector<std::optional<sTileShape>> shapes(tileCount);
+    std::vector<std::optional<sDescribedTile>> described(tileCount);
     sTally tally;
     for (uint64_t start = in.Position() - 2; budget.Holds(tally.cost);) {
         // At the tile part's marker, which the walk has read.
@@ -339,23 +345,26 @@ std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const s
         in.Skip(2);
         if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
             return std::nullopt;
-        if (shapes[tile]) {
+        if (described[tile]) {
             std::vector<sProgression> added;
             if (ReadHeaderMarkers(in, nullptr, added) != kStartOfData)
                 return std::nullopt;
-            ChargeProgressions(*shapes[tile], added, tally);
+            described[tile]->progressions += added.size();
+            if (described[tile]->progressions > kMostProgressions)
+                return std::nullopt;
+            ChargeProgressions(described[tile]->shape, added, tally);
         } else {
             sCodings codings = mainCodings.ForTile();
             if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfData)
                 return std::nullopt;
-            shapes[tile] = CountTile(image, tile, codings, tally);
+            described[tile] = {CountTile(image, tile, codings, tally), codings.progressions.size()};
         }
         if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
             break;
         start += partLength;
     }
     for (uint64_t tile = 0; tile < tileCount && budget.Holds(tally.cost); ++tile)
-        if (!shapes[tile])
+        if (!described[tile])
             CountTile(image, tile, mainCodings, tally);
     return budget.Holds(tally.cost) ? std::optional(tally) : std::nullopt;
 }
