@@ -49,13 +49,19 @@ bool UnpackRLE(Bytes data, size_t count, std::span<uint32_t> pixels)
         while (at < count && !in.AtEnd()) {
             const int code = in.U8();
             const bool repeats = code >= kFirstRepeatCode;
-            const int repeated = repeats ? in.U8() : 0;
-            const size_t end = std::min(at + (repeats ? code - kFirstRepeatCode + kShortestRepeat : code + 1), count);
-            for (; at < end; ++at) {
-                const int value = repeats ? repeated : in.U8();
-                if (!pixels.empty())
-                    pixels[at] |= InChannel<uint32_t>(value, channel);
+            const size_t length =
+                std::min<size_t>(repeats ? code - kFirstRepeatCode + kShortestRepeat : code + 1, count - at);
+            const std::span<uint32_t> run = pixels.empty() ? pixels : pixels.subspan(at, length);
+            if (repeats) {
+                const uint32_t sample = InChannel<uint32_t>(in.U8(), channel);
+                for (uint32_t& pixel : run)
+                    pixel |= sample;
+            } else {
+                const Bytes samples = in.Bytes(length);
+                for (size_t i = 0; i < std::min(samples.size(), run.size()); ++i)
+                    run[i] |= InChannel<uint32_t>(samples[i], channel);
             }
+            at += length;
         }
         if (at < count)
             return false;
