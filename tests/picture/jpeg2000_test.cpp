@@ -33,9 +33,12 @@ std::string Box(const std::string& type, const std::string& content)
     return std::string{char(length >> 24), char(length >> 16), char(length >> 8), char(length)} + type + content;
 }
 
+enum class ePlace { InHeader, AfterHeader };
+
 // Gives a grey JP2 file a palette of 8-bit entries, each column of which a mapping takes from its one component, and
-// the sRGB colour space.
-std::string WithPalette(const std::string& file, const std::string& entries, int columns)
+// the sRGB colour space. OpenJPEG reads the boxes after the header box too.
+std::string WithPalette(const std::string& file, const std::string& entries, int columns,
+                        ePlace place = ePlace::InHeader)
 {
     constexpr char kSrgb = 16, kEightBits = 7, kFromPalette = 1;
     const size_t count = entries.size() / columns;
@@ -47,6 +50,8 @@ std::string WithPalette(const std::string& file, const std::string& entries, int
     const std::string boxes = Box("pclr", palette) + Box("cmap", mapping);
     const std::string coloured = InSpace(file, kSrgb);
     const size_t header = coloured.find("jp2h") - 4, codestream = coloured.find("jp2c") - 4;
+    if (place == ePlace::AfterHeader)
+        return coloured.substr(0, codestream) + boxes + coloured.substr(codestream);
     const std::string headerBoxes = coloured.substr(header + 8, codestream - header - 8) + boxes;
     return coloured.substr(0, header) + Box("jp2h", headerBoxes) + coloured.substr(codestream);
 }
@@ -120,7 +125,12 @@ TEST(Jpeg2000, RefusesWhatItCannotShow)
     EXPECT_FALSE(DecodeImage(Compress("ab", "1,1,2,8,u")));
     EXPECT_FALSE(DecodeImage(InSpace(Compress("ab", "2,1,1,8,u", "jp2"), 14)));
     // A palette makes a component of each of its columns.
-    EXPECT_EQ(FormatOf(WithPalette(Compress("\0\0"s, "2,1,1,8,u", "jp2"), std::string(5, '\0'), 5)), -1);
+    const std::string grey = Compress("\0\0"s, "2,1,1,8,u", "jp2");
+    for (const ePlace place : {ePlace::InHeader, ePlace::AfterHeader}) {
+        EXPECT_EQ(FormatOf(WithPalette(grey, std::string(5, '\0'), 5, place)), -1);
+        EXPECT_TRUE(SameImage(DecodeImage(WithPalette(grey, "\x10\x20\x30"s, 3, place)),
+                              {2, 1, false, {16, 32, 48, 255, 16, 32, 48, 255}}));
+    }
 
     // 255 x 255 tiles of a pixel each, for which the codec would set hundreds of megabytes aside.
     std::string tiny = Compress("abcd", "1,1,4,8,u");
