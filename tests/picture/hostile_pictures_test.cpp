@@ -219,9 +219,27 @@ std::string TilePart(int tile, int part, int parts, const std::string& header = 
            header + BigEndian(0xFF93, 2) + data;
 }
 
-std::string Codestream(const sJ2kImage& image, const sJ2kCoding& coding, const std::string& tileParts)
+std::string Codestream(const sJ2kImage& image, const sJ2kCoding& coding, const std::string& tileParts,
+                       const std::string& mainMarkers = "")
 {
-    return BigEndian(0xFF4F, 2) + SizeSegment(image) + CodingSegments(coding) + tileParts + BigEndian(0xFFD9, 2);
+    return BigEndian(0xFF4F, 2) + SizeSegment(image) + CodingSegments(coding) + mainMarkers + tileParts +
+           BigEndian(0xFFD9, 2);
+}
+
+std::string Box(const std::string& type, const std::string& content)
+{
+    return BigEndian(content.size() + 8, 4) + type + content;
+}
+
+// A grey picture of 8 bits in a JP2 file, with more boxes in its header.
+std::string Jp2Holding(const std::string& codestream, const sJ2kImage& image, const std::string& headerBoxes)
+{
+    constexpr int kEightBits = 7, kWavelet = 7, kGrey = 17;
+    const std::string size = BigEndian(image.height, 4) + BigEndian(image.width, 4) + BigEndian(image.components, 2) +
+                             BigEndian(kEightBits, 1) + BigEndian(kWavelet, 1) + BigEndian(0, 2);
+    const std::string colour = BigEndian(1, 1) + BigEndian(0, 2) + BigEndian(kGrey, 4);
+    return Box("jP  ", "\r\n\x87\n") + Box("ftyp", "jp2 " + BigEndian(0, 4) + "jp2 ") +
+           Box("jp2h", Box("ihdr", size) + Box("colr", colour) + headerBoxes) + Box("jp2c", codestream);
 }
 
 std::string IcnsHolding(const std::string& image)
@@ -251,6 +269,68 @@ std::string WrappingTileCount()
     return Codestream({0x80000000, 0x80000000, 1, 1, 4}, {.levels = 0}, TilePart(60000, 0, 1));
 }
 
+// A grey picture without wavelet levels whose one entry of palette has 255 columns, each of which the mapping takes
+// from the picture's one component.
+std::string PaletteOfManyColumns(uint32_t side)
+{
+    constexpr int kColumns = 255, kEightBits = 7, kFromPalette = 1;
+    const sJ2kImage image{side, side, side, side};
+    const std::string palette = BigEndian(1, 2) + BigEndian(kColumns, 1) + std::string(kColumns, char(kEightBits)) +
+                                std::string(kColumns, '\0');
+    std::string mapping;
+    for (int column = 0; column < kColumns; ++column)
+        mapping += BigEndian(0, 2) + BigEndian(kFromPalette, 1) + BigEndian(column, 1);
+    return Jp2Holding(Codestream(image, {.levels = 0}, TilePart(0, 0, 1)), image,
+                      Box("pclr", palette) + Box("cmap", mapping));
+}
+
+// Progression order changes, each of which walks every layer up to `endLayer` and every resolution and component again.
+std::string WholeRangeOrderChanges(int count, uint16_t endLayer = 65535)
+{
+    std::string entries;
+    for (int i = 0; i < count; ++i)
+        entries += BigEndian(0, 2) + BigEndian(endLayer, 2) + BigEndian(33, 1) + BigEndian(255, 1) + BigEndian(0, 1);
+    return Segment(0xFF5F, entries);
+}
+
+// 20000 layers of 1024 precincts in 900 KB, near what a file of its size may have OpenJPEG visit, with markers in its
+// headers.
+std::string ManyPackets(const std::string& mainMarkers, const std::string& firstPart = "",
+                        const std::string& laterPart = "")
+{
+    const std::string parts = TilePart(0, 0, 2, firstPart, std::string(900'000, '\0')) + TilePart(0, 1, 2, laterPart);
+    return Codestream({1024, 1024, 1024, 1024}, {.levels = 0, .layers = 20000, .precinctExponent = 5}, parts,
+                      mainMarkers);
+}
+
+// The coding of a component in six resolutions: its levels, code blocks of 2^width x 2^height, their style, the
+// reversible transform, and precincts of 2^15 x 2^15 samples but in the finest resolution.
+std::string SixResolutions(int blockWidth, int blockHeight, int finestPrecincts)
+{
+    constexpr int kLevels = 5, kWidePrecincts = 0xFF;
+    return BigEndian(kLevels, 1) + BigEndian(blockWidth - 2, 1) + BigEndian(blockHeight - 2, 1) + BigEndian(0, 1) +
+           BigEndian(1, 1) + std::string(kLevels, char(kWidePrecincts)) + BigEndian(finestPrecincts, 1);
+}
+
+// Two components of 16384 x 16384 samples in a tile, one of them in rows of 255 samples and the other in columns. In
+// the finest resolution the precincts of the first are two samples wide, those of the second two high; a walk by
+// position steps at the narrowest, which makes 8192 x 8192 positions in each resolution and component, though the
+// components have only 8192 precincts each.
+std::string ThinPrecincts(int order)
+{
+    constexpr int kEightBits = 7, kTwoWide = 0xF1, kTwoHigh = 0x1F;
+    std::string size = BigEndian(0, 2) + BigEndian(16384, 4) + BigEndian(16384, 4) + BigEndian(0, 8) +
+                       BigEndian(16384, 4) + BigEndian(16384, 4) + BigEndian(0, 8) + BigEndian(2, 2);
+    size += BigEndian(kEightBits, 1) + BigEndian(1, 1) + BigEndian(255, 1);
+    size += BigEndian(kEightBits, 1) + BigEndian(255, 1) + BigEndian(1, 1);
+    const std::string cod =
+        BigEndian(1, 1) + BigEndian(order, 1) + BigEndian(1, 2) + BigEndian(0, 1) + SixResolutions(2, 10, kTwoWide);
+    const std::string coc = BigEndian(1, 1) + BigEndian(1, 1) + SixResolutions(10, 2, kTwoHigh);
+    const std::string qcd = BigEndian(0x40, 1) + std::string(16, char(9 << 3));
+    return BigEndian(0xFF4F, 2) + Segment(0xFF51, size) + Segment(0xFF52, cod) + Segment(0xFF53, coc) +
+           Segment(0xFF5C, qcd) + TilePart(0, 0, 1, "", "\0\0") + BigEndian(0xFFD9, 2);
+}
+
 // A tile of a sample in 3000 components, in 50000 empty tile parts.
 std::string ManyComponents()
 {
@@ -270,11 +350,21 @@ TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
         {"65535 layers", ManyLayers(), kRefused, kRefused, kRefused},
         {"a tile count that wraps", WrappingTileCount(), kRefused, kRefused, kRefused},
         {"3000 components", ManyComponents(), kRefused, kRefused, kRefused},
+        {"a palette of 255 columns", PaletteOfManyColumns(1024), kRefused, kRefused, kRefused},
+        {"the same of 1448 x 1448", PaletteOfManyColumns(1448), kRefused, kRefused, kRefused},
+        {"the same in an icon family", IcnsHolding(PaletteOfManyColumns(1448)), kRefused, kRefused, kRefused},
+        {"31 order changes in the main header", ManyPackets(WholeRangeOrderChanges(31)), kRefused, kRefused, kRefused},
+        {"the same in the first tile part", ManyPackets("", WholeRangeOrderChanges(31)), kRefused, kRefused, kRefused},
+        {"the same in a later one", ManyPackets("", "", WholeRangeOrderChanges(31)), kRefused, kRefused, kRefused},
+        {"the same in an icon family", IcnsHolding(ManyPackets(WholeRangeOrderChanges(31))), kRefused, kRefused,
+         kRefused},
+        {"thin precincts walked by resolution and position", ThinPrecincts(2), kRefused, kRefused, kRefused},
+        {"and by position and component", ThinPrecincts(3), kRefused, kRefused, kRefused},
     };
     for (const sHostileFile& file : files) {
         ExpectBoundedOnEveryRoad(file);
-        // The walk over the headers refuses them before the codec sees them.
-        EXPECT_TRUE(file.bytes.starts_with("icns") || FormatOf(file.bytes) == -1) << file.name;
+        // The walk over the headers refuses them before the codec sees them, and an icon family has no image then.
+        EXPECT_EQ(FormatOf(file.bytes), -1) << file.name;
     }
     // The same coding in the first tile part, and the same layers and precincts in a few, are as good as any.
     const std::string first = Codestream({256, 256, 256, 256}, {.blockExponent = 4},
@@ -283,6 +373,19 @@ TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
     const std::string layered =
         Codestream({2048, 2048, 2048, 2048}, {.levels = 1, .layers = 16, .precinctExponent = 5}, TilePart(0, 0, 1));
     EXPECT_EQ(FormatOf(layered), kPictFormatJ2K);
+    // One walk over the packets is allowed, whichever progression takes it.
+    EXPECT_EQ(FormatOf(ManyPackets("")), kPictFormatJ2K);
+    EXPECT_EQ(FormatOf(ManyPackets(WholeRangeOrderChanges(1))), kPictFormatJ2K);
+    EXPECT_EQ(FormatOf(ThinPrecincts(0)), kPictFormatJ2K);
+    // OpenJPEG refuses more than 31 progressions in a tile, and so does the walk, however little each would cost.
+    const auto withEmptyChanges = [](int inMainHeader, int inLaterPart) {
+        return Codestream({64, 64, 64, 64}, {},
+                          TilePart(0, 0, 2) + TilePart(0, 1, 2, WholeRangeOrderChanges(inLaterPart, 0)),
+                          WholeRangeOrderChanges(inMainHeader, 0));
+    };
+    EXPECT_EQ(FormatOf(withEmptyChanges(20, 11)), kPictFormatJ2K);
+    EXPECT_EQ(FormatOf(withEmptyChanges(32, 1)), -1);
+    EXPECT_EQ(FormatOf(withEmptyChanges(20, 12)), -1);
 }
 
 namespace {

@@ -163,9 +163,33 @@ TEST(Icns, RefusesBrokenFamilies)
 {
     const std::string image = Element("ics8", std::string(256, 0));
     ASSERT_TRUE(DecodeImage(Element("icns", image)));
-    for (const std::string& elements : {image + "void\0\0\0\0"s, image + "void\xFF\xFF\xFF\xF8"s,
-                                        Element("icl8", std::string(1000, 0)), Element("ic09", "no image")})
-        EXPECT_FALSE(DecodeImage(Element("icns", elements)));
+    // Packed pixels must fill the three planes of 256: here none, only the red one, all but a sample of the blue one,
+    // and all but a byte of its last literal run.
+    const std::string plane = "\xFF\x40\xFB\x41"s, lastCut = "\xFF\x40\xFA\x41"s;
+    const std::string literalCut = "\xFF\x40\x7D"s + std::string(125, '\x41');
+    for (const std::string& elements :
+         {image + "void\0\0\0\0"s, image + "void\xFF\xFF\xFF\xF8"s, Element("icl8", std::string(1000, 0)),
+          Element("ic09", "no image"), Element("is32", ""), Element("it32", std::string(4, 0)), Element("is32", plane),
+          Element("is32", plane + plane + lastCut), Element("is32", plane + plane + literalCut)})
+        EXPECT_FALSE(DecodeImage(Element("icns", elements))) << elements.size();
+    const auto whole = DecodeImage(Element("icns", Element("is32", plane + plane + literalCut + "\x41")));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(std::vector<uint16_t>(whole->samples.end() - 4, whole->samples.end()),
+              (std::vector<uint16_t>{0x41, 0x41, 0x41, 255}));
+}
+
+TEST(Icns, ChoosesAmongTheElementsThatDecode)
+{
+    const std::string png = RunTool("convert -size 64x48 gradient:red-blue png32:-");
+    const std::string family = Element("icns", Element("ic07", png));
+    const std::string afterAnEmptyOne = Element("icns", Element("is32", "") + Element("ic07", png));
+    EXPECT_EQ(Frames(afterAnEmptyOne).size(), 1u);
+    // The manager's icons.
+    for (const int side : {16, 48}) {
+        const sTestImage icon = Thumbnail(afterAnEmptyOne, side);
+        EXPECT_EQ(icon.width, side) << side;
+        EXPECT_TRUE(SameImage(icon, Thumbnail(family, side))) << side;
+    }
 }
 
 TEST(Executable, GivesItsTextsTimeAndIcon)

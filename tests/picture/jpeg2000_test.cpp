@@ -27,6 +27,35 @@ std::string InSpace(std::string file, char space, const std::string& parameters 
     return file.insert(box + 11, parameters);
 }
 
+std::string Box(const std::string& type, const std::string& content)
+{
+    const size_t length = content.size() + 8;
+    return std::string{char(length >> 24), char(length >> 16), char(length >> 8), char(length)} + type + content;
+}
+
+enum class ePlace { InHeader, AfterHeader };
+
+// Gives a grey JP2 file a palette of 8-bit entries, each column of which a mapping takes from its one component, and
+// the sRGB colour space. OpenJPEG reads the boxes after the header box too.
+std::string WithPalette(const std::string& file, const std::string& entries, int columns,
+                        ePlace place = ePlace::InHeader)
+{
+    constexpr char kSrgb = 16, kEightBits = 7, kFromPalette = 1;
+    const size_t count = entries.size() / columns;
+    const std::string palette =
+        std::string{char(count >> 8), char(count), char(columns)} + std::string(columns, kEightBits) + entries;
+    std::string mapping;
+    for (int column = 0; column < columns; ++column)
+        mapping += std::string{0, 0, kFromPalette, char(column)};
+    const std::string boxes = Box("pclr", palette) + Box("cmap", mapping);
+    const std::string coloured = InSpace(file, kSrgb);
+    const size_t header = coloured.find("jp2h") - 4, codestream = coloured.find("jp2c") - 4;
+    if (place == ePlace::AfterHeader)
+        return coloured.substr(0, codestream) + boxes + coloured.substr(codestream);
+    const std::string headerBoxes = coloured.substr(header + 8, codestream - header - 8) + boxes;
+    return coloured.substr(0, header) + Box("jp2h", headerBoxes) + coloured.substr(codestream);
+}
+
 } // namespace
 
 TEST(Jpeg2000, DecodesRealFilesAsOpenJpegsToolDoes)
@@ -35,7 +64,16 @@ TEST(Jpeg2000, DecodesRealFilesAsOpenJpegsToolDoes)
     RunTool("cd " + folder.Path() +
             " && convert rose: rgb.ppm && convert rose: -alpha copy png32:alpha.png && convert rose: grey.pgm"
             " && opj_compress -i rgb.ppm -o lossy.jp2 -I -r 10 -n 3 -t 32,32 && opj_compress -i alpha.png -o alpha.jp2"
-            " && opj_compress -i grey.pgm -o offset.j2k -d 16,8");
+            " && opj_compress -i grey.pgm -o offset.j2k -d 16,8"
+            " && opj_compress -i rgb.ppm -o changes.j2k -n 3 -r 20,10,1 -POC T1=0,0,3,2,3,RPCL/T1=0,0,3,3,3,PCRL"
+            " && opj_compress -i rgb.ppm -o positions.jp2 -p RPCL -c [16,16],[8,8] -r 4,1 -n 3"
+            " && opj_compress -i rgb.ppm -o components.j2k -p CPRL -c [16,16],[8,8] -b 8,8 -n 3");
+    std::string indexes;
+    for (int i = 0; i < 70 * 46; ++i)
+        indexes += char(i % 7);
+    WriteWholeFile(folder / "palette.jp2",
+                   WithPalette(Compress(indexes, "70,46,1,8,u", "jp2"),
+                               "\xFF\0\0\0\xFF\0\0\0\xFF\x10\x20\x30\xFF\xFF\xFF\x80\x80\x80\0\0\0"s, 3));
     for (const std::string& path :
          SampleFiles("{" + folder / "*.j*" + ",/usr/lib/python3/dist-packages/glymur/data/*.{j2k,jp2}}")) {
         RunTool("opj_decompress -i " + path + " -o " + folder / "out.tif");
@@ -70,6 +108,9 @@ TEST(Jpeg2000, ConvertsSamplesAndColourSpaces)
         {"Lab",
          InSpace(Compress("\xFF\0\x80\x80\x60\x60"s, "2,1,3,8,u", "jp2"), kLab),
          {240, 255, 242, 255, 0, 0, 0, 255}},
+        {"palette",
+         WithPalette(Compress("\0\1\2\3"s, "4,1,1,8,u", "jp2"), "\xFF\0\0\0\xFF\0\0\0\xFF\x0A\x14\x1E"s, 3),
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}},
         {"Lab with axes and alpha",
          InSpace(Compress("\xFF\0\0\7"s, "1,1,4,8,u", "jp2"), kLab, labAxes),
          {240, 255, 242, 7}},
@@ -83,6 +124,13 @@ TEST(Jpeg2000, RefusesWhatItCannotShow)
     EXPECT_FALSE(DecodeImage(Compress("ab", "2,1,1,7,u")));
     EXPECT_FALSE(DecodeImage(Compress("ab", "1,1,2,8,u")));
     EXPECT_FALSE(DecodeImage(InSpace(Compress("ab", "2,1,1,8,u", "jp2"), 14)));
+    // A palette makes a component of each of its columns.
+    const std::string grey = Compress("\0\0"s, "2,1,1,8,u", "jp2");
+    for (const ePlace place : {ePlace::InHeader, ePlace::AfterHeader}) {
+        EXPECT_EQ(FormatOf(WithPalette(grey, std::string(5, '\0'), 5, place)), -1);
+        EXPECT_TRUE(SameImage(DecodeImage(WithPalette(grey, "\x10\x20\x30"s, 3, place)),
+                              {2, 1, false, {16, 32, 48, 255, 16, 32, 48, 255}}));
+    }
 
     // 255 x 255 tiles of a pixel each, for which the codec would set hundreds of megabytes aside.
     std::string tiny = Compress("abcd", "1,1,4,8,u");

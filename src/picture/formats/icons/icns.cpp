@@ -39,37 +39,71 @@ std::unique_ptr<cPictBase> EmbeddedDecoder(cFileIOTarget& window, sPictInfo& inf
 }
 
 // The file and each of its elements start with a type and a length that counts this header too.
-bool ReadHeader(cFileIOTarget& stream, uint64_t position, std::string& type, uint32_t& length)
+bool ReadHeader(cStreamReader& in, uint64_t position, std::string& type, uint32_t& length)
 {
-    cFileIOSubRange header(&stream, position, kHeaderSize);
-    cStreamReader in(header);
+    in.Seek(position);
     type = {char(in.U8()), char(in.U8()), char(in.U8()), char(in.U8())};
     length = in.U32BE();
     return !in.Failed() && length >= kHeaderSize;
 }
 
-// None when any element is cut or runs past the file's stated length.
-std::vector<sFrame> FindFrames(cFileIOTarget& stream)
+// No element needs more than its longest data.
+bool ReadClassicData(cStreamReader& in, const sFrame& frame, _typebuf<unsigned char>& data)
 {
+    return in.Seek(frame.dataOffset) &&
+           in.ReadBlock(data, std::min<uint64_t>(frame.dataLength, frame.classic->LongestData()));
+}
+
+bool HasAllSamples(cStreamReader& in, const sFrame& frame)
+{
+    _typebuf<unsigned char> data;
+    return ReadClassicData(in, frame, data) && IcnsClassicHasAllSamples(*frame.classic, data.Span());
+}
+
+// The elements of pixels that are all there, with their size, and those that may embed an image. A family may have
+// thousands, so one reader goes through them all. None when any element is cut or runs past the file's stated length.
+std::vector<sFrame> WalkElements(cFileIOTarget& stream)
+{
+    cStreamReader in(stream);
     std::string type;
     uint32_t total = 0, length = 0;
-    if (!ReadHeader(stream, 0, type, total) || type != "icns")
+    if (!ReadHeader(in, 0, type, total) || type != "icns")
         return {};
     std::vector<sFrame> frames;
     for (uint64_t position = kHeaderSize; position < total; position += length) {
-        if (!ReadHeader(stream, position, type, length) || position + length > total)
+        if (!ReadHeader(in, position, type, length) || position + length > total)
             return {};
         sFrame frame{FindIcnsClassicType(type), position + kHeaderSize, length - kHeaderSize, {}};
-        cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
-        sPictInfo info;
-        if (frame.classic)
+        if (frame.classic && HasAllSamples(in, frame))
             frame.size = {frame.classic->side, frame.classic->side};
-        else if (std::ranges::count(kEmbeddingTypes, type) && EmbeddedDecoder(window, info))
-            frame.size = {info.width, info.height};
-        else
+        else if (frame.classic || !std::ranges::count(kEmbeddingTypes, type))
             continue;
         frames.push_back(frame);
     }
+    return frames;
+}
+
+// False unless a decoder accepts the header of the embedded image.
+bool ReadEmbeddedSize(cFileIOTarget& stream, sFrame& frame)
+{
+    cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
+    sPictInfo info;
+    if (!EmbeddedDecoder(window, info))
+        return false;
+    frame.size = {info.width, info.height};
+    return true;
+}
+
+// The elements that hold an image, in the order of the file. The embedded ones are asked about once the walk is done,
+// since their decoders move the stream under its reader.
+std::vector<sFrame> FindFrames(cFileIOTarget& stream)
+{
+    std::vector<sFrame> frames = WalkElements(stream);
+    size_t kept = 0;
+    for (sFrame& frame : frames)
+        if (frame.classic || ReadEmbeddedSize(stream, frame))
+            frames[kept++] = frame;
+    frames.resize(kept);
     return frames;
 }
 
@@ -83,7 +117,7 @@ std::vector<uint32_t> ReadClassic(cFileIOTarget& stream, const sFrame& frame)
 {
     cStreamReader in(stream);
     _typebuf<unsigned char> data, following;
-    if (!in.Seek(frame.dataOffset) || !in.ReadBlock(data, frame.dataLength))
+    if (!ReadClassicData(in, frame, data) || !in.Seek(frame.dataOffset + frame.dataLength))
         return {};
     in.ReadBlock(following, std::min<uint64_t>(in.Remaining(), kLongestMaskElement));
     return DecodeIcnsClassic(*frame.classic, data, following);

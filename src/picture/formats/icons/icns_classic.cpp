@@ -36,32 +36,47 @@ constexpr std::array<uint32_t, 256> k256Colours = [] {
     return colours;
 }();
 
-// Three planes: red, green, blue. What the data does not cover stays 0.
-void UnpackRLE(Bytes data, std::span<uint32_t> pixels)
+// Three planes of `count` pixels: red, green, blue. False unless the runs fill each of them; without pixels to fill,
+// the runs are only followed.
+bool UnpackRLE(Bytes data, size_t count, std::span<uint32_t> pixels)
 {
     constexpr int kFirstRepeatCode = 0x80, kShortestRepeat = 3;
     cByteReader in(data);
     if (in.StartsWith({"\0\0\0\0", 4}))
         in.Skip(4);
-    for (const int channel : {kRedChannel, kGreenChannel, kBlueChannel})
-        for (size_t at = 0; at < pixels.size() && !in.AtEnd();) {
+    for (const int channel : {kRedChannel, kGreenChannel, kBlueChannel}) {
+        size_t at = 0;
+        while (at < count && !in.AtEnd()) {
             const int code = in.U8();
             const bool repeats = code >= kFirstRepeatCode;
-            const int repeated = repeats ? in.U8() : 0;
-            const size_t end = at + (repeats ? code - kFirstRepeatCode + kShortestRepeat : code + 1);
-            for (; at < std::min(end, pixels.size()); ++at)
-                pixels[at] |= InChannel<uint32_t>(repeats ? repeated : in.U8(), channel);
+            const size_t length =
+                std::min<size_t>(repeats ? code - kFirstRepeatCode + kShortestRepeat : code + 1, count - at);
+            const std::span<uint32_t> run = pixels.empty() ? pixels : pixels.subspan(at, length);
+            if (repeats) {
+                const uint32_t sample = InChannel<uint32_t>(in.U8(), channel);
+                for (uint32_t& pixel : run)
+                    pixel |= sample;
+            } else {
+                const Bytes samples = in.Bytes(length);
+                for (size_t i = 0; i < std::min(samples.size(), run.size()); ++i)
+                    run[i] |= InChannel<uint32_t>(samples[i], channel);
+            }
+            at += length;
         }
+        if (at < count)
+            return false;
+    }
+    return in.Ok();
 }
 
+// Without pixels to fill, only checks the data.
 bool ReadColours(const sIcnsClassicType& image, Bytes data, std::span<uint32_t> pixels)
 {
-    const size_t plainSize = pixels.size() * image.depth / 8;
+    const size_t plainSize = image.PixelCount() * image.depth / 8;
     if (image.depth == 24) {
         if (data.size() != plainSize)
-            UnpackRLE(data, pixels);
-        else
-            std::ranges::generate(pixels, [in = cByteReader(data)]() mutable { return in.U24BE(); });
+            return UnpackRLE(data, image.PixelCount(), pixels);
+        std::ranges::generate(pixels, [in = cByteReader(data)]() mutable { return in.U24BE(); });
         return true;
     }
     if (data.size() != plainSize * (image.type == kImageWithOwnMask ? 2 : 1))
@@ -87,6 +102,11 @@ Bytes FindMask(const sIcnsClassicType& image, Bytes data, Bytes following)
 }
 
 } // namespace
+
+bool IcnsClassicHasAllSamples(const sIcnsClassicType& image, Bytes data)
+{
+    return ReadColours(image, data, {});
+}
 
 const sIcnsClassicType* FindIcnsClassicType(std::string_view type)
 {

@@ -1,14 +1,12 @@
 #include "picture/formats/jpeg2000/jpeg2000_codec.h"
 
 #include "picture/checked_allocation.h"
+#include "picture/formats/jpeg2000/jpeg2000_boxes.h"
+#include "picture/formats/jpeg2000/jpeg2000_count.h"
 #include "picture/formats/jpeg2000/jpeg2000_structure.h"
 
 namespace {
 
-constexpr uint32_t kSignatureBoxLength = 12;
-constexpr uint32_t kSignatureBox = 0x6A502020;  // "jP  "
-constexpr uint32_t kCodestreamBox = 0x6A703263; // "jp2c"
-constexpr uint32_t kExtendedLength = 1;
 constexpr size_t kCodecBufferSize = 4096;
 // OpenJPEG decodes the whole picture at once and takes about 8 bytes for each sample of each component. Any file may
 // have 32 Mi samples, some 270 MB, and a larger one 32 for each byte of its own; a page's largest picture of 16.7
@@ -24,34 +22,16 @@ uint64_t Reduced(uint64_t length, int reduction)
     return (length + (uint64_t(1) << reduction) - 1) >> reduction;
 }
 
-uint64_t SampleCount(const opj_image_t& image, int reduction)
+// Those of the codestream's components, and of as many more as the largest of them as a palette has columns.
+uint64_t SampleCount(const opj_image_t& image, int reduction, uint32_t paletteColumns)
 {
-    uint64_t samples = 0;
-    for (uint32_t i = 0; i < image.numcomps; ++i)
-        samples += Reduced(image.comps[i].w, reduction) * Reduced(image.comps[i].h, reduction);
-    return samples;
-}
-
-// Leaves the reader at the content of the codestream box.
-bool FindCodestreamBox(cStreamReader& in)
-{
-    if (in.U32BE() != kSignatureBoxLength || in.U32BE() != kSignatureBox || !in.Seek(kSignatureBoxLength))
-        return false;
-    for (;;) {
-        const uint64_t start = in.Position();
-        uint64_t length = in.U32BE();
-        const uint32_t type = in.U32BE();
-        if (length == kExtendedLength) {
-            if (in.U32BE() != 0)
-                return false;
-            length = in.U32BE();
-        }
-        if (type == kCodestreamBox)
-            return !in.Failed();
-        const uint64_t headerSize = in.Position() - start;
-        if (length < headerSize || !in.Skip(length - headerSize))
-            return false;
+    uint64_t samples = 0, largest = 0;
+    for (uint32_t i = 0; i < image.numcomps; ++i) {
+        const uint64_t component = Product(Reduced(image.comps[i].w, reduction), Reduced(image.comps[i].h, reduction));
+        samples = Sum(samples, component);
+        largest = std::max(largest, component);
     }
+    return Sum(samples, Product(paletteColumns, largest));
 }
 
 OPJ_SIZE_T ReadForCodec(void* buffer, OPJ_SIZE_T count, void* reader)
@@ -95,9 +75,21 @@ bool cJpeg2000Codec::CreateStream()
     return m_reader.Seek(0);
 }
 
+// A palette with more columns than a picture may have components is refused, as a codestream with them would be.
+bool cJpeg2000Codec::ReadBoxes()
+{
+    if (m_form == eJpeg2000Form::Codestream)
+        return true;
+    const std::optional<sJp2ColourBoxes> boxes = ReadBoxesUpToCodestream(m_reader);
+    if (!boxes || boxes->paletteColumns > kJpeg2000MostComponents)
+        return false;
+    m_paletteColumns = boxes->paletteColumns;
+    return true;
+}
+
 bool cJpeg2000Codec::ReadHeader()
 {
-    const bool atCodestream = m_reader.Seek(0) && (m_form == eJpeg2000Form::Codestream || FindCodestreamBox(m_reader));
+    const bool atCodestream = m_reader.Seek(0) && ReadBoxes();
     const std::optional<int> fewestLevels = atCodestream ? FewestLevelsIfPlausible(m_reader) : std::nullopt;
     if (!fewestLevels || !CreateDecoder() || !CreateStream())
         return false;
@@ -125,7 +117,8 @@ bool cJpeg2000Codec::Decode(int reduction)
     if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kJpeg2000MostComponents)
         return false;
     const uint64_t allowed = std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size());
-    if (reduction < 0 || reduction > m_fewestLevels || SampleCount(*image, reduction) > std::min(allowed, kMostSamples))
+    if (reduction < 0 || reduction > m_fewestLevels ||
+        SampleCount(*image, reduction, m_paletteColumns) > std::min(allowed, kMostSamples))
         return false;
     m_reduction = reduction;
     if (reduction > 0 && !opj_set_decoded_resolution_factor(m_decoder.get(), static_cast<OPJ_UINT32>(reduction)))

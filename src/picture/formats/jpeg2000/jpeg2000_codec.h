@@ -30,12 +30,15 @@ private:
     template <typename T>
     using Owned = std::unique_ptr<T, void (*)(T*)>;
 
+    bool ReadBoxes();
     bool CreateDecoder();
     bool CreateStream();
 
     cStreamReader m_reader;
     const eJpeg2000Form m_form;
     int m_fewestLevels = 0;
+    // Of a palette that the decode applies.
+    uint32_t m_paletteColumns = 0;
     int m_reduction = 0;
     Owned<opj_stream_t> m_stream{nullptr, opj_stream_destroy};
     Owned<opj_codec_t> m_decoder{nullptr, opj_destroy_codec};

@@ -1,6 +1,8 @@
 #include "picture/formats/jpeg2000/jpeg2000_structure.h"
 
 #include "base/byte_reader.h"
+#include "picture/formats/jpeg2000/jpeg2000_count.h"
+#include "picture/formats/jpeg2000/jpeg2000_progression.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +13,8 @@ namespace {
 
 constexpr uint16_t kStartOfCodestream = 0xFF4F, kImageAndTileSize = 0xFF51, kCodingStyle = 0xFF52,
                    kComponentCodingStyle = 0xFF53, kQuantization = 0xFF5C, kComponentQuantization = 0xFF5D,
-                   kRegionOfInterest = 0xFF5E, kStartOfTilePart = 0xFF90, kStartOfData = 0xFF93,
-                   kEndOfCodestream = 0xFFD9;
+                   kRegionOfInterest = 0xFF5E, kProgressionOrderChange = 0xFF5F, kStartOfTilePart = 0xFF90,
+                   kStartOfData = 0xFF93, kEndOfCodestream = 0xFFD9;
 constexpr int kMostLevels = 32;
 // A tile part names its tile in 16 bits, and 65535 is no tile.
 constexpr uint64_t kMostTiles = 65535;
@@ -35,26 +37,14 @@ constexpr uint64_t kMostBookkeeping = 384 << 20;
 
 // OpenJPEG visits every packet of a tile, one for each layer and precinct, and in each that has data every code block
 // of the precinct; it also keeps two bytes for each layer, component, resolution and the most precincts that any
-// resolution of the tile has. A complete file spends a byte at least on each packet, so any file may have 64 Mi
-// visits, some 0.7 seconds, and a larger one 16 for each byte of its own, up to some three seconds; a photo of 6000 x
-// 4000 in 20 layers needs a million.
+// resolution of the tile has. Each progression that it follows walks over the packets again, and one by position also
+// over the positions of its precincts. A complete file spends a byte at least on each packet, so any file may have 64
+// Mi visits, some 0.7 seconds, and a larger one 16 for each byte of its own, up to some three seconds; a photo of 6000
+// x 4000 in 20 layers needs a million.
 constexpr uint64_t kBytesPerPacketFlag = 2;
 constexpr uint64_t kVisitsOfAnyFile = 64 << 20;
 constexpr uint64_t kVisitsPerFileByte = 16;
 constexpr uint64_t kMostVisits = 256 << 20;
-
-// The counts come from the file, and the products of its fields may pass any range: they stop at the largest number.
-uint64_t Product(uint64_t a, uint64_t b)
-{
-    uint64_t product;
-    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
-}
-
-uint64_t Sum(uint64_t a, uint64_t b)
-{
-    uint64_t sum;
-    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
-}
 
 // How one component of a tile is coded, as far as its bookkeeping goes.
 struct sCoding {
@@ -67,11 +57,6 @@ struct sComponent {
     uint8_t dx = 1, dy = 1;
 };
 
-uint64_t CeilDiv(uint64_t value, uint64_t divisor)
-{
-    return (value + divisor - 1) / divisor;
-}
-
 struct sImage {
     uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     uint32_t tileX0 = 0, tileY0 = 0, tileWidth = 0, tileHeight = 0;
@@ -81,13 +66,6 @@ struct sImage {
     // Each is below 2^32, so their product can't wrap.
     uint64_t TileCount() const { return TilesAcross() * TilesDown(); }
 };
-
-// Of `length` samples from an unknown start, in spans of 2^exponent: at most one more than they fill, and never more
-// spans than samples.
-uint64_t Spans(uint64_t length, int exponent)
-{
-    return length == 0 ? 0 : std::min(length, CeilDiv(length, uint64_t(1) << exponent) + 1);
-}
 
 std::optional<cByteReader> ReadSegment(cStreamReader& in, _typebuf<unsigned char>& payload)
 {
@@ -140,12 +118,15 @@ bool ReadCodingOfComponent(cByteReader& in, bool ownPrecincts, sCoding& coding)
     return in.Ok();
 }
 
-// The codings of the components in one header, each with whether a COC of that header gave it, and the layers that
-// its COD gives the whole tile.
+// The codings of the components in one header, each with whether a COC of that header gave it; the layers and the
+// progression order that its COD gives the whole tile; and the progressions that order changes have given so far,
+// which a tile's header adds to the main header's.
 struct sCodings {
     std::vector<sCoding> coding;
     std::vector<bool> ownMarker;
     uint16_t layers = 1;
+    uint8_t order = 0;
+    std::vector<sProgression> progressions;
 
     explicit sCodings(size_t components) : coding(components), ownMarker(components) {}
     // Those of a tile start from the main header's, and a COD of the tile replaces them all.
@@ -162,7 +143,7 @@ bool ReadCoding(uint16_t marker, cByteReader in, sCodings& codings)
 {
     if (marker == kCodingStyle) {
         const uint8_t style = in.U8();
-        in.Skip(1); // the progression order
+        codings.order = in.U8();
         codings.layers = in.U16();
         in.Skip(1); // the component transform
         sCoding coding;
@@ -223,38 +204,97 @@ struct sTally {
     int fewestLevels = kMostLevels;
 };
 
-void CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTally& tally)
+// The smallest precinct of a component across and down, in the grid of the whole image.
+struct sStep {
+    uint64_t across = UINT64_MAX, down = UINT64_MAX;
+};
+
+sStep SmallestPrecinct(const sComponent& component, const sCoding& coding)
+{
+    sStep step;
+    for (int level = 0; level <= coding.levels; ++level) {
+        const int shift = coding.levels - level;
+        step.across = std::min(step.across, uint64_t{component.dx} << (coding.precinctWidth[level] + shift));
+        step.down = std::min(step.down, uint64_t{component.dy} << (coding.precinctHeight[level] + shift));
+    }
+    return step;
+}
+
+// The tile's extent in the grid of the whole image.
+struct sArea {
+    uint64_t left, top, right, bottom;
+
+    uint64_t Positions(sStep step) const
+    {
+        return Product(Steps(right - left, step.across), Steps(bottom - top, step.down));
+    }
+};
+
+sArea AreaOfTile(const sImage& image, uint64_t tile)
 {
     const uint64_t column = tile % image.TilesAcross(), row = tile / image.TilesAcross();
-    const uint64_t left = std::max<uint64_t>(image.tileX0 + column * image.tileWidth, image.x0);
-    const uint64_t right = std::min<uint64_t>(image.tileX0 + (column + 1) * image.tileWidth, image.x1);
-    const uint64_t top = std::max<uint64_t>(image.tileY0 + row * image.tileHeight, image.y0);
-    const uint64_t bottom = std::min<uint64_t>(image.tileY0 + (row + 1) * image.tileHeight, image.y1);
-    uint64_t blocksAndPrecincts = 0, mostPrecincts = 0, mostResolutions = 0;
+    return {std::max<uint64_t>(image.tileX0 + column * image.tileWidth, image.x0),
+            std::max<uint64_t>(image.tileY0 + row * image.tileHeight, image.y0),
+            std::min<uint64_t>(image.tileX0 + (column + 1) * image.tileWidth, image.x1),
+            std::min<uint64_t>(image.tileY0 + (row + 1) * image.tileHeight, image.y1)};
+}
+
+void ChargeProgressions(const sTileShape& shape, std::span<const sProgression> progressions, sTally& tally)
+{
+    for (const sProgression& progression : progressions)
+        tally.cost.visits = Sum(tally.cost.visits, ProgressionVisits(shape, progression));
+}
+
+// Counts the bookkeeping of a tile and the walks of its progressions, and gives the shape that the order changes of a
+// later tile part walk over.
+sTileShape CountTile(const sImage& image, uint64_t tile, const sCodings& codings, sTally& tally)
+{
+    const sArea area = AreaOfTile(image, tile);
+    sTileShape shape{.layers = codings.layers, .components = image.components.size()};
+    uint64_t blocksAndPrecincts = 0;
+    sStep smallest;
     for (size_t i = 0; i < image.components.size(); ++i) {
         const sComponent& component = image.components[i];
         const sCoding& coding = codings.coding[i];
-        const uint64_t width = CeilDiv(right, component.dx) - CeilDiv(left, component.dx);
-        const uint64_t height = CeilDiv(bottom, component.dy) - CeilDiv(top, component.dy);
+        const uint64_t width = CeilDiv(area.right, component.dx) - CeilDiv(area.left, component.dx);
+        const uint64_t height = CeilDiv(area.bottom, component.dy) - CeilDiv(area.top, component.dy);
         const sComponentCount count = CountComponent(width, height, coding);
         const uint64_t bytes =
             Sum(Product(count.blocks, kBytesPerCodeBlock), Product(count.precincts, kBytesPerPrecinct));
         tally.cost.bytes = Sum(tally.cost.bytes, bytes);
         blocksAndPrecincts = Sum(blocksAndPrecincts, Sum(count.blocks, count.precincts));
-        mostPrecincts = std::max(mostPrecincts, count.mostPrecincts);
-        mostResolutions = std::max<uint64_t>(mostResolutions, coding.levels + 1);
+        shape.mostPrecincts = std::max(shape.mostPrecincts, count.mostPrecincts);
+        shape.resolutions = std::max<uint64_t>(shape.resolutions, coding.levels + 1);
         tally.fewestLevels = std::min<int>(tally.fewestLevels, coding.levels);
+
+        const sStep step = SmallestPrecinct(component, coding);
+        shape.mostPositionsOfAComponent = std::max(shape.mostPositionsOfAComponent, area.Positions(step));
+        smallest = {std::min(smallest.across, step.across), std::min(smallest.down, step.down)};
     }
+    shape.positions = area.Positions(smallest);
+
     const uint64_t flags =
-        Product(Product(codings.layers + 1, image.components.size()), Product(mostResolutions, mostPrecincts));
+        Product(Product(codings.layers + 1, shape.components), Product(shape.resolutions, shape.mostPrecincts));
     tally.cost.bytes = Sum(tally.cost.bytes, Product(flags, kBytesPerPacketFlag));
-    tally.cost.visits = Sum(tally.cost.visits, Sum(flags, Product(codings.layers, blocksAndPrecincts)));
+    // Each packet is read once, however many progressions walk over it.
+    tally.cost.visits = Sum(tally.cost.visits, Product(codings.layers, blocksAndPrecincts));
+    // Order changes take the place of the progression that the coding style names, whose walk over the packets is
+    // that over the flags.
+    const sProgression named{.order = codings.order,
+                             .endLayer = codings.layers,
+                             .endResolution = uint8_t(shape.resolutions),
+                             .endComponent = uint16_t(shape.components)};
+    if (codings.progressions.empty())
+        tally.cost.visits = Sum(tally.cost.visits, Sum(flags, PositionVisits(shape, named)));
+    else
+        ChargeProgressions(shape, codings.progressions, tally);
+    return shape;
 }
 
-// Reads the markers of a header up to the one that ends it, and gives that one; codings that they set go to `codings`.
-// Only the main header and the first tile part of a tile may set how the tile is coded: without `codings`, a marker
-// that does is refused.
-std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings* codings)
+// Reads the markers of a header up to the one that ends it, and gives that one; codings that they set go to `codings`,
+// and the progressions of order changes to `progressions`. Only the main header and the first tile part of a tile may
+// set how the tile is coded: without `codings`, a marker that does is refused. Any tile part may add progressions.
+std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings* codings, std::vector<sProgression>& progressions)
 {
     _typebuf<unsigned char> payload;
     for (;;) {
@@ -273,6 +313,8 @@ std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings* codings)
             return std::nullopt;
         if (isCoding && !ReadCoding(marker, *segment, *codings))
             return std::nullopt;
+        if (marker == kProgressionOrderChange && !ReadProgressions(*segment, progressions))
+            return std::nullopt;
     }
 }
 
@@ -284,11 +326,17 @@ struct sBudget {
     bool Holds(const sTileCost& cost) const { return cost.bytes <= bytes && cost.visits <= visits; }
 };
 
+// A tile that a tile part has described, and the progressions that it has.
+struct sDescribedTile {
+    sTileShape shape;
+    size_t progressions = 0;
+};
+
 // The tiles that no tile part describes are coded as the main header says.
 std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, sBudget budget)
 {
     const uint64_t tileCount = image.TileCount();
-    std::vector<bool> described(tileCount);
+    std::vector<std::optional<sDescribedTile>> described(tileCount);
     sTally tally;
     for (uint64_t start = in.Position() - 2; budget.Holds(tally.cost);) {
         // At the tile part's marker, which the walk has read.
@@ -298,14 +346,18 @@ std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const s
         if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
             return std::nullopt;
         if (described[tile]) {
-            if (ReadHeaderMarkers(in, nullptr) != kStartOfData)
+            std::vector<sProgression> added;
+            if (ReadHeaderMarkers(in, nullptr, added) != kStartOfData)
                 return std::nullopt;
+            described[tile]->progressions += added.size();
+            if (described[tile]->progressions > kMostProgressions)
+                return std::nullopt;
+            ChargeProgressions(described[tile]->shape, added, tally);
         } else {
             sCodings codings = mainCodings.ForTile();
-            if (ReadHeaderMarkers(in, &codings) != kStartOfData)
+            if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfData)
                 return std::nullopt;
-            described[tile] = true;
-            CountTile(image, tile, codings, tally);
+            described[tile] = {CountTile(image, tile, codings, tally), codings.progressions.size()};
         }
         if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
             break;
@@ -342,7 +394,7 @@ std::optional<int> FewestLevelsIfPlausible(cStreamReader& in)
         return std::nullopt;
     budget.bytes -= tileComponents * kBytesPerTileComponent;
     sCodings codings(image.components.size());
-    if (ReadHeaderMarkers(in, &codings) != kStartOfTilePart)
+    if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfTilePart)
         return std::nullopt;
     const auto tally = CountTiles(in, image, codings, budget);
     return tally ? std::optional(tally->fewestLevels) : std::nullopt;

@@ -12,7 +12,8 @@ inline constexpr uint32_t kJpeg2000MostComponents = 4;
 // each component of a tile, and a few hundred bytes for each code block. This reads the main header and the header of
 // each tile part, counts them, and tells whether they fit into a bound of memory and of work. How a tile is coded is
 // set in the main header and the first tile part of the tile alone; a later tile part that would change it is refused,
-// as OpenJPEG would apply it. The reader stands at the start of the codestream, and is left anywhere.
+// as OpenJPEG would apply it, but any tile part may change the order of progression. The reader stands at the start of
+// the codestream, and is left anywhere.
 //
 // Gives the fewest levels of resolution that a component of a tile has, by which a decode may be reduced; nothing when
 // the file is refused.
