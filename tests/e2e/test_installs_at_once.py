@@ -1,11 +1,19 @@
-"""Installs and uninstalls of one package take turns, so that its record always lists what lies on disk."""
+"""Installs and uninstalls of one package take turns, so that its record always lists what lies on disk; those of
+different packages keep out of each other's way."""
 
+import contextlib
+import os
 import pathlib
+import re
+import shutil
+import signal
 import subprocess
 
+import pytest
+
 from desktop import PATIENCE_SECONDS, accept_licence, answer, close_window, eventually, exit_code, see, start
-from harness import (MANAGER, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
-                     recorded_files, release_scripts)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
+                     recorded_files, release_scripts, run)
 
 TARGET = pathlib.Path("/opt/tool")
 FILES_EACH = 40
@@ -73,3 +81,115 @@ def test_the_longest_codename_installs_updates_and_uninstalls(packager):
     assert exit_code(process) == 0
     assert not read_record(codename)
     assert not TARGET.exists()
+
+
+MENU = pathlib.Path("/usr/share/applications")
+MANAGER_ENTRY = MENU / "pyx-software-packages-management.desktop"
+FIRST, SECOND = pathlib.Path("/opt/first"), pathlib.Path("/opt/second")
+
+
+def start_afresh():
+    """No package, no manager and no menu entry."""
+    for folder in FIRST, SECOND, SHARED_SETTINGS:
+        shutil.rmtree(folder, ignore_errors=True)
+    for path in [*MANAGER.parent.glob("pkgdeck*"), *MENU.glob("pyx-*")]:
+        path.unlink()
+
+
+def first_write_to(program, made):
+    """The number of the install's first write to a file whose path matches `made`, counting from 1."""
+    start_afresh()
+    trace = run("strace", "-y", "-e", "trace=write", program, "silent", check=True).stderr
+    writes = [line for line in trace.splitlines() if line.startswith("write(")]
+    return next(number for number, line in enumerate(writes, 1) if re.match(rf"write\(\d+<(?:{made})>", line))
+
+
+def stopped_at_write(program, when, trace):
+    """Starts the install, and gives it and its program's pid once strace has stopped it right after that write."""
+    stopper = f"inject=write:signal=STOP:when={when}"
+    tracer = subprocess.Popen(["strace", "-o", trace, "-e", "trace=write", "-e", stopper, program, "silent"])
+    stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
+    eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
+    assert tracer.poll() is None, f"the install ended with {tracer.returncode} before it stopped"
+    return tracer, int(pathlib.Path(f"/proc/{tracer.pid}/task/{tracer.pid}/children").read_text().split()[0])
+
+
+def go_on(stopped):
+    """Lets a stopped install go on, and gives its exit code."""
+    tracer, pid = stopped
+    if tracer.poll() is None:
+        os.kill(pid, signal.SIGCONT)
+    return tracer.wait(PATIENCE_SECONDS)
+
+
+@contextlib.contextmanager
+def let_go_at_last(stopped):
+    """However the block ends, none of the stopped installs stays behind."""
+    try:
+        yield
+    finally:
+        for install in stopped:
+            go_on(install)
+
+
+def drafts_open_in(pid):
+    """The paths of the files that the process holds open beside the manager or its entry."""
+    opened = (os.readlink(link) for link in pathlib.Path(f"/proc/{pid}/fd").iterdir())
+    return [path for path in opened if re.fullmatch(rf"({MANAGER}|{MANAGER_ENTRY})\S*\.tmp", path)]
+
+
+# Where the second package's install is stopped, between making a file and renaming it into place.
+DRAFTS = {"the manager": rf"{MANAGER}[^/]*\.tmp", "its entry": rf"{MENU}/+{MANAGER_ENTRY.name}[^/]*\.tmp"}
+
+
+@pytest.mark.parametrize("draft", DRAFTS)
+def test_the_next_run_after_a_killed_install_leaves_another_packages_manager_whole(packager, draft):
+    """A package's install is killed while it copies the manager; while another package's install has its own copy of
+    the manager or of its entry under way, the first package's uninstall undoes what the kill left."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    killed_at = first_write_to(first, DRAFTS["the manager"])
+    stopped_at = first_write_to(second, DRAFTS[draft])
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    stopped = stopped_at_write(second, stopped_at, pathlib.Path("/tmp/second.trace"))
+    with let_go_at_last([stopped]):
+        assert drafts_open_in(stopped[1]), f"stopped at {stopped_at} with no draft of {draft} open"
+        uninstall = start(PKGDECK, "uninstall", "first")
+        # Once the kill is undone, nothing tells the package's language.
+        answer("Select setup language")
+        answer("The specified package is not installed")
+        assert exit_code(uninstall) == 1
+        assert go_on(stopped) == 0
+    assert_manager_whole()
+    assert_no_draft_left()
+    assert not read_record("first") and read_tree(SECOND) == {"b": "2"}
+
+
+def test_two_packages_installed_at_once_each_copy_the_manager_whole(packager):
+    """The first install's copy of the manager is under way while the second's begins, and ends before it. Whichever
+    has ended leaves a whole manager."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    first_at, second_at = (first_write_to(program, DRAFTS["the manager"]) for program in (first, second))
+
+    start_afresh()
+    stopped = []
+    with let_go_at_last(stopped):
+        stopped.append(stopped_at_write(first, first_at, pathlib.Path("/tmp/first.trace")))
+        stopped.append(stopped_at_write(second, second_at, pathlib.Path("/tmp/second.trace")))
+        for install in stopped:
+            assert go_on(install) == 0
+            assert_manager_whole()
+    assert_no_draft_left()
+    assert read_tree(FIRST) == {"a": "1"} and read_tree(SECOND) == {"b": "2"}
+
+
+def assert_manager_whole():
+    assert MANAGER.read_bytes() == PKGDECK.read_bytes(), f"{MANAGER.stat().st_size} of {PKGDECK.stat().st_size} bytes"
+    assert str(MANAGER) in re.search(r"^Exec=(.*)$", MANAGER_ENTRY.read_text(), re.M)[1]
+
+
+def assert_no_draft_left():
+    assert [path.name for path in [*MANAGER.parent.glob("*.tmp"), *MENU.glob("*.tmp")]] == []

@@ -171,7 +171,7 @@ def recorded_entries(record):
 def assert_nothing_beside_the_store(case):
     """Of an interrupted run, neither the journal nor the replacements of the settings, the manager or its entry."""
     assert [path.name for path in SHARED_SETTINGS.glob(".~*")] == [], case
-    assert not pathlib.Path(f"{MANAGER}.tmp").exists() and not (MENU / f"{MANAGER_ENTRY}.tmp").exists(), case
+    assert [path.name for path in [*MANAGER.parent.glob("pkgdeck*.tmp"), *MENU.glob("*.tmp")]] == [], case
 
 
 def count_calls(trace, calls):
@@ -183,14 +183,15 @@ def count_calls(trace, calls):
 def kill_points(program):
     """Each rename and unlink of an install, each openat and write that makes a menu entry, the journal or the
     settings, and the first of the manager's copy."""
-    made = re.compile(rf'(?:openat\(AT_FDCWD(?:<[^>]*>)?, "|write\(\d+<)({MENU}/+pyx-|{SHARED_SETTINGS}/|{MANAGER}\.tmp)')
+    made = re.compile(rf'(?:openat\(AT_FDCWD(?:<[^>]*>)?, "|write\(\d+<)'
+                      rf'({MENU}/+pyx-|{SHARED_SETTINGS}/|{MANAGER}\.\w+\.tmp)')
     points, counts, copied = [], collections.Counter(), False
     trace = run("strace", "-y", "-e", "trace=rename,unlink,openat,write", program, "silent").stderr
     for line in trace.splitlines():
         call = line.partition("(")[0]
         counts[call] += 1
         match = made.match(line)
-        copying = bool(match) and call == "write" and match[1] == f"{MANAGER}.tmp"
+        copying = bool(match) and call == "write" and match[1].startswith(f"{MANAGER}.")
         if call in ("rename", "unlink") or (match and not (copying and copied)):
             points.append((call, counts[call]))
         copied |= copying

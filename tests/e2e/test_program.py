@@ -72,6 +72,14 @@ def test_installs_the_manager_as_it_was_built(packager):
     assert (icon.size, icon.mode) == ((48, 48), "RGBA")
 
 
+def test_an_install_removes_the_half_copy_that_an_older_version_left_at_its_one_name(packager):
+    left = pathlib.Path(f"{MANAGER}.tmp")
+    left.write_bytes(PKGDECK.read_bytes()[:65536])
+    assert install(packager.silent({"a": "1"})) == 0
+    assert MANAGER.read_bytes() == PKGDECK.read_bytes()
+    assert not left.exists()
+
+
 def test_bad_restore_records_leave_no_manager(packager):
     faults = [
         lambda at: struct.pack("<IH", at, 0) + struct.pack("<IH", at - 1, 0) + LAST_RECORD,

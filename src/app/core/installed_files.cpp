@@ -1,5 +1,6 @@
 #include "app/core/installed_files.h"
 
+#include "net/crypto/random_pool.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/files/places.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr mode_t kPublicFolderPermissions = 0755;
+constexpr size_t kRandomNameBytes = 8;
 
 // A standard folder is one of these, or one of kStandardNames in one of these.
 constexpr std::string_view kStandardParents[] = {"",           "/etc", "/usr", "/usr/local", "/usr/local/share",
@@ -109,11 +111,38 @@ bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permi
     const _guardchar<char> temporary = TemporaryPathOf(path);
     // Whoever writes at this name holds the package's turn, so what is there now was left by an interruption.
     RemoveFile(temporary.text);
+    return WriteNewFile(temporary.text, bytes, permissions);
+}
+
+bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath)
+{
+    unsigned char random[kRandomNameBytes];
+    if (!GetRandomBytes(random))
+        return false;
+    std::string tail = ".";
+    for (const unsigned char byte : random)
+        tail += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
+    tail += suffix;
+    const size_t nameStart = path.rfind('/') + 1;
+    size_t nameEnd = path.size();
+    if (nameEnd - nameStart > NAME_MAX - tail.size()) {
+        nameEnd = nameStart + (NAME_MAX - tail.size());
+        // Not within a letter of UTF-8.
+        while (nameEnd > nameStart && (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80)
+            --nameEnd;
+    }
+    besidePath = std::string(path.substr(0, nameEnd)) + tail;
+    return true;
+}
+
+bool WriteNewFile(const char* path, std::string_view bytes, unsigned permissions)
+{
     cFileIO file;
-    if (file.CreateExclusive(temporary.text, kFileWrite, permissions) &&
-        file.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.Sync() && file.CloseChecked())
+    if (!file.CreateExclusive(path, kFileWrite, permissions))
+        return false;
+    if (file.WriteExact(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.Sync() && file.CloseChecked())
         return true;
-    RemoveFile(temporary.text);
+    RemoveFile(path);
     return false;
 }
 

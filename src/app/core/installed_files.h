@@ -20,6 +20,13 @@ _guardchar<char> BackupPathOf(const char* path);
 // nothing there.
 bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions);
 
+// A name beside the path, "<path>.<random><suffix>", that nobody else chooses or can guess; the path's own name is cut
+// where the whole would not fit in a name. False, leaving `besidePath` as it was, when no random bytes can be had.
+bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath);
+// Makes the file, which must not be there yet, and writes the bytes whole and synced. A failure after the file was made
+// removes it; one before leaves whatever is at the path.
+bool WriteNewFile(const char* path, std::string_view bytes, unsigned permissions);
+
 // The same for all paths that lead to one file.
 struct sFileIdentity {
     uint64_t device = 0;

@@ -1,6 +1,7 @@
 #include "app/update/update_form.h"
 
 #include "app/core/app_settings.h"
+#include "app/core/installed_files.h"
 #include "app/core/update/update_archive.h"
 #include "app/core/web_address.h"
 #include "app/forms/run_form.h"
@@ -9,13 +10,11 @@
 #include "app/update/update_downloader.h"
 #include "controls/dialogs/file_choose.h"
 #include "controls/dialogs/message_form.h"
-#include "net/crypto/random_pool.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -47,35 +46,11 @@ enum eResult { kResultDeclined = 0, kResultStarted = 1 };
 constexpr char kDownloadFolderKey[] = "installer/temp";
 // A name that somebody else has taken is passed over for another, up to this many times: nobody can guess them.
 constexpr unsigned kPartFileAttempts = 16;
-constexpr size_t kPartNameRandomBytes = 8;
 constexpr std::string_view kPartSuffix = ".part";
 constexpr unsigned kArchivePermissions = 0644;
 constexpr sSize kFormSize{500, 450};
 constexpr int kNotesTitleGap = 10;
 constexpr int kNotesLineStep = 14;
-
-// Beside the chosen name, with a random part that fits whatever that name's length: the folder may be /tmp, where other
-// users can make any name that they can guess, and the server's name may take all the room that a name has.
-bool PartPathFor(std::string_view path, std::string& partPath)
-{
-    unsigned char random[kPartNameRandomBytes];
-    if (!GetRandomBytes(random))
-        return false;
-    std::string suffix = ".";
-    for (const unsigned char byte : random)
-        suffix += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    suffix += kPartSuffix;
-    const size_t nameStart = path.rfind('/') + 1;
-    size_t nameEnd = path.size();
-    if (nameEnd - nameStart > NAME_MAX - suffix.size()) {
-        nameEnd = nameStart + (NAME_MAX - suffix.size());
-        // Not within a letter of UTF-8.
-        while (nameEnd > nameStart && (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80)
-            --nameEnd;
-    }
-    partPath = std::string(path.substr(0, nameEnd)) + suffix;
-    return true;
-}
 
 } // namespace
 
@@ -207,8 +182,10 @@ bool cSoftUpdateInfoForm::ChooseArchivePath(_guardchar<char>& path)
 
 bool cSoftUpdateInfoForm::CreatePartFile(const char* path, cFileIO& file, std::string& partPath)
 {
+    // Beside the chosen name, with a random part that fits whatever that name's length: the folder may be /tmp, where
+    // other users can make any name that they can guess, and the server's name may take all the room that a name has.
     for (unsigned attempt = 0; attempt < kPartFileAttempts; ++attempt) {
-        if (!PartPathFor(path, partPath))
+        if (!RandomPathBeside(path, kPartSuffix, partPath))
             return false;
         if (file.CreateExclusive(partPath.c_str(), kFileReadWrite, kArchivePermissions))
             return true;

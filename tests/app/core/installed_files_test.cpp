@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 TEST(InstalledFiles, JudgesAPathByItsNearestAncestor)
 {
@@ -68,4 +71,48 @@ TEST(InstalledFiles, CountsAsMadeOnlyTheFoldersThatItsOwnCallMade)
         for (const auto& made : first)
             EXPECT_EQ(std::ranges::count(second, made), 0) << made.Text();
     }
+}
+
+// However long the path's own name, the name beside it fits, and keeps whole letters; no two calls give one name.
+TEST(InstalledFiles, ChoosesARandomNameBesideThePathThatFits)
+{
+    const cTempFolder folder;
+    std::string twoByteLetters = "x";
+    while (twoByteLetters.size() < NAME_MAX)
+        twoByteLetters += "\xC3\xA9";
+    constexpr size_t kRandomPart = 1 + 16 + 4; // ".", hexadecimal digits, ".tmp"
+    const struct {
+        std::string name;
+        size_t kept; // bytes of the name before the random part
+    } cases[] = {
+        {"pkgdeck", 7},
+        {std::string(NAME_MAX, 'a'), NAME_MAX - kRandomPart},
+        // The cut falls within a letter, which goes whole.
+        {twoByteLetters, NAME_MAX - kRandomPart - 1},
+    };
+    for (const auto& [name, kept] : cases) {
+        std::string first, second;
+        ASSERT_TRUE(RandomPathBeside(folder / name, ".tmp", first));
+        ASSERT_TRUE(RandomPathBeside(folder / name, ".tmp", second));
+        EXPECT_NE(first, second);
+        const std::string_view made = std::string_view(first).substr(first.rfind('/') + 1);
+        EXPECT_EQ(made.substr(0, kept), std::string_view(name).substr(0, kept));
+        EXPECT_EQ(made.size(), kept + kRandomPart) << made;
+        EXPECT_TRUE(made.ends_with(".tmp"));
+        EXPECT_TRUE(WriteNewFile(first.c_str(), "new", 0644)) << made;
+    }
+}
+
+// Whatever lies at the name, a file or a link, it stays as it was, and nothing is made where a link points.
+TEST(InstalledFiles, WritesANewFileOnlyWhereNothingIs)
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "file", "kept");
+    ASSERT_EQ(symlink((folder / "target").c_str(), (folder / "link").c_str()), 0);
+    EXPECT_FALSE(WriteNewFile((folder / "file").c_str(), "new", 0644));
+    EXPECT_FALSE(WriteNewFile((folder / "link").c_str(), "new", 0644));
+    EXPECT_EQ(ReadWholeFile(folder / "file"), "kept");
+    EXPECT_EQ(GetOwnPathType((folder / "target").c_str()), ePathType::None);
+    EXPECT_TRUE(WriteNewFile((folder / "new").c_str(), "new", 0644));
+    EXPECT_EQ(ReadWholeFile(folder / "new"), "new");
 }

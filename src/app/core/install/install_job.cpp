@@ -66,15 +66,16 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
         result = files.ReplaceFiles();
     }
     const _guardchar<char> managerEntryName = shown.GetManagerEntryName();
+    const sManagerDrafts managerDrafts = ChooseManagerDrafts(managerEntryName.Text());
     cMenuEntries entries(context);
     if (result == eInstallResult::Done)
-        result = entries.Replace(managerEntryName.Text());
+        result = entries.Replace(managerDrafts.Chosen());
     if (result != eInstallResult::Done)
         return Fail(context, result);
 
-    InstallManager(context.programPath.Text(), shown);
+    InstallManager(context.programPath.Text(), managerDrafts, shown);
     sRecordExtras extras;
-    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text());
+    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts);
     const bool saved = SaveRecordAndCleanUp(context, files, entries, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();

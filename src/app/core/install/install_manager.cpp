@@ -13,10 +13,10 @@ namespace {
 
 constexpr unsigned kProgramPermissions = 0755;
 constexpr char kManagerCategories[] = "PackageManager;System;Settings;";
+constexpr std::string_view kDraftSuffix = ".tmp";
 
 bool WriteProgram(const char* programPath, const char* path, bool sync)
 {
-    RemoveFile(path);
     cFileIO file;
     if (!MakeParentDirectories(path) || !file.CreateExclusive(path, kFileWrite, kProgramPermissions))
         return false;
@@ -28,32 +28,56 @@ bool WriteProgram(const char* programPath, const char* path, bool sync)
 
 } // namespace
 
-void InstallManager(const char* programPath, cInstallListener& listener)
+std::vector<std::string> sManagerDrafts::Chosen() const
 {
+    std::vector<std::string> chosen;
+    for (const std::string* draft : {&program, &entry})
+        if (!draft->empty())
+            chosen.push_back(*draft);
+    return chosen;
+}
+
+sManagerDrafts ChooseManagerDrafts(const char* entryName)
+{
+    // A name that cannot be chosen stays empty.
+    sManagerDrafts drafts;
+    RandomPathBeside(kManagerProgramPath, kDraftSuffix, drafts.program);
+    if (_guardchar<char> entry; DesktopEntryPath(entryName, entry))
+        RandomPathBeside(entry.View(), kDraftSuffix, drafts.entry);
+    return drafts;
+}
+
+void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInstallListener& listener)
+{
+    // Older versions made the copy at this one name, where an interruption left it.
+    DeleteFileIfRegular(TemporaryPathOf(kManagerProgramPath).text);
     const uint64_t installedVersion = QueryManagerVersion(kManagerProgramPath);
-    if (installedVersion != kUnknownVersion && installedVersion >= GetOwnVersion())
+    if (drafts.program.empty() || (installedVersion != kUnknownVersion && installedVersion >= GetOwnVersion()))
         return;
 
     const bool replacing = GetPathType(kManagerProgramPath) == ePathType::File;
-    const _guardchar<char> temporary = TemporaryPathOf(kManagerProgramPath);
-    if (!WriteProgram(programPath, temporary.text, replacing))
+    if (!WriteProgram(programPath, drafts.program.c_str(), replacing))
         return;
-    while (!RenameFile(temporary.text, kManagerProgramPath))
-        if (!replacing || !listener.AskToTryAgain(kManagerProgramPath))
+    while (!RenameFile(drafts.program.c_str(), kManagerProgramPath)) {
+        if (!replacing || !listener.AskToTryAgain(kManagerProgramPath)) {
+            RemoveFile(drafts.program.c_str());
             return;
+        }
+    }
 }
 
 // The new entry takes the old one's place in one step, so that the menu never lacks it.
-_guardchar<char> ReplaceManagerShortcut(const char* name)
+_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts)
 {
     _guardchar<char> path;
     std::string text;
-    if (GetPathType(kManagerProgramPath) == ePathType::None || !DesktopEntryPath(name, path) ||
+    if (drafts.entry.empty() || GetPathType(kManagerProgramPath) == ePathType::None || !DesktopEntryPath(name, path) ||
         !DesktopFileText(text, kManagerProgramPath, kManagerCategories, name, kManagerIconPath, nullptr, true, nullptr))
         return {};
-    if (!WriteTemporaryFile(path.Text(), text, kPublicFilePermissions) ||
-        !RenameFile(TemporaryPathOf(path.Text()).text, path.Text())) {
-        RemoveFile(TemporaryPathOf(path.Text()).text);
+    if (!WriteNewFile(drafts.entry.c_str(), text, kPublicFilePermissions))
+        return {};
+    if (!RenameFile(drafts.entry.c_str(), path.Text())) {
+        RemoveFile(drafts.entry.c_str());
         return {};
     }
     if (_guardchar<char> previous;

@@ -2,7 +2,6 @@
 
 #include "app/core/installed_files.h"
 #include "package/desktop/desktop_entry.h"
-#include "package/manager_program.h"
 #include "package/string_keys.h"
 #include "system/files/file_system.h"
 
@@ -19,10 +18,10 @@ bool IsFile(const std::string& path)
 
 } // namespace
 
-eInstallResult cMenuEntries::Replace(const char* managerEntryName)
+eInstallResult cMenuEntries::Replace(const std::vector<std::string>& madeOnTheWay)
 {
     Plan();
-    if (const eInstallResult result = WriteDown(managerEntryName); result != Done)
+    if (const eInstallResult result = WriteDown(madeOnTheWay); result != Done)
         return result;
     for (auto step : {&cMenuEntries::WriteNew, &cMenuEntries::MoveAside, &cMenuEntries::Apply})
         if (const eInstallResult result = (this->*step)(); result != Done)
@@ -55,16 +54,14 @@ void cMenuEntries::Plan()
             m_entries.push_back({shortcut.value.Text(), {}});
 }
 
-// Also the names at which the manager and its entry are made, which an interruption would leave.
-eInstallResult cMenuEntries::WriteDown(const char* managerEntryName)
+// Also the names at which the manager and its entry will be made, which an interruption would leave.
+eInstallResult cMenuEntries::WriteDown(const std::vector<std::string>& madeOnTheWay)
 {
     sPackageJournal& journal = m_context.journal;
     journal.entries.clear();
     for (const sEntry& entry : m_entries)
         journal.entries.push_back({entry.path, BackupPathOf(entry.path.c_str()).Text(), IsFile(entry.path)});
-    journal.leftovers = {TemporaryPathOf(kManagerProgramPath).Text()};
-    if (_guardchar<char> managerEntry; DesktopEntryPath(managerEntryName, managerEntry))
-        journal.leftovers.emplace_back(TemporaryPathOf(managerEntry.Text()).Text());
+    journal.leftovers = madeOnTheWay;
     if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
         return Done;
     m_context.failurePath = m_context.turn.JournalPath().c_str();

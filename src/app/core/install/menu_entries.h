@@ -15,8 +15,9 @@ class cMenuEntries
 public:
     explicit cMenuEntries(cInstallContext& context) : m_context(context) {}
 
-    // Fills the context's new shortcuts. What fails is left for the job to undo with the rest of the install.
-    eInstallResult Replace(const char* managerEntryName);
+    // Fills the context's new shortcuts. What fails is left for the job to undo with the rest of the install. The
+    // journal also lists the files that the install makes later beside others on its way.
+    eInstallResult Replace(const std::vector<std::string>& madeOnTheWay);
     // Once the record is saved: the previous entries go.
     void RemoveAsides() const;
 
@@ -27,7 +28,7 @@ private:
     };
 
     void Plan();
-    eInstallResult WriteDown(const char* managerEntryName);
+    eInstallResult WriteDown(const std::vector<std::string>& madeOnTheWay);
     eInstallResult WriteNew();
     eInstallResult MoveAside();
     eInstallResult Apply();
