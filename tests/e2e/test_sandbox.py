@@ -3,6 +3,8 @@
 import os
 import pathlib
 
+import pytest
+
 from harness import (PROJECT, SANDBOX_CHANGES, USER_ID, changed_files, install, package_of, patch_program, run,
                      write_tree)
 
@@ -60,10 +62,13 @@ def test_the_sandbox_hides_only_the_files_and_links_that_records_name():
     assert whiteouts == {"/etc/pyxcfg", "/usr/lib/odd/a", "/usr/lib/odd/b.tmp", "/usr/lib/odd/link"}
 
 
-def test_a_sandbox_starts_in_a_sandbox_of_a_sandbox():
+@pytest.mark.parametrize("told", [True, False], ids=["told", "untold"])
+def test_a_sandbox_starts_in_a_sandbox_of_a_sandbox(told):
     """As a test's own sandbox does where the machine's folders are overlays already, as in a container: this test's
-    folders are overlays, and overlays stack only two deep."""
+    folders are overlays, and overlays stack only two deep. A sandbox finds the one that it starts in by its mounts,
+    also where the environment does not say so, as in a test of how the tests run."""
+    untold = [] if told else ["env", "-u", "PKGDECK_TEST_SANDBOX"]
     command = f'echo x >/usr/probe && rm /etc/hostname && cat /usr/probe && "{SANDBOX_CHANGES}"'
-    result = run(SANDBOX, SANDBOX, "sh", "-c", command)
+    result = run(*untold, SANDBOX, *untold, SANDBOX, "sh", "-c", command)
     assert (result.returncode, result.stdout) == (0, "x\n/etc/hostname\n/usr/probe\n"), result.stderr
     assert not os.path.exists("/usr/probe") and os.path.exists("/etc/hostname")
