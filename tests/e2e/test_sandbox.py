@@ -29,10 +29,14 @@ def test_a_test_does_not_see_what_pkgdeck_installed_and_recorded_on_the_machine(
     user = ["setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={home}"]
     assert install(packager.silent({"a": "1"}, codename="mine", target=apps / "mine"), user) == 0
     assert all(os.path.lexists(path) for path in INSTALLED)
+    # What an install killed on its way leaves of the program's copy and entry, at names of its own.
+    drafts = [f"{INSTALLED[0]}.0123456789abcdef.tmp", f"{INSTALLED[-1]}.0123456789abcdef.tmp"]
+    for draft in drafts:
+        pathlib.Path(draft).write_text("half")
 
     # A test that ran on this machine now.
     test = 'for path in "$@"; do [ ! -e "$path" ] || echo "$path"; done; /var/tmp/setup silent >/dev/null && "$0"'
-    result = run(SANDBOX, "sh", "-c", test, SANDBOX_CHANGES, *INSTALLED)
+    result = run(SANDBOX, "sh", "-c", test, SANDBOX_CHANGES, *INSTALLED, *drafts)
     assert result.returncode == 0, result.stderr
     assert set(result.stdout.splitlines()) == first_install
 
