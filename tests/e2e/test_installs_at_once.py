@@ -193,3 +193,21 @@ def assert_manager_whole():
 
 def assert_no_draft_left():
     assert [path.name for path in [*MANAGER.parent.glob("*.tmp"), *MENU.glob("*.tmp")]] == []
+
+
+def test_the_recovery_of_one_package_leaves_the_journal_that_another_is_writing(packager):
+    """A package's install is killed once it has written its journal; its next version finishes that while another
+    package's install has its own journal under way."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    killed_at = first_write_to(first, rf"{FIRST}/a\.tmp")
+    stopped_at = first_write_to(second, rf"{SHARED_SETTINGS}/\.~second\.journal\.new")
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    stopped = stopped_at_write(second, stopped_at, pathlib.Path("/tmp/second.trace"))
+    with let_go_at_last([stopped]):
+        assert install(packager.silent({"a": "2"}, codename="first", version="2.0", target=FIRST)) == 0
+        assert go_on(stopped) == 0
+    assert read_tree(FIRST) == {"a": "2"} and read_tree(SECOND) == {"b": "2"}
+    assert recorded_files(read_record("second")) == [str(SECOND / "b")]
