@@ -96,12 +96,17 @@ def start_afresh():
         path.unlink()
 
 
+def first_call(program, call, matching):
+    """The number of the install's first such call whose line in the trace matches, counting from 1."""
+    start_afresh()
+    trace = run("strace", "-y", "-e", f"trace={call}", program, "silent", check=True).stderr
+    calls = [line for line in trace.splitlines() if line.startswith(f"{call}(")]
+    return next(number for number, line in enumerate(calls, 1) if re.match(matching, line))
+
+
 def first_write_to(program, made):
     """The number of the install's first write to a file whose path matches `made`, counting from 1."""
-    start_afresh()
-    trace = run("strace", "-y", "-e", "trace=write", program, "silent", check=True).stderr
-    writes = [line for line in trace.splitlines() if line.startswith("write(")]
-    return next(number for number, line in enumerate(writes, 1) if re.match(rf"write\(\d+<(?:{made})>", line))
+    return first_call(program, "write", rf"write\(\d+<(?:{made})>")
 
 
 def stopped_at_write(program, when, trace):
@@ -211,3 +216,50 @@ def test_the_recovery_of_one_package_leaves_the_journal_that_another_is_writing(
         assert go_on(stopped) == 0
     assert read_tree(FIRST) == {"a": "2"} and read_tree(SECOND) == {"b": "2"}
     assert recorded_files(read_record("second")) == [str(SECOND / "b")]
+
+
+HELP = MENU / "pyx-help.desktop"
+
+
+def with_help(program):
+    return f'[Menu]\n"Help" = $pgm "{program}", $pgm "{program}"'
+
+
+def assert_help_listed_by(*codenames):
+    """The entry that both packages have names a program that is there, and the records of those packages list it."""
+    program = re.search(r"^Exec=(.*)$", HELP.read_text(), re.M)[1]
+    assert pathlib.Path(program).is_file(), program
+    for codename in codenames:
+        record = read_record(codename)
+        assert (record["shortc"], os.path.normpath(record["shortc0"].decode())) == (b"\1\0\0\0", str(HELP)), codename
+    assert_no_draft_left()
+
+
+def test_two_packages_with_an_entry_of_one_name_installed_at_once_both_keep_it(packager):
+    """The first install has written its entry's draft when the second one installs the entry of the same name."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST, more=with_help("a"))
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND, more=with_help("b"))
+    stopped_at = first_write_to(first, rf"{MENU}/+{HELP.name}\S*\.tmp")
+
+    start_afresh()
+    stopped = stopped_at_write(first, stopped_at, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        assert install(second) == 0
+        assert go_on(stopped) == 0
+    assert_help_listed_by("first", "second")
+
+
+def test_the_undo_of_a_killed_install_leaves_the_entry_that_another_package_has_put_at_its_name(packager):
+    """The first install is killed as it puts its entry in place, the second installs the entry of that name, and then
+    the first package's next version, which has no such item, undoes what the kill left."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST, more=with_help("a"))
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND, more=with_help("b"))
+    killed_at = first_call(first, "rename", rf'rename\("[^"]*", "{MENU}/+{HELP.name}"\)')
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={killed_at}"]) == -9
+    assert install(second) == 0
+    assert install(packager.silent({"a": "2"}, codename="first", version="2.0", target=FIRST)) == 0
+    assert_help_listed_by("second")
+    assert read_tree(FIRST) == {"a": "2"} and read_record("first")["shortc"] == b"\0\0\0\0"
+

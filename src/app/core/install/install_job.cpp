@@ -69,7 +69,7 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     const sManagerDrafts managerDrafts = ChooseManagerDrafts(managerEntryName.Text());
     cMenuEntries entries(context);
     if (result == eInstallResult::Done)
-        result = entries.Replace(managerDrafts.Chosen());
+        result = entries.Replace(managerDrafts);
     if (result != eInstallResult::Done)
         return Fail(context, result);
 
