@@ -46,16 +46,67 @@ TURN = SHARED_SETTINGS / ".~tool.install-turn"
 UNDER_WAY = "Another installation or removal of this package is under way"
 
 
+@contextlib.contextmanager
+def turn_held(packager):
+    """An install of the package that holds its turn in its script until the block ends, and then ends, whatever the
+    block's outcome."""
+    holder = subprocess.Popen([packager.silent({"a": "1"}, **held_script("pre")), "silent"], process_group=0)
+    try:
+        eventually(TURN.exists, lambda: "the first install took no turn")
+        yield holder
+    finally:
+        # A script that does not wait yet, or an install that does not end, would keep the turn and the sandbox.
+        with contextlib.suppress(OSError, subprocess.TimeoutExpired):
+            release_scripts(waiting=False)
+            holder.wait(PATIENCE_SECONDS)
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(holder.pid, signal.SIGKILL)
+
+
+def waits_for_the_turn(process):
+    """Whether the process or one that it started has the turn's file open, as one that waits for the turn does."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        # A process may end meanwhile.
+        with contextlib.suppress(OSError):
+            opened = [os.readlink(f"/proc/{pid}/fd/{fd}") for fd in os.listdir(f"/proc/{pid}/fd")]
+            if str(TURN) in opened and process.pid in ancestors(int(pid)):
+                return True
+    return False
+
+
+def ancestors(pid):
+    """The process and those above it."""
+    found = []
+    while pid > 1:
+        found.append(pid)
+        pid = int(pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[1])
+    return found
+
+
 def test_closing_the_start_form_ends_the_wait_for_the_turn(packager):
-    holder = subprocess.Popen([packager.silent({"a": "1"}, **held_script("pre")), "silent"])
-    eventually(TURN.exists, lambda: "the first install took no turn")
-    wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
-    see("Loading package configuration")
-    close_window()
-    answer(UNDER_WAY)
-    assert exit_code(wizard) == 1
-    release_scripts()
-    assert holder.wait(PATIENCE_SECONDS) == 0
+    with turn_held(packager) as holder:
+        wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
+        see("Loading package configuration")
+        close_window()
+        answer(UNDER_WAY)
+        assert exit_code(wizard) == 1
+    assert holder.returncode == 0
+
+
+def test_the_start_form_stays_in_view_until_the_wait_for_the_turn(packager):
+    """A close sent while the form is out of view would reach no window: of a package of one language, the form asks
+    nothing that would take it out of view. The window manager hides the frame of a window that leaves the view."""
+    with turn_held(packager):
+        watcher = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE,
+                                   text=True)
+        wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
+        eventually(lambda: waits_for_the_turn(wizard), lambda: "the install does not wait for the turn")
+        watcher.terminate()
+        seen = watcher.communicate(timeout=PATIENCE_SECONDS)[0]
+        assert "MapNotify" in seen and "UnmapNotify" not in seen
+        close_window()
+        answer(UNDER_WAY)
+        assert exit_code(wizard) == 1
 
 
 def test_a_package_that_replaces_its_own_major_version_updates_it_within_its_turn(packager):
