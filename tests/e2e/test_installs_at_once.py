@@ -11,7 +11,8 @@ import subprocess
 
 import pytest
 
-from desktop import PATIENCE_SECONDS, accept_licence, answer, close_window, eventually, exit_code, see, start
+from desktop import (PATIENCE_SECONDS, accept_licence, answer, close_window, contains, eventually, exit_code, press,
+                     read_window, see, start)
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
                      recorded_files, release_scripts, run)
 
@@ -314,3 +315,41 @@ def test_the_undo_of_a_killed_install_leaves_the_entry_that_another_package_has_
     assert_help_listed_by("second")
     assert read_tree(FIRST) == {"a": "2"} and read_record("first")["shortc"] == b"\0\0\0\0"
 
+
+# What the uninstall and the manager's removal may ask and tell, after a kill, and the key that answers Yes or Ok.
+YES_TO_ALL = ["Select setup language", "Are you sure you want to remove this package",
+              "The package was successfully uninstalled", "The specified package is not installed",
+              "Are you sure you want to remove Package Deck", "Package deck was removed successfully",
+              "The Package deck is removed now"]
+
+
+def yes_to_all(*command):
+    """Runs the command, answers whatever it asks with Yes, and gives its exit code."""
+    process = start(*command)
+    shown = lambda: process.poll() is not None or next((text for text in YES_TO_ALL if contains(read_window(), text)),
+                                                        None)
+    for _ in YES_TO_ALL:
+        text = eventually(shown, lambda: f"read {read_window()!r}")
+        if text is True:
+            break
+        press("Return")
+        eventually(lambda: process.poll() is not None or not contains(read_window(), text), lambda: f"{text} stays")
+    return exit_code(process)
+
+
+def test_the_removal_of_the_manager_after_a_killed_first_install_takes_its_entry(packager):
+    """A first install on a machine without the manager is killed at each rename from the manager's copy on, before
+    the record or its keys are saved. The package's uninstall, and then the manager's removal, leave no entry."""
+    program = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    start_afresh()
+    trace = run("strace", "-e", "trace=rename", program, "silent", check=True).stderr
+    renames = [line for line in trace.splitlines() if line.startswith("rename(")]
+    copied = next(number for number, line in enumerate(renames, 1) if re.match(rf'rename\("[^"]*", "{MANAGER}"', line))
+    assert len(renames) - copied >= 3, renames
+    for when in range(copied, len(renames) + 1):
+        start_afresh()
+        assert install(program, ["strace", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={when}"]) == -9
+        yes_to_all(PKGDECK, "uninstall", "first")
+        if MANAGER.exists():
+            assert yes_to_all(PKGDECK, "remove") == 0, renames[when - 1]
+        assert not MANAGER.exists() and list(MENU.glob("pyx-*")) == [], renames[when - 1]
