@@ -148,17 +148,18 @@ def start_afresh():
         path.unlink()
 
 
-def first_call(program, call, matching):
-    """The number of the install's first such call whose line in the trace matches, counting from 1."""
-    start_afresh()
+def first_call(program, call, matching, prepare=start_afresh):
+    """The number of the install's first such call whose line in the trace matches, counting from 1, on a machine that
+    `prepare` has made as the install will find it."""
+    prepare()
     trace = run("strace", "-y", "-e", f"trace={call}", program, "silent", check=True).stderr
     calls = [line for line in trace.splitlines() if line.startswith(f"{call}(")]
     return next(number for number, line in enumerate(calls, 1) if re.match(matching, line))
 
 
-def first_write_to(program, made):
+def first_write_to(program, made, prepare=start_afresh):
     """The number of the install's first write to a file whose path matches `made`, counting from 1."""
-    return first_call(program, "write", rf"write\(\d+<(?:{made})>")
+    return first_call(program, "write", rf"write\(\d+<(?:{made})>", prepare)
 
 
 def stopped_at_write(program, when, trace):
@@ -206,10 +207,14 @@ def test_the_next_run_after_a_killed_install_leaves_another_packages_manager_who
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
     killed_at = first_write_to(first, DRAFTS["the manager"])
-    stopped_at = first_write_to(second, DRAFTS[draft])
 
-    start_afresh()
-    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    def after_the_kill():
+        start_afresh()
+        assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+
+    # What the kill left, such as the settings that name the manager, changes what the second install writes.
+    stopped_at = first_write_to(second, DRAFTS[draft], after_the_kill)
+    after_the_kill()
     stopped = stopped_at_write(second, stopped_at, pathlib.Path("/tmp/second.trace"))
     with let_go_at_last([stopped]):
         assert drafts_open_in(stopped[1]), f"stopped at {stopped_at} with no draft of {draft} open"
@@ -229,15 +234,21 @@ def test_two_packages_installed_at_once_each_copy_the_manager_whole(packager):
     has ended leaves a whole manager."""
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
-    first_at, second_at = (first_write_to(program, DRAFTS["the manager"]) for program in (first, second))
+    first_at = first_write_to(first, DRAFTS["the manager"])
 
+    def first_under_way():
+        start_afresh()
+        assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={first_at}"]) == -9
+
+    # As far as the second install can tell, the first one is under way as it would be when killed there.
+    second_at = first_write_to(second, DRAFTS["the manager"], first_under_way)
     start_afresh()
     stopped = []
     with let_go_at_last(stopped):
         stopped.append(stopped_at_write(first, first_at, pathlib.Path("/tmp/first.trace")))
         stopped.append(stopped_at_write(second, second_at, pathlib.Path("/tmp/second.trace")))
-        for install in stopped:
-            assert go_on(install) == 0
+        for each in stopped:
+            assert go_on(each) == 0
             assert_manager_whole()
     assert_no_draft_left()
     assert read_tree(FIRST) == {"a": "1"} and read_tree(SECOND) == {"b": "2"}
