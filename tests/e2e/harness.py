@@ -180,8 +180,13 @@ def held_script(phase):
     return {"more": f'[Scripts]\n{phase} = "{phase}"', "sources": {phase: f"#!/bin/sh\nread line <{SCRIPT_GATE}\n"}}
 
 
-def release_scripts():
-    SCRIPT_GATE.write_text("\n")
+def release_scripts(waiting=True):
+    """Without `waiting`, releases only a script that waits already, and fails when none does."""
+    gate = os.open(SCRIPT_GATE, os.O_WRONLY | (0 if waiting else os.O_NONBLOCK))
+    try:
+        os.write(gate, b"\n")
+    finally:
+        os.close(gate)
 
 
 def install(program, launcher=()):

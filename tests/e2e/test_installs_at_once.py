@@ -11,7 +11,8 @@ import subprocess
 
 import pytest
 
-from desktop import PATIENCE_SECONDS, accept_licence, answer, close_window, eventually, exit_code, see, start
+from desktop import (PATIENCE_SECONDS, accept_licence, answer, close_window, contains, eventually, exit_code, press,
+                     read_window, see, start)
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
                      recorded_files, release_scripts, run)
 
@@ -46,16 +47,67 @@ TURN = SHARED_SETTINGS / ".~tool.install-turn"
 UNDER_WAY = "Another installation or removal of this package is under way"
 
 
+@contextlib.contextmanager
+def turn_held(packager):
+    """An install of the package that holds its turn in its script until the block ends, and then ends, whatever the
+    block's outcome."""
+    holder = subprocess.Popen([packager.silent({"a": "1"}, **held_script("pre")), "silent"], process_group=0)
+    try:
+        eventually(TURN.exists, lambda: "the first install took no turn")
+        yield holder
+    finally:
+        # A script that does not wait yet, or an install that does not end, would keep the turn and the sandbox.
+        with contextlib.suppress(OSError, subprocess.TimeoutExpired):
+            release_scripts(waiting=False)
+            holder.wait(PATIENCE_SECONDS)
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(holder.pid, signal.SIGKILL)
+
+
+def waits_for_the_turn(process):
+    """Whether the process or one that it started has the turn's file open, as one that waits for the turn does."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        # A process may end meanwhile.
+        with contextlib.suppress(OSError):
+            opened = [os.readlink(f"/proc/{pid}/fd/{fd}") for fd in os.listdir(f"/proc/{pid}/fd")]
+            if str(TURN) in opened and process.pid in ancestors(int(pid)):
+                return True
+    return False
+
+
+def ancestors(pid):
+    """The process and those above it."""
+    found = []
+    while pid > 1:
+        found.append(pid)
+        pid = int(pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[1])
+    return found
+
+
 def test_closing_the_start_form_ends_the_wait_for_the_turn(packager):
-    holder = subprocess.Popen([packager.silent({"a": "1"}, **held_script("pre")), "silent"])
-    eventually(TURN.exists, lambda: "the first install took no turn")
-    wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
-    see("Loading package configuration")
-    close_window()
-    answer(UNDER_WAY)
-    assert exit_code(wizard) == 1
-    release_scripts()
-    assert holder.wait(PATIENCE_SECONDS) == 0
+    with turn_held(packager) as holder:
+        wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
+        see("Loading package configuration")
+        close_window()
+        answer(UNDER_WAY)
+        assert exit_code(wizard) == 1
+    assert holder.returncode == 0
+
+
+def test_the_start_form_stays_in_view_until_the_wait_for_the_turn(packager):
+    """A close sent while the form is out of view would reach no window: of a package of one language, the form asks
+    nothing that would take it out of view. The window manager hides the frame of a window that leaves the view."""
+    with turn_held(packager):
+        watcher = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE,
+                                   text=True)
+        wizard = start("sh", packager.installer({"a": "2"}, version="2.0"))
+        eventually(lambda: waits_for_the_turn(wizard), lambda: "the install does not wait for the turn")
+        watcher.terminate()
+        seen = watcher.communicate(timeout=PATIENCE_SECONDS)[0]
+        assert "MapNotify" in seen and "UnmapNotify" not in seen
+        close_window()
+        answer(UNDER_WAY)
+        assert exit_code(wizard) == 1
 
 
 def test_a_package_that_replaces_its_own_major_version_updates_it_within_its_turn(packager):
@@ -96,12 +148,18 @@ def start_afresh():
         path.unlink()
 
 
-def first_write_to(program, made):
+def first_call(program, call, matching, prepare=start_afresh):
+    """The number of the install's first such call whose line in the trace matches, counting from 1, on a machine that
+    `prepare` has made as the install will find it."""
+    prepare()
+    trace = run("strace", "-y", "-e", f"trace={call}", program, "silent", check=True).stderr
+    calls = [line for line in trace.splitlines() if line.startswith(f"{call}(")]
+    return next(number for number, line in enumerate(calls, 1) if re.match(matching, line))
+
+
+def first_write_to(program, made, prepare=start_afresh):
     """The number of the install's first write to a file whose path matches `made`, counting from 1."""
-    start_afresh()
-    trace = run("strace", "-y", "-e", "trace=write", program, "silent", check=True).stderr
-    writes = [line for line in trace.splitlines() if line.startswith("write(")]
-    return next(number for number, line in enumerate(writes, 1) if re.match(rf"write\(\d+<(?:{made})>", line))
+    return first_call(program, "write", rf"write\(\d+<(?:{made})>", prepare)
 
 
 def stopped_at_write(program, when, trace):
@@ -149,10 +207,14 @@ def test_the_next_run_after_a_killed_install_leaves_another_packages_manager_who
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
     killed_at = first_write_to(first, DRAFTS["the manager"])
-    stopped_at = first_write_to(second, DRAFTS[draft])
 
-    start_afresh()
-    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    def after_the_kill():
+        start_afresh()
+        assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+
+    # What the kill left, such as the settings that name the manager, changes what the second install writes.
+    stopped_at = first_write_to(second, DRAFTS[draft], after_the_kill)
+    after_the_kill()
     stopped = stopped_at_write(second, stopped_at, pathlib.Path("/tmp/second.trace"))
     with let_go_at_last([stopped]):
         assert drafts_open_in(stopped[1]), f"stopped at {stopped_at} with no draft of {draft} open"
@@ -172,15 +234,21 @@ def test_two_packages_installed_at_once_each_copy_the_manager_whole(packager):
     has ended leaves a whole manager."""
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
-    first_at, second_at = (first_write_to(program, DRAFTS["the manager"]) for program in (first, second))
+    first_at = first_write_to(first, DRAFTS["the manager"])
 
+    def first_under_way():
+        start_afresh()
+        assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={first_at}"]) == -9
+
+    # As far as the second install can tell, the first one is under way as it would be when killed there.
+    second_at = first_write_to(second, DRAFTS["the manager"], first_under_way)
     start_afresh()
     stopped = []
     with let_go_at_last(stopped):
         stopped.append(stopped_at_write(first, first_at, pathlib.Path("/tmp/first.trace")))
         stopped.append(stopped_at_write(second, second_at, pathlib.Path("/tmp/second.trace")))
-        for install in stopped:
-            assert go_on(install) == 0
+        for each in stopped:
+            assert go_on(each) == 0
             assert_manager_whole()
     assert_no_draft_left()
     assert read_tree(FIRST) == {"a": "1"} and read_tree(SECOND) == {"b": "2"}
@@ -193,3 +261,106 @@ def assert_manager_whole():
 
 def assert_no_draft_left():
     assert [path.name for path in [*MANAGER.parent.glob("*.tmp"), *MENU.glob("*.tmp")]] == []
+
+
+def test_the_recovery_of_one_package_leaves_the_journal_that_another_is_writing(packager):
+    """A package's install is killed once it has written its journal; its next version finishes that while another
+    package's install has its own journal under way."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    killed_at = first_write_to(first, rf"{FIRST}/a\.tmp")
+    stopped_at = first_write_to(second, rf"{SHARED_SETTINGS}/\.~second\.journal\.new")
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    stopped = stopped_at_write(second, stopped_at, pathlib.Path("/tmp/second.trace"))
+    with let_go_at_last([stopped]):
+        assert install(packager.silent({"a": "2"}, codename="first", version="2.0", target=FIRST)) == 0
+        assert go_on(stopped) == 0
+    assert read_tree(FIRST) == {"a": "2"} and read_tree(SECOND) == {"b": "2"}
+    assert recorded_files(read_record("second")) == [str(SECOND / "b")]
+
+
+HELP = MENU / "pyx-help.desktop"
+
+
+def with_help(program):
+    return f'[Menu]\n"Help" = $pgm "{program}", $pgm "{program}"'
+
+
+def assert_help_listed_by(*codenames):
+    """The entry that both packages have names a program that is there, and the records of those packages list it."""
+    program = re.search(r"^Exec=(.*)$", HELP.read_text(), re.M)[1]
+    assert pathlib.Path(program).is_file(), program
+    for codename in codenames:
+        record = read_record(codename)
+        assert (record["shortc"], os.path.normpath(record["shortc0"].decode())) == (b"\1\0\0\0", str(HELP)), codename
+    assert_no_draft_left()
+
+
+def test_two_packages_with_an_entry_of_one_name_installed_at_once_both_keep_it(packager):
+    """The first install has written its entry's draft when the second one installs the entry of the same name."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST, more=with_help("a"))
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND, more=with_help("b"))
+    stopped_at = first_write_to(first, rf"{MENU}/+{HELP.name}\S*\.tmp")
+
+    start_afresh()
+    stopped = stopped_at_write(first, stopped_at, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        assert install(second) == 0
+        assert go_on(stopped) == 0
+    assert_help_listed_by("first", "second")
+
+
+def test_the_undo_of_a_killed_install_leaves_the_entry_that_another_package_has_put_at_its_name(packager):
+    """The first install is killed as it puts its entry in place, the second installs the entry of that name, and then
+    the first package's next version, which has no such item, undoes what the kill left."""
+    first = packager.silent({"a": "1"}, codename="first", target=FIRST, more=with_help("a"))
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND, more=with_help("b"))
+    killed_at = first_call(first, "rename", rf'rename\("[^"]*", "{MENU}/+{HELP.name}"\)')
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={killed_at}"]) == -9
+    assert install(second) == 0
+    assert install(packager.silent({"a": "2"}, codename="first", version="2.0", target=FIRST)) == 0
+    assert_help_listed_by("second")
+    assert read_tree(FIRST) == {"a": "2"} and read_record("first")["shortc"] == b"\0\0\0\0"
+
+
+# What the uninstall and the manager's removal may ask and tell, after a kill, and the key that answers Yes or Ok.
+YES_TO_ALL = ["Select setup language", "Are you sure you want to remove this package",
+              "The package was successfully uninstalled", "The specified package is not installed",
+              "Are you sure you want to remove Package Deck", "Package deck was removed successfully",
+              "The Package deck is removed now"]
+
+
+def yes_to_all(*command):
+    """Runs the command, answers whatever it asks with Yes, and gives its exit code."""
+    process = start(*command)
+    shown = lambda: process.poll() is not None or next((text for text in YES_TO_ALL if contains(read_window(), text)),
+                                                        None)
+    for _ in YES_TO_ALL:
+        text = eventually(shown, lambda: f"read {read_window()!r}")
+        if text is True:
+            break
+        press("Return")
+        eventually(lambda: process.poll() is not None or not contains(read_window(), text), lambda: f"{text} stays")
+    return exit_code(process)
+
+
+def test_the_removal_of_the_manager_after_a_killed_first_install_takes_its_entry(packager):
+    """A first install on a machine without the manager is killed at each rename from the manager's copy on, before
+    the record or its keys are saved. The package's uninstall, and then the manager's removal, leave no entry."""
+    program = packager.silent({"a": "1"}, codename="first", target=FIRST)
+    start_afresh()
+    trace = run("strace", "-e", "trace=rename", program, "silent", check=True).stderr
+    renames = [line for line in trace.splitlines() if line.startswith("rename(")]
+    copied = next(number for number, line in enumerate(renames, 1) if re.match(rf'rename\("[^"]*", "{MANAGER}"', line))
+    assert len(renames) - copied >= 3, renames
+    for when in range(copied, len(renames) + 1):
+        start_afresh()
+        assert install(program, ["strace", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={when}"]) == -9
+        yes_to_all(PKGDECK, "uninstall", "first")
+        if MANAGER.exists():
+            assert yes_to_all(PKGDECK, "remove") == 0, renames[when - 1]
+        assert not MANAGER.exists() and list(MENU.glob("pyx-*")) == [], renames[when - 1]

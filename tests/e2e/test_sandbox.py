@@ -55,15 +55,28 @@ def test_the_sandbox_hides_only_the_files_and_links_that_records_name():
             run(SET_SETTING, f"install/odd/{field}", text, store, check=True)
     records = pathlib.Path("/root/.pyx/install")
     records.write_bytes(records.read_bytes().replace(b"zero byte", b"zero\0byte"))
+    assert whiteouts() == {"/etc/pyxcfg", "/usr/lib/odd/a", "/usr/lib/odd/b.tmp", "/usr/lib/odd/link"}
 
+
+def test_the_sandbox_hides_the_files_of_roots_record_and_of_a_users_own_record_of_one_package():
+    records = {pathlib.Path("/etc/pyxcfg/pyx"): {"path": "/opt/tool", "file0": "/opt/tool/theirs"},
+               pathlib.Path("/home/someone/.pyx"): {"path": "/opt/mine", "file0": "/opt/mine/a", "file1": "/opt/mine/b"}}
+    write_tree("/opt", {"tool/theirs": "x", "tool/kept": "x", "mine/a": "x", "mine/b": "x"})
+    for store, fields in records.items():
+        for field, text in fields.items():
+            run(SET_SETTING, f"install/tool/{field}", text, store, check=True)
+    assert whiteouts() == {"/etc/pyxcfg", "/opt/tool/theirs", "/opt/mine"}
+
+
+def whiteouts():
+    """The paths that sandbox-hide hides on this machine."""
     layers = pathlib.Path("/tmp/layers")
     for top in "etc", "usr", "opt", "var":
         (layers / top / "hide").mkdir(parents=True)
     result = run("/usr/bin/python3", PROJECT / "tests/support/sandbox-hide", layers)
     assert result.returncode == 0, result.stderr
-    whiteouts = {"/" + str(path.relative_to(layers)).replace("/hide", "", 1) for path in layers.rglob("*")
-                 if path.is_char_device()}
-    assert whiteouts == {"/etc/pyxcfg", "/usr/lib/odd/a", "/usr/lib/odd/b.tmp", "/usr/lib/odd/link"}
+    return {"/" + str(path.relative_to(layers)).replace("/hide", "", 1) for path in layers.rglob("*")
+            if path.is_char_device()}
 
 
 @pytest.mark.parametrize("told", [True, False], ids=["told", "untold"])

@@ -8,6 +8,9 @@ import subprocess
 import sys
 import time
 
+import pytest
+
+from desktop import answer, exit_code, start
 from harness import (MANAGER, PKGDECK_I386, PROJECT, RUN_I386, SHARED_SETTINGS, USER_HOME, USER_ID, as_user, install,
                      mount_empty, package_of, packed_version, patch_program, read_record, read_settings, read_tree,
                      recorded_files, run, write_tree)
@@ -17,6 +20,7 @@ import package_format  # noqa: E402
 
 TOOL = pathlib.Path("/usr/lib/tool")
 MENU = pathlib.Path("/usr/share/applications")
+MANAGER_ENTRY = "pyx-software-packages-management.desktop"
 
 
 def mode_of(path):
@@ -230,6 +234,34 @@ def test_what_is_in_the_way_stops_a_first_install(packager):
     TOOL.mkdir()
     (TOOL / "a.tmp").symlink_to("/etc/planted")
     assert install(packager.silent({"a": "1"})) == 4 and not os.path.exists("/etc/planted")
+
+
+def menu_item(name, program):
+    return f'[Menu]\n"{name}" = $pgm "{program}", $pgm "{program}"'
+
+
+def test_an_entry_of_the_longest_name_is_installed_and_upgraded(packager):
+    entry = MENU / f"pyx-{'l' * 240}.desktop"
+    for number, program in (1, "a"), (2, "b"):
+        assert install(packager.silent({program: "x"}, version=f"{number}.0", more=menu_item("L" * 240, program))) == 0
+        assert f"\nExec={TOOL / program}\n" in entry.read_text(), number
+    assert sorted(path.name for path in MENU.glob("pyx-*")) == sorted([entry.name, MANAGER_ENTRY])
+
+
+@pytest.mark.parametrize("held", [{}, {"theirs": "kept"}], ids=["empty", "holding a file"])
+def test_a_folder_where_an_entry_would_go_is_kept_and_blocks_nothing(packager, held):
+    folder = MENU / "pyx-dir.desktop"
+    folder.mkdir(parents=True)
+    write_tree(folder, held)
+    for version in "1.0", "2.0":
+        assert install(packager.silent({"a": version}, version=version, more=menu_item("Dir", "a"))) == 0, version
+        assert read_tree(folder) == held and not list(SHARED_SETTINGS.glob(".~*journal*")), version
+    process = start(MANAGER, "uninstall", "tool")
+    answer("Are you sure you want to remove this package")
+    answer("The package was successfully uninstalled")
+    answer("Are you sure you want to remove Package Deck", "Escape")
+    assert exit_code(process) == 0
+    assert not read_record("tool") and not TOOL.exists() and read_tree(folder) == held
 
 
 def test_a_damaged_installation_stops_an_upgrade(packager):

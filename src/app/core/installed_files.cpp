@@ -106,14 +106,6 @@ _guardchar<char> BackupPathOf(const char* path)
     return _guardchar<char>(std::string(path) + ".bkp");
 }
 
-bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions)
-{
-    const _guardchar<char> temporary = TemporaryPathOf(path);
-    // Whoever writes at this name holds the package's turn, so what is there now was left by an interruption.
-    RemoveFile(temporary.text);
-    return WriteNewFile(temporary.text, bytes, permissions);
-}
-
 bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath)
 {
     unsigned char random[kRandomNameBytes];

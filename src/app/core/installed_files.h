@@ -16,10 +16,6 @@ inline constexpr unsigned kPublicFilePermissions = 0644;
 _guardchar<char> TemporaryPathOf(const char* path);
 _guardchar<char> BackupPathOf(const char* path);
 
-// Writes the bytes, whole and synced, at the path's temporary name, to be renamed over the path. A failure leaves
-// nothing there.
-bool WriteTemporaryFile(const char* path, std::string_view bytes, unsigned permissions);
-
 // A name beside the path, "<path>.<random><suffix>", that nobody else chooses or can guess; the path's own name is cut
 // where the whole would not fit in a name. False, leaving `besidePath` as it was, when no random bytes can be had.
 bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath);

@@ -7,6 +7,7 @@
 #include "base/ordtree.h"
 #include "base/str_key.h"
 #include "system/files/file_system.h"
+#include "system/io/file_io.h"
 #include "system/settings/full_config.h"
 
 #include <ranges>
@@ -33,12 +34,31 @@ bool IsRecordOf(const sPackageJournal& journal, const cInstalledRecord& record)
            record.GetInteger(kInstallTimeField) == journal.installTime;
 }
 
+// Far above any menu entry that an install writes.
+constexpr int64_t kMaxEntrySize = 1 << 20;
+
+// Whether the entry's path still holds the text that the install wrote there, and not that of another package's entry
+// of the same name. An entry of a journal that did not keep the text's digest counts as the install's own.
+bool HoldsOwnText(const sPackageJournal::sEntry& entry)
+{
+    if (!entry.digest)
+        return true;
+    cFileIO file;
+    if (entry.digest->empty() || !file.OpenRegular(entry.path.c_str(), kFileRead))
+        return false;
+    const int64_t size = file.GetSize();
+    if (size < 0 || size > kMaxEntrySize)
+        return false;
+    std::string text(static_cast<size_t>(size), '\0');
+    return file.ReadExact(text.data(), static_cast<uint32_t>(text.size())) && EntryDigest(text) == *entry.digest;
+}
+
 // Menu entries lie in a standard folder, which stays however empty it becomes.
 bool RemoveLeftovers(const sPackageJournal& journal)
 {
     bool removed = true;
-    for (const sPackageJournal::sFile& entry : journal.entries) {
-        removed &= Remove(TemporaryPathOf(entry.path.c_str()).Text(), "");
+    for (const sPackageJournal::sEntry& entry : journal.entries) {
+        removed &= Remove(entry.draft, "");
         removed &= Remove(entry.aside, "");
     }
     for (const std::string& path : journal.leftovers)
@@ -104,6 +124,24 @@ bool UndoReplacements(const std::vector<sPackageJournal::sFile>& files, const st
     return undone;
 }
 
+// Backwards, as files are. Another package may have put its entry of the same name in place since, which then stays:
+// the last entry put in place stands.
+bool UndoEntries(const std::vector<sPackageJournal::sEntry>& entries)
+{
+    bool undone = true;
+    for (const sPackageJournal::sEntry& entry : std::views::reverse(entries)) {
+        undone &= Remove(entry.draft, "");
+        const bool own = HoldsOwnText(entry);
+        if (IsFile(entry.aside)) {
+            const bool free = own || GetOwnPathType(entry.path.c_str()) == ePathType::None;
+            undone &= free ? RenameFile(entry.aside.c_str(), entry.path.c_str()) : Remove(entry.aside, "");
+        } else if (!entry.existed && own) {
+            undone &= Remove(entry.path, "");
+        }
+    }
+    return undone;
+}
+
 // A save of the records, cut short, leaves its replacement file in the folder of the store.
 void RemoveInterruptedSavesOfStores()
 {
@@ -119,7 +157,7 @@ void RemoveInterruptedSavesOfStores()
 
 bool UndoInstall(const sPackageJournal& journal)
 {
-    bool undone = UndoReplacements(journal.entries, "");
+    bool undone = UndoEntries(journal.entries);
     undone &= UndoReplacements(journal.files, journal.folder);
     for (const std::string& shortcut : journal.shortcuts)
         undone &= Remove(shortcut, "");

@@ -1,5 +1,6 @@
 #include "app/core/package_journal.h"
 
+#include "net/crypto/sha256.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
@@ -13,9 +14,12 @@
 namespace {
 
 // Fields end with a zero byte, which no path holds. Every list is preceded by its length.
-constexpr std::string_view kSignature = "pkgdeck journal 2";
+constexpr std::string_view kSignature = "pkgdeck journal 3";
+// Entries without drafts and digests: they were written beside their path at fixed names.
+constexpr std::string_view kSecondSignature = "pkgdeck journal 2";
 // Without the entries and the leftovers.
 constexpr std::string_view kFirstSignature = "pkgdeck journal 1";
+constexpr std::string_view kSecondFormDraftSuffix = ".tmp";
 // Far above the journal of any package: a record lists at most this many files.
 constexpr uint64_t kMaxFileSize = 256ull << 20;
 
@@ -41,6 +45,17 @@ public:
             Text(file.path);
             Text(file.aside);
             Number(file.existed);
+        }
+    }
+    void Entries(const std::vector<sPackageJournal::sEntry>& entries)
+    {
+        Number(entries.size());
+        for (const sPackageJournal::sEntry& entry : entries) {
+            Text(entry.path);
+            Text(entry.draft);
+            Text(entry.aside);
+            Number(entry.existed);
+            Text(entry.digest.value_or(""));
         }
     }
     std::string Bytes() && { return std::move(m_bytes); }
@@ -100,6 +115,34 @@ public:
         }
         return count.has_value();
     }
+    bool Entries(std::vector<sPackageJournal::sEntry>& entries)
+    {
+        const auto count = Count();
+        for (uint64_t index = 0; count && index < *count; ++index) {
+            auto path = Text();
+            auto draft = Text();
+            auto aside = Text();
+            const auto existed = Number(1);
+            auto digest = Text();
+            if (!path || path->empty() || !draft || draft->empty() || !aside || aside->empty() || !existed || !digest)
+                return false;
+            entries.push_back(
+                {std::move(*path), std::move(*draft), std::move(*aside), *existed == 1, std::move(*digest)});
+        }
+        return count.has_value();
+    }
+    // The second form's entries were written at "<path>.tmp", and said nothing of what they held.
+    bool SecondFormEntries(std::vector<sPackageJournal::sEntry>& entries)
+    {
+        std::vector<sPackageJournal::sFile> files;
+        if (!Files(files))
+            return false;
+        for (sPackageJournal::sFile& file : files) {
+            std::string draft = file.path + std::string(kSecondFormDraftSuffix);
+            entries.push_back({std::move(file.path), std::move(draft), std::move(file.aside), file.existed, {}});
+        }
+        return true;
+    }
     bool IsAtEnd() const { return m_rest.empty(); }
 
 private:
@@ -119,6 +162,16 @@ bool SyncFolderOf(const std::string& path)
 
 } // namespace
 
+std::string EntryDigest(std::string_view text)
+{
+    unsigned char digest[kSha256Size];
+    Sha256Digest(text.data(), digest, static_cast<uint32_t>(text.size()));
+    std::string hex;
+    for (const unsigned char byte : digest)
+        hex += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
+    return hex;
+}
+
 std::string EncodeJournal(const sPackageJournal& journal)
 {
     cFieldWriter fields;
@@ -131,7 +184,7 @@ std::string EncodeJournal(const sPackageJournal& journal)
     fields.Files(journal.files);
     fields.List(journal.dropped);
     fields.List(journal.shortcuts);
-    fields.Files(journal.entries);
+    fields.Entries(journal.entries);
     fields.List(journal.leftovers);
     return std::move(fields).Bytes();
 }
@@ -141,7 +194,7 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     cFieldReader fields(bytes);
     sPackageJournal journal;
     const auto signature = fields.Text();
-    if (signature != kSignature && signature != kFirstSignature)
+    if (signature != kSignature && signature != kSecondSignature && signature != kFirstSignature)
         return std::nullopt;
     const auto work = fields.Number(2);
     const auto version = fields.Number(UINT64_MAX);
@@ -157,7 +210,9 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     journal.folder = std::move(*folder);
     if (!fields.Files(journal.files) || !fields.List(journal.dropped) || !fields.List(journal.shortcuts))
         return std::nullopt;
-    if (signature == kSignature && !(fields.Files(journal.entries) && fields.List(journal.leftovers)))
+    if (signature == kSecondSignature && !(fields.SecondFormEntries(journal.entries) && fields.List(journal.leftovers)))
+        return std::nullopt;
+    if (signature == kSignature && !(fields.Entries(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
     if (!fields.IsAtEnd())
         return std::nullopt;

@@ -21,6 +21,21 @@ struct sPackageJournal {
         bool operator==(const sFile&) const = default;
     };
 
+    // A menu entry that an install writes or removes. Other packages may have an entry of the same name, which they
+    // may write at any time: each install's draft and set-aside entry have names of its own, and an entry is removed
+    // or put back over only while it still holds the text that this install wrote there.
+    struct sEntry {
+        std::string path;
+        std::string draft; // where the new text is written before it is renamed over the path
+        std::string aside; // where the previous version's entry is moved to
+        bool existed = false;
+        // Of the text that the install puts at the path, in hexadecimal, or empty for an entry that goes. A journal of
+        // the earlier forms did not say: its entries count as the install's own.
+        std::optional<std::string> digest;
+
+        bool operator==(const sEntry&) const = default;
+    };
+
     eWork work = eWork::Install;
     // An install is done once the record says this version and time. An uninstall is past undoing once every file has
     // been moved aside.
@@ -34,13 +49,17 @@ struct sPackageJournal {
     // entries that the previous version did not have.
     std::vector<std::string> shortcuts;
     // Install: the menu entries that it writes or removes, each replaced as a file is.
-    std::vector<sFile> entries;
+    std::vector<sEntry> entries;
     // Install: what it may make beside other files on its way, and what goes whether it is undone or finished.
     std::vector<std::string> leftovers;
 };
 
+// The digest of an entry's text as a journal keeps it.
+std::string EntryDigest(std::string_view text);
+
 std::string EncodeJournal(const sPackageJournal& journal);
-// Nothing for bytes that are not a whole journal. Also reads the first form, which had no entries and leftovers.
+// Nothing for bytes that are not a whole journal. Also reads the earlier forms: the first had no entries and leftovers,
+// the second no drafts and digests of the entries.
 std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
 
 // The journal's file. Without a path, where no record can be kept either, there is nothing to write down.

@@ -45,8 +45,15 @@ Answer Ask(cChildElement& form, Answer answer, const Details&... details)
 
 int AskForLanguage(cChildElement& form, const _chainlist<int>& languages, int preselected, const char* codename)
 {
-    if (languages.Count() > 1)
-        SetUILanguage(preselected);
+    // A package of one language shows no question, and the form must not step aside for it: a close in that moment
+    // would reach no window.
+    if (languages.Count() < 2) {
+        const int only = languages.IsEmpty() ? kLangNone : *languages.begin();
+        if (only != kLangNone)
+            SetUILanguage(only);
+        return only;
+    }
+    SetUILanguage(preselected);
     const int language = Ask<cRespondLangAction>(form, kLangNone, languages, preselected, codename);
     if (language != kLangNone)
         SetUILanguage(language);

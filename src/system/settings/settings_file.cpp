@@ -192,8 +192,10 @@ sLoadedSettings LoadSettingsFile(const char* path)
 
 void RemoveInterruptedSaves(const char* folder)
 {
-    // A save that was cut short also leaves its lock file, which goes when its turn is taken and given back.
-    constexpr std::string_view kLeftSuffixes[] = {".new", ".lock"};
+    // A save makes its lock file before its replacement, and removes the replacement before the lock file, so a save
+    // that was cut short leaves both. A replacement without a lock file beside it is another writer's, which saves
+    // never are.
+    constexpr std::string_view kLockSuffix = ".lock";
     std::vector<std::string> names;
     if (DIR* const listing = folder ? opendir(folder) : nullptr) {
         while (const dirent* const entry = readdir(listing)) {
@@ -201,9 +203,8 @@ void RemoveInterruptedSaves(const char* folder)
             if (!name.starts_with(kSideFilePrefix))
                 continue;
             name.remove_prefix(kSideFilePrefix.size());
-            for (const std::string_view suffix : kLeftSuffixes)
-                if (name.ends_with(suffix) && name.size() > suffix.size())
-                    names.emplace_back(name.substr(0, name.size() - suffix.size()));
+            if (name.ends_with(kLockSuffix) && name.size() > kLockSuffix.size())
+                names.emplace_back(name.substr(0, name.size() - kLockSuffix.size()));
         }
         closedir(listing);
     }

@@ -30,8 +30,9 @@ std::optional<sFileStamp> StampOfFile(const char* path);
 // False for the names of the temporary files, the lock files and the damaged ones that saves leave in the folder.
 bool IsSettingsFileName(std::string_view name);
 
-// A save that was cut short leaves its replacement beside the file. This removes those of the folder's files, each
-// under the saves' turn of its file, so that no save in progress loses its own.
+// A save that was cut short leaves its replacement and its lock file beside the file. This removes those of the
+// folder's files, each under the saves' turn of its file, so that no save in progress loses its own. Other side files
+// of that form stay, as other writers' in the folder.
 void RemoveInterruptedSaves(const char* folder);
 
 // Fails when anything exists at the path.

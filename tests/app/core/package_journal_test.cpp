@@ -19,7 +19,10 @@ sPackageJournal SomeUninstall()
     journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true}, {"/opt/tool/new\nline", "/opt/tool/b.bkp1", false}};
     journal.dropped = {"/opt/tool/old"};
     journal.shortcuts = {"/usr/share/applications/tool.desktop"};
-    journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.bkp", true}};
+    journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.01.tmp",
+                        "/usr/share/applications/pyx-a.desktop.01.bkp", true, EntryDigest("[Desktop Entry]\n")},
+                       {"/usr/share/applications/pyx-b.desktop", "/usr/share/applications/pyx-b.desktop.02.tmp",
+                        "/usr/share/applications/pyx-b.desktop.02.bkp", false, ""}};
     journal.leftovers = {"/usr/bin/pkgdeck.tmp"};
     return journal;
 }
@@ -89,6 +92,35 @@ TEST(PackageJournal, ReadsTheFirstForm)
     EXPECT_EQ(read->shortcuts, std::vector<std::string>{"/usr/share/applications/pyx-tool.desktop"});
     EXPECT_TRUE(read->entries.empty() && read->leftovers.empty());
     EXPECT_FALSE(DecodeJournal(first + "0\0"s + "0\0"s));
+}
+
+// The second form wrote each entry beside its path at fixed names, and kept no digest of its text.
+TEST(PackageJournal, ReadsTheSecondForm)
+{
+    using namespace std::string_literals;
+    const std::string second = "pkgdeck journal 2\0"
+                               "1\0"
+                               "65536\0"
+                               "1700000000\0"
+                               "0\0"
+                               "/opt/tool\0"
+                               "0\0"
+                               "0\0"
+                               "0\0"
+                               "1\0"
+                               "/usr/share/applications/pyx-tool.desktop\0"
+                               "/usr/share/applications/pyx-tool.desktop.bkp\0"
+                               "1\0"
+                               "1\0"
+                               "/usr/bin/pkgdeck.0123456789abcdef.tmp\0"s;
+    const auto read = DecodeJournal(second);
+    ASSERT_TRUE(read);
+    const sPackageJournal::sEntry entry{"/usr/share/applications/pyx-tool.desktop",
+                                        "/usr/share/applications/pyx-tool.desktop.tmp",
+                                        "/usr/share/applications/pyx-tool.desktop.bkp", true, std::nullopt};
+    EXPECT_EQ(read->entries, std::vector{entry});
+    EXPECT_EQ(read->leftovers, std::vector<std::string>{"/usr/bin/pkgdeck.0123456789abcdef.tmp"});
+    EXPECT_FALSE(DecodeJournal(second + "\0"s));
 }
 
 // What a journal says is done with root's rights, so one that another user could have written is not believed.

@@ -20,6 +20,11 @@ sConfigNode TreeOf(const std::string& value)
     return root;
 }
 
+bool Exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
 struct SettingsFile : testing::Test {
     void Begin(const std::string& value)
     {
@@ -71,6 +76,21 @@ TEST_F(SettingsFile, HoldsTheOldOrTheNewTreeAfterAKillAtAnySystemCall)
     EXPECT_GT(stop, 20);
     EXPECT_EQ(outcomes, (std::set<std::string>{"old", "the new one"}));
     EXPECT_EQ(RunTool("ls -A " + folder.Path()), "install\n");
+}
+
+// Other writers in the folder, such as a package's journal, name their side files in the same way, without a lock.
+TEST_F(SettingsFile, ClearsWhatAKilledSaveLeftAndNoOtherWritersFiles)
+{
+    int stop = 0;
+    for (Begin("old"); KillSaveAtStop(stop, "the new one") && !Exists(folder / ".~install.new"); Begin("old"))
+        ++stop;
+    ASSERT_TRUE(Exists(folder / ".~install.lock"));
+    for (const char* name : {".~tool.journal.new", ".~other.new"})
+        WriteWholeFile(folder / name, "being written");
+
+    RemoveInterruptedSaves(folder.Path().c_str());
+    EXPECT_EQ(RunTool("ls -A " + folder.Path()), ".~other.new\n.~tool.journal.new\ninstall\n");
+    EXPECT_EQ(Stored(), "old");
 }
 
 TEST_F(SettingsFile, ReportsAFullDiskAndLeavesNoRemains)

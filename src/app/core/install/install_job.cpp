@@ -69,13 +69,14 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     const sManagerDrafts managerDrafts = ChooseManagerDrafts(managerEntryName.Text());
     cMenuEntries entries(context);
     if (result == eInstallResult::Done)
-        result = entries.Replace(managerDrafts.Chosen());
+        result = entries.Replace(managerDrafts);
     if (result != eInstallResult::Done)
         return Fail(context, result);
 
+    const _guardchar<char> previousManagerEntry = NameManagerFiles(managerDrafts);
     InstallManager(context.programPath.Text(), managerDrafts, shown);
     sRecordExtras extras;
-    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts);
+    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, previousManagerEntry);
     const bool saved = SaveRecordAndCleanUp(context, files, entries, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();

@@ -8,6 +8,7 @@
 #include "package/manager_program.h"
 #include "system/files/file_system.h"
 #include "system/io/file_io.h"
+#include "system/settings/full_config.h"
 
 namespace {
 
@@ -26,6 +27,23 @@ bool WriteProgram(const char* programPath, const char* path, bool sync)
     return false;
 }
 
+// In the machine's store where it can be saved, as the package's record is, else in the user's own.
+void SaveManagerKeys(cApplicationConfig& settings, const char* entryPath)
+{
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(&settings);
+    cApplicationConfig* const stores[] = {both ? &both->GetSharedConfig() : &settings,
+                                          both ? &both->GetUserConfig() : nullptr};
+    for (cApplicationConfig* const store : stores) {
+        if (!store)
+            continue;
+        store->SetString(kManagerShortcutKey, entryPath);
+        store->SetString(kManagerPathKey, kManagerProgramPath);
+        if (store->SaveAll())
+            return;
+        store->ReloadAll();
+    }
+}
+
 } // namespace
 
 std::vector<std::string> sManagerDrafts::Chosen() const
@@ -42,9 +60,25 @@ sManagerDrafts ChooseManagerDrafts(const char* entryName)
     // A name that cannot be chosen stays empty.
     sManagerDrafts drafts;
     RandomPathBeside(kManagerProgramPath, kDraftSuffix, drafts.program);
-    if (_guardchar<char> entry; DesktopEntryPath(entryName, entry))
+    if (_guardchar<char> entry; DesktopEntryPath(entryName, entry)) {
+        drafts.entryPath = entry.Text();
         RandomPathBeside(entry.View(), kDraftSuffix, drafts.entry);
+    }
     return drafts;
+}
+
+_guardchar<char> NameManagerFiles(const sManagerDrafts& drafts)
+{
+    _guardchar<char> previous, program;
+    cApplicationConfig* const settings = AppSettings();
+    if (!settings || drafts.entryPath.empty())
+        return previous;
+    settings->GetString(kManagerShortcutKey, previous);
+    const bool named = previous == drafts.entryPath.c_str() && settings->GetString(kManagerPathKey, program) &&
+                       program == kManagerProgramPath;
+    if (!named)
+        SaveManagerKeys(*settings, drafts.entryPath.c_str());
+    return previous;
 }
 
 void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInstallListener& listener)
@@ -67,7 +101,8 @@ void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInst
 }
 
 // The new entry takes the old one's place in one step, so that the menu never lacks it.
-_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts)
+_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts,
+                                        const _guardchar<char>& previous)
 {
     _guardchar<char> path;
     std::string text;
@@ -80,8 +115,7 @@ _guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& 
         RemoveFile(drafts.entry.c_str());
         return {};
     }
-    if (_guardchar<char> previous;
-        AppSettings() && AppSettings()->GetString(kManagerShortcutKey, previous) && previous != path)
+    if (!previous.IsEmpty() && previous != path)
         RemoveFileAndEmptyFolders(previous.Text());
     return path;
 }

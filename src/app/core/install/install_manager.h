@@ -12,14 +12,21 @@
 struct sManagerDrafts {
     std::string program;
     std::string entry;
+    std::string entryPath; // where the entry goes, empty where it has no path
 
     // For the package's journal, which lists them before either is made.
     std::vector<std::string> Chosen() const;
 };
 sManagerDrafts ChooseManagerDrafts(const char* entryName);
 
+// Saves the keys that name the manager and its entry before either is put in place, so that the manager's removal finds
+// them however the install ends. Gives the entry that they named before.
+_guardchar<char> NameManagerFiles(const sManagerDrafts& drafts);
+
 // Copies the running program to the manager's path, unless one that is at least as new is there.
 void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInstallListener& listener);
 
-// Gives the path of the manager's new desktop entry, or a null text when none was written.
-_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts);
+// Gives the path of the manager's new desktop entry, or a null text when none was written. The entry that the keys
+// named before goes once the new one is in place.
+_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts,
+                                        const _guardchar<char>& previous);

@@ -1,10 +1,12 @@
-// The package's menu entries, replaced as its files are: every new entry is written beside its name and renamed over
-// it, and the previous version's entries are moved aside until the record is saved. The package's journal lists them
-// all before the first one changes, so that the next operation of the package can put them back. One thread uses an
-// object at a time.
+// The package's menu entries, replaced as its files are: every new entry is written at a name of this install's own
+// and renamed over its path, and the previous version's entries are moved aside to such names until the record is
+// saved. Another package may have an entry of the same name and write it at any time; the last one renamed into place
+// stands. The package's journal lists them all before the first one changes, so that the next operation of the package
+// can put them back. One thread uses an object at a time.
 #pragma once
 
 #include "app/core/install/install_context.h"
+#include "app/core/install/install_manager.h"
 #include "app/core/install/results.h"
 
 #include <string>
@@ -16,8 +18,8 @@ public:
     explicit cMenuEntries(cInstallContext& context) : m_context(context) {}
 
     // Fills the context's new shortcuts. What fails is left for the job to undo with the rest of the install. The
-    // journal also lists the files that the install makes later beside others on its way.
-    eInstallResult Replace(const std::vector<std::string>& madeOnTheWay);
+    // journal also lists the manager's drafts, which the install makes later.
+    eInstallResult Replace(const sManagerDrafts& manager);
     // Once the record is saved: the previous entries go.
     void RemoveAsides() const;
 
@@ -28,7 +30,7 @@ private:
     };
 
     void Plan();
-    eInstallResult WriteDown(const std::vector<std::string>& madeOnTheWay);
+    eInstallResult WriteDown(const sManagerDrafts& manager);
     eInstallResult WriteNew();
     eInstallResult MoveAside();
     eInstallResult Apply();
