@@ -177,6 +177,8 @@ std::string Segment(uint16_t marker, const std::string& payload)
 struct sJ2kImage {
     uint32_t width, height, tileWidth, tileHeight;
     uint16_t components = 1;
+    // Of each component, across and down.
+    uint8_t subsampling = 1;
 };
 
 std::string SizeSegment(const sJ2kImage& image)
@@ -185,7 +187,7 @@ std::string SizeSegment(const sJ2kImage& image)
                           BigEndian(image.tileWidth, 4) + BigEndian(image.tileHeight, 4) + BigEndian(0, 8) +
                           BigEndian(image.components, 2);
     for (int i = 0; i < image.components; ++i)
-        payload += "\x07\x01\x01"s;
+        payload += "\x07"s + char(image.subsampling) + char(image.subsampling);
     return Segment(0xFF51, payload);
 }
 
@@ -340,7 +342,35 @@ std::string ManyComponents()
     return Codestream({1, 1, 1, 1, 3000}, {.levels = 0}, parts);
 }
 
+// One tile without wavelet levels over the whole grid, whose components are 255 times smaller across and down: their
+// packets are empty.
+std::string SparseComponents(uint32_t side, uint16_t components)
+{
+    const sJ2kImage image{side, side, side, side, components, 255};
+    return Codestream(image, {.levels = 0}, TilePart(0, 0, 1, "", std::string(components, '\0')));
+}
+
+std::string SparseGrey(uint32_t side)
+{
+    const sJ2kImage image{side, side, side, side};
+    return Jp2Holding(SparseComponents(side, 1), image, "");
+}
+
 } // namespace
+
+// Each pixel of the grid is made from the components, however few samples they have.
+TEST(HostilePictures, Jpeg2000GridCountsAsMuchAsItsSamples)
+{
+    const sHostileFile files[] = {
+        {"four components of 65 x 65 samples over 16384 x 16384", SparseComponents(16384, 4), kRefused, kRefused,
+         kRefused},
+        {"one of 182 x 182 over 46340 x 46340 in a JP2 file", SparseGrey(46340), kRefused, kRefused, kRefused},
+        {"the same in an icon family", IcnsHolding(SparseGrey(46340)), kRefused, kRefused, kRefused},
+        {"four of 9 x 9 over 2048 x 2048", SparseComponents(2048, 4), {48, 48}, {256, 256}, {2048, 2048}},
+    };
+    for (const sHostileFile& file : files)
+        ExpectBoundedOnEveryRoad(file);
+}
 
 TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
 {

@@ -33,6 +33,8 @@ private:
     bool ReadBoxes();
     bool CreateDecoder();
     bool CreateStream();
+    // Whether a decode at that reduction keeps within what a file of its size may claim, in samples and in pixels.
+    bool FitsTheSampleBound(int reduction) const;
 
     cStreamReader m_reader;
     const eJpeg2000Form m_form;
