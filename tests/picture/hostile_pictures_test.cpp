@@ -244,10 +244,12 @@ std::string Jp2Holding(const std::string& codestream, const sJ2kImage& image, co
            Box("jp2h", Box("ihdr", size) + Box("colr", colour) + headerBoxes) + Box("jp2c", codestream);
 }
 
-std::string IcnsHolding(const std::string& image)
+std::string IcnsHolding(const std::string& image, int copies = 1)
 {
-    const std::string element = "ic10" + BigEndian(image.size() + 8, 4) + image;
-    return "icns" + BigEndian(element.size() + 8, 4) + element;
+    std::string elements;
+    for (int i = 0; i < copies; ++i)
+        elements += "ic10" + BigEndian(image.size() + 8, 4) + image;
+    return "icns" + BigEndian(elements.size() + 8, 4) + elements;
 }
 
 // Its first tile part codes 4096 x 4096 samples in blocks of 64 x 64; the second one would recode it in blocks of 4
@@ -356,6 +358,21 @@ std::string SparseGrey(uint32_t side)
     return Jp2Holding(SparseComponents(side, 1), image, "");
 }
 
+// A codestream of some 80 bytes whose tiles are of one sample each: OpenJPEG sets every one of them up when it reads
+// the header, which takes some 50 MB.
+std::string OnePixelTiles(uint32_t width, uint32_t height)
+{
+    return Codestream({width, height, 1, 1}, {.levels = 0}, TilePart(0, 0, 1, "", std::string(1, '\0')));
+}
+
+int FrameCountOf(std::string_view file)
+{
+    cBufWrapperIO stream(BytesOf(file));
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(stream, &info);
+    return decoder && stream.Seek(0) ? decoder->FrameCount(&stream) : 0;
+}
+
 } // namespace
 
 // Each pixel of the grid is made from the components, however few samples they have.
@@ -370,6 +387,29 @@ TEST(HostilePictures, Jpeg2000GridCountsAsMuchAsItsSamples)
     };
     for (const sHostileFile& file : files)
         ExpectBoundedOnEveryRoad(file);
+}
+
+// Each element is within what a file of its own size may cost, but a thousand of them are not within what the family
+// may: the first ones that it can pay for are its frames, and the others are left out.
+TEST(HostilePictures, IconFamilyPaysForAllItsJpeg2000Elements)
+{
+    const sHostileFile files[] = {
+        {"a thousand codestreams of 5000 x 1 tiles",
+         IcnsHolding(OnePixelTiles(5000, 1), 1000),
+         kRefused,
+         kRefused,
+         {5000, 1}},
+        {"a thousand of 70 x 70 tiles", IcnsHolding(OnePixelTiles(70, 70), 1000), {48, 48}, {70, 70}, {70, 70}},
+    };
+    for (const sHostileFile& file : files) {
+        ASSERT_LT(file.bytes.size(), 100'000u) << file.name;
+        ExpectBoundedOnEveryRoad(file);
+        const int frames = FrameCountOf(file.bytes);
+        EXPECT_TRUE(frames >= 1 && frames < 10) << file.name << ": " << frames;
+    }
+    // Those that cost little are all kept.
+    const std::string cheap = Codestream({70, 70, 70, 70}, {.levels = 0}, TilePart(0, 0, 1, "", std::string(1, '\0')));
+    EXPECT_EQ(FrameCountOf(IcnsHolding(cheap, 1000)), 1000);
 }
 
 TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)

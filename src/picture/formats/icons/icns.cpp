@@ -24,16 +24,21 @@ struct sFrame {
     sPictSize size;
 };
 
+// A family of many JPEG 2000 elements costs OpenJPEG the reading of each one's header, and a walk over their structure
+// here: they share the budget of the whole file. Null for a decoder of its own.
 template <typename Decoder>
-std::unique_ptr<cPictBase> DecoderIfAccepted(cFileIOTarget& window, sPictInfo& info)
+std::unique_ptr<cPictBase> DecoderIfAccepted(cFileIOTarget& window, sPictInfo& info, sJpeg2000Budget* shared)
 {
-    return window.Seek(0) && Decoder::Probe(&window, &info) ? std::make_unique<Decoder>() : nullptr;
+    auto decoder = std::make_unique<Decoder>();
+    if constexpr (std::is_base_of_v<cPictJP2Base, Decoder>)
+        decoder->ShareBudget(shared);
+    return window.Seek(0) && decoder->ReadInfo(&window, &info) ? std::move(decoder) : nullptr;
 }
 
-std::unique_ptr<cPictBase> EmbeddedDecoder(cFileIOTarget& window, sPictInfo& info)
+std::unique_ptr<cPictBase> EmbeddedDecoder(cFileIOTarget& window, sPictInfo& info, sJpeg2000Budget* shared = nullptr)
 {
     for (const auto tryFormat : {DecoderIfAccepted<cPictPNG>, DecoderIfAccepted<cPictJP2>, DecoderIfAccepted<cPictJ2K>})
-        if (auto decoder = tryFormat(window, info))
+        if (auto decoder = tryFormat(window, info, shared))
             return decoder;
     return nullptr;
 }
@@ -84,24 +89,26 @@ std::vector<sFrame> WalkElements(cFileIOTarget& stream)
 }
 
 // False unless a decoder accepts the header of the embedded image.
-bool ReadEmbeddedSize(cFileIOTarget& stream, sFrame& frame)
+bool ReadEmbeddedSize(cFileIOTarget& stream, sFrame& frame, sJpeg2000Budget& shared)
 {
     cFileIOSubRange window(&stream, frame.dataOffset, frame.dataLength);
     sPictInfo info;
-    if (!EmbeddedDecoder(window, info))
+    if (!EmbeddedDecoder(window, info, &shared))
         return false;
     frame.size = {info.width, info.height};
     return true;
 }
 
 // The elements that hold an image, in the order of the file. The embedded ones are asked about once the walk is done,
-// since their decoders move the stream under its reader.
+// since their decoders move the stream under its reader; those of JPEG 2000 that the budget left by the earlier ones
+// can't hold are left out.
 std::vector<sFrame> FindFrames(cFileIOTarget& stream)
 {
     std::vector<sFrame> frames = WalkElements(stream);
+    sJpeg2000Budget shared = Jpeg2000BudgetOf(std::max<int64_t>(stream.GetSize(), 0));
     size_t kept = 0;
     for (sFrame& frame : frames)
-        if (frame.classic || ReadEmbeddedSize(stream, frame))
+        if (frame.classic || ReadEmbeddedSize(stream, frame, shared))
             frames[kept++] = frame;
     frames.resize(kept);
     return frames;

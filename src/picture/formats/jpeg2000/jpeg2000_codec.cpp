@@ -98,7 +98,8 @@ bool cJpeg2000Codec::ReadBoxes()
 bool cJpeg2000Codec::ReadHeader()
 {
     const bool atCodestream = m_reader.Seek(0) && ReadBoxes();
-    const std::optional<int> fewestLevels = atCodestream ? FewestLevelsIfPlausible(m_reader) : std::nullopt;
+    const std::optional<int> fewestLevels =
+        atCodestream ? FewestLevelsIfPlausible(m_reader, m_sharedBudget) : std::nullopt;
     if (!fewestLevels || !CreateDecoder() || !CreateStream())
         return false;
     m_fewestLevels = *fewestLevels;
