@@ -177,6 +177,8 @@ std::string Segment(uint16_t marker, const std::string& payload)
 struct sJ2kImage {
     uint32_t width, height, tileWidth, tileHeight;
     uint16_t components = 1;
+    // Of each component, across and down.
+    uint8_t subsampling = 1;
 };
 
 std::string SizeSegment(const sJ2kImage& image)
@@ -185,7 +187,7 @@ std::string SizeSegment(const sJ2kImage& image)
                           BigEndian(image.tileWidth, 4) + BigEndian(image.tileHeight, 4) + BigEndian(0, 8) +
                           BigEndian(image.components, 2);
     for (int i = 0; i < image.components; ++i)
-        payload += "\x07\x01\x01"s;
+        payload += "\x07"s + char(image.subsampling) + char(image.subsampling);
     return Segment(0xFF51, payload);
 }
 
@@ -242,10 +244,12 @@ std::string Jp2Holding(const std::string& codestream, const sJ2kImage& image, co
            Box("jp2h", Box("ihdr", size) + Box("colr", colour) + headerBoxes) + Box("jp2c", codestream);
 }
 
-std::string IcnsHolding(const std::string& image)
+std::string IcnsHolding(const std::string& image, int copies = 1)
 {
-    const std::string element = "ic10" + BigEndian(image.size() + 8, 4) + image;
-    return "icns" + BigEndian(element.size() + 8, 4) + element;
+    std::string elements;
+    for (int i = 0; i < copies; ++i)
+        elements += "ic10" + BigEndian(image.size() + 8, 4) + image;
+    return "icns" + BigEndian(elements.size() + 8, 4) + elements;
 }
 
 // Its first tile part codes 4096 x 4096 samples in blocks of 64 x 64; the second one would recode it in blocks of 4
@@ -340,7 +344,73 @@ std::string ManyComponents()
     return Codestream({1, 1, 1, 1, 3000}, {.levels = 0}, parts);
 }
 
+// One tile without wavelet levels over the whole grid, whose components are 255 times smaller across and down: their
+// packets are empty.
+std::string SparseComponents(uint32_t side, uint16_t components)
+{
+    const sJ2kImage image{side, side, side, side, components, 255};
+    return Codestream(image, {.levels = 0}, TilePart(0, 0, 1, "", std::string(components, '\0')));
+}
+
+std::string SparseGrey(uint32_t side)
+{
+    const sJ2kImage image{side, side, side, side};
+    return Jp2Holding(SparseComponents(side, 1), image, "");
+}
+
+// A codestream of some 80 bytes whose tiles are of one sample each: OpenJPEG sets every one of them up when it reads
+// the header, which takes some 50 MB.
+std::string OnePixelTiles(uint32_t width, uint32_t height)
+{
+    return Codestream({width, height, 1, 1}, {.levels = 0}, TilePart(0, 0, 1, "", std::string(1, '\0')));
+}
+
+int FrameCountOf(std::string_view file)
+{
+    cBufWrapperIO stream(BytesOf(file));
+    sPictInfo info;
+    const auto decoder = CreatePictureDecoder(stream, &info);
+    return decoder && stream.Seek(0) ? decoder->FrameCount(&stream) : 0;
+}
+
 } // namespace
+
+// Each pixel of the grid is made from the components, however few samples they have.
+TEST(HostilePictures, Jpeg2000GridCountsAsMuchAsItsSamples)
+{
+    const sHostileFile files[] = {
+        {"four components of 65 x 65 samples over 16384 x 16384", SparseComponents(16384, 4), kRefused, kRefused,
+         kRefused},
+        {"one of 182 x 182 over 46340 x 46340 in a JP2 file", SparseGrey(46340), kRefused, kRefused, kRefused},
+        {"the same in an icon family", IcnsHolding(SparseGrey(46340)), kRefused, kRefused, kRefused},
+        {"four of 9 x 9 over 2048 x 2048", SparseComponents(2048, 4), {48, 48}, {256, 256}, {2048, 2048}},
+    };
+    for (const sHostileFile& file : files)
+        ExpectBoundedOnEveryRoad(file);
+}
+
+// Each element is within what a file of its own size may cost, but a thousand of them are not within what the family
+// may: the first ones that it can pay for are its frames, and the others are left out.
+TEST(HostilePictures, IconFamilyPaysForAllItsJpeg2000Elements)
+{
+    const sHostileFile files[] = {
+        {"a thousand codestreams of 5000 x 1 tiles",
+         IcnsHolding(OnePixelTiles(5000, 1), 1000),
+         kRefused,
+         kRefused,
+         {5000, 1}},
+        {"a thousand of 70 x 70 tiles", IcnsHolding(OnePixelTiles(70, 70), 1000), {48, 48}, {70, 70}, {70, 70}},
+    };
+    for (const sHostileFile& file : files) {
+        ASSERT_LT(file.bytes.size(), 100'000u) << file.name;
+        ExpectBoundedOnEveryRoad(file);
+        const int frames = FrameCountOf(file.bytes);
+        EXPECT_TRUE(frames >= 1 && frames < 10) << file.name << ": " << frames;
+    }
+    // Those that cost little are all kept.
+    const std::string cheap = Codestream({70, 70, 70, 70}, {.levels = 0}, TilePart(0, 0, 1, "", std::string(1, '\0')));
+    EXPECT_EQ(FrameCountOf(IcnsHolding(cheap, 1000)), 1000);
+}
 
 TEST(HostilePictures, Jpeg2000CostsNoMoreThanItsFirstHeadersAllow)
 {

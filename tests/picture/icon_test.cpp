@@ -126,6 +126,29 @@ TEST(Icns, DecodesWhatPng2icnsWrites)
     EXPECT_EQ(Thumbnail(family, 8).width, 8);
 }
 
+TEST(Icns, DecodesEmbeddedPngAndJpeg2000AsTheirToolsDo)
+{
+    const std::string png = MakeFromIcons("cat 128.png");
+    const std::string jp2 = MakeFromIcons("opj_compress -i 256.png -o a.jp2 >/dev/null; cat a.jp2");
+    const std::string j2k = MakeFromIcons("opj_compress -i 48.png -o a.j2k -n 3 -r 4 >/dev/null; cat a.j2k");
+    const auto openJpegsDecode = [](const std::string& file, const char* kind) {
+        const cTempFolder folder;
+        const std::string in = folder / ("in."s + kind);
+        return Visible(DecodeWithImageMagick(RunTool("cat >" + in + " && opj_decompress -i " + in + " -o " +
+                                                         folder / "out.png >/dev/null && cat " + folder / "out.png",
+                                                     file)));
+    };
+    const sTestImage expected[] = {Visible(DecodeWithImageMagick(png)), openJpegsDecode(jp2, "jp2"),
+                                   openJpegsDecode(j2k, "j2k")};
+    const std::string family = Element("icns", Element("ic07", png) + Element("ic08", jp2) + Element("ic10", j2k));
+    const auto frames = Frames(family);
+    ASSERT_EQ(frames.size(), std::size(expected));
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_TRUE(SameImage(frames[i], expected[i])) << i;
+    EXPECT_TRUE(SameImage(Thumbnail(family, 100), expected[2]));
+    EXPECT_TRUE(SameImage(Thumbnail(family, -1), expected[1]));
+}
+
 TEST(Icns, AScaledFrameIsShallowAndOwesNothingToAnEarlierOne)
 {
     const std::string family = Element("icns", Element("ics8", std::string(256, 0)) +

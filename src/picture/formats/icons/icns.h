@@ -2,6 +2,8 @@
 
 #include "picture/formats/icons/icon_family.h"
 
+struct sIcnsFrame;
+
 // An Apple icon family, which starts the stream. ReadInfo reports the largest image, and Load decodes it.
 class cPictICNS : public cPictIconFamily
 {
@@ -19,7 +21,9 @@ protected:
     bool DecodeFrameScaled(cFileIOTarget& stream, cPictBase& target, sPictSize box, int frame, bool allowFullDecode,
                            uint32_t background) override;
     bool DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted) override;
+    bool DecodeLargestWithin(cFileIOTarget& stream, sPictSize limit) override;
 
 private:
+    bool DecodeElement(cFileIOTarget& stream, const sIcnsFrame& element);
     bool PutPixels(std::span<const uint32_t> topDown, int side);
 };

@@ -21,11 +21,16 @@ bool cPictIconFamily::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
     return largest.has_value();
 }
 
+bool cPictIconFamily::DecodeLargestWithin(cFileIOTarget& stream, sPictSize limit)
+{
+    const auto frame = LargestWithin(FrameSizes(stream), limit);
+    return frame && DecodeFrame(stream, *frame);
+}
+
 bool cPictIconFamily::DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted)
 {
     const sPictSize limit{std::min(wanted.width, kNoLimit.width), std::min(wanted.height, kNoLimit.height)};
-    const auto frame = LargestWithin(FrameSizes(stream), limit);
-    if (!frame || !DecodeFrame(stream, *frame))
+    if (!DecodeLargestWithin(stream, limit))
         return false;
     MoveImageTo(target);
     return true;

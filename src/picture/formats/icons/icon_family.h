@@ -17,10 +17,11 @@ protected:
     virtual std::vector<sPictSize> FrameSizes(cFileIOTarget& stream) = 0;
     // The first of equal areas wins.
     static std::optional<int> LargestWithin(const std::vector<sPictSize>& sizes, sPictSize limit = kNoLimit);
+    // The largest frame that fits the limit; false when there is none.
+    virtual bool DecodeLargestWithin(cFileIOTarget& stream, sPictSize limit);
 
     bool DecodeInfo(cFileIOTarget& stream, sPictInfo& info) override;
     bool DecodePreview(cFileIOTarget& stream, cPictBase& target, sPictSize wanted) override;
 
-private:
     static constexpr sPictSize kNoLimit{INT32_MAX, INT32_MAX};
 };

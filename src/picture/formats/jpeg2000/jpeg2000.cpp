@@ -5,7 +5,7 @@
 
 bool cPictJP2Base::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
 {
-    cJpeg2000Codec codec(stream, m_form);
+    cJpeg2000Codec codec(stream, m_form, m_sharedBudget);
     if (!codec.ReadHeader())
         return false;
     const sPictSize size = ImageSize(codec.Image());
@@ -15,7 +15,7 @@ bool cPictJP2Base::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
 
 bool cPictJP2Base::Decode(cFileIOTarget& stream)
 {
-    cJpeg2000Codec codec(stream, m_form);
+    cJpeg2000Codec codec(stream, m_form, m_sharedBudget);
     if (!codec.ReadHeader())
         return false;
     const std::optional<sPictSize> wanted = SizeToFit(ImageSize(codec.Image()));

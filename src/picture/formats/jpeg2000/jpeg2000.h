@@ -1,6 +1,7 @@
 // The JPEG 2000 decoders. Both read their stream from its start, wherever it stands, and give the 8-bit form.
 #pragma once
 
+#include "picture/formats/jpeg2000/jpeg2000_budget.h"
 #include "picture/picture_base.h"
 
 #include <optional>
@@ -16,6 +17,8 @@ class cPictJP2Base : public cPictBase
 public:
     bool CanScaleWhileDecoding() const override { return true; }
     bool DecodesOnlyWhatATargetShows() const override { return true; }
+    // What this decoder reads of the stream is also held to that budget, and spent there; it must outlive the decoder.
+    void ShareBudget(sJpeg2000Budget* budget) { m_sharedBudget = budget; }
 
 protected:
     explicit cPictJP2Base(eJpeg2000Form form) : m_form(form) {}
@@ -28,6 +31,7 @@ private:
     bool ConvertComponents(const opj_image& image, sPictSize size);
 
     const eJpeg2000Form m_form;
+    sJpeg2000Budget* m_sharedBudget = nullptr;
 };
 
 // A bare codestream.

@@ -34,6 +34,14 @@ uint64_t SampleCount(const opj_image_t& image, int reduction, uint32_t paletteCo
     return Sum(samples, Product(paletteColumns, largest));
 }
 
+// A pixel is made for each point of the image's grid, from however few samples its components have: a grid of
+// billions takes a minute to reduce to an icon though its components are small. It counts as a component of its size.
+uint64_t GridCount(const opj_image_t& image, int reduction)
+{
+    const sPictSize size = ImageSize(image);
+    return Product(Reduced(size.width, reduction), Reduced(size.height, reduction));
+}
+
 OPJ_SIZE_T ReadForCodec(void* buffer, OPJ_SIZE_T count, void* reader)
 {
     constexpr auto kEndOfStream = static_cast<OPJ_SIZE_T>(-1);
@@ -90,7 +98,8 @@ bool cJpeg2000Codec::ReadBoxes()
 bool cJpeg2000Codec::ReadHeader()
 {
     const bool atCodestream = m_reader.Seek(0) && ReadBoxes();
-    const std::optional<int> fewestLevels = atCodestream ? FewestLevelsIfPlausible(m_reader) : std::nullopt;
+    const std::optional<int> fewestLevels =
+        atCodestream ? FewestLevelsIfPlausible(m_reader, m_sharedBudget) : std::nullopt;
     if (!fewestLevels || !CreateDecoder() || !CreateStream())
         return false;
     m_fewestLevels = *fewestLevels;
@@ -110,15 +119,21 @@ int cJpeg2000Codec::ReductionFor(sPictSize wanted) const
     return reduction;
 }
 
+bool cJpeg2000Codec::FitsTheSampleBound(int reduction) const
+{
+    const uint64_t allowed = std::min(std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size()), kMostSamples);
+    const bool samplesFit = SampleCount(*m_image, reduction, m_paletteColumns) <= allowed;
+    const bool gridFits = GridCount(*m_image, reduction) <= allowed;
+    return samplesFit && gridFits;
+}
+
 bool cJpeg2000Codec::Decode(int reduction)
 {
     opj_image_t* const image = m_image.get();
     const sPictSize size = ImageSize(*image);
     if (CheckedPixelCount(size.width, size.height) == 0 || image->numcomps > kJpeg2000MostComponents)
         return false;
-    const uint64_t allowed = std::max(kSamplesOfAnyFile, kSamplesPerFileByte * m_reader.Size());
-    if (reduction < 0 || reduction > m_fewestLevels ||
-        SampleCount(*image, reduction, m_paletteColumns) > std::min(allowed, kMostSamples))
+    if (reduction < 0 || reduction > m_fewestLevels || !FitsTheSampleBound(reduction))
         return false;
     m_reduction = reduction;
     if (reduction > 0 && !opj_set_decoded_resolution_factor(m_decoder.get(), static_cast<OPJ_UINT32>(reduction)))

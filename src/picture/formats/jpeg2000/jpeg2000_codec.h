@@ -15,7 +15,10 @@ inline sPictSize ImageSize(const opj_image_t& image)
 class cJpeg2000Codec
 {
 public:
-    cJpeg2000Codec(cFileIOTarget& stream, eJpeg2000Form form) : m_reader(stream), m_form(form) {}
+    // A shared budget, when there is one, must outlive the codec.
+    cJpeg2000Codec(cFileIOTarget& stream, eJpeg2000Form form, sJpeg2000Budget* sharedBudget = nullptr)
+        : m_reader(stream), m_form(form), m_sharedBudget(sharedBudget)
+    {}
 
     bool ReadHeader();
     // These follow a successful ReadHeader. A decode that is reduced by a factor of 2^reduction a side gives only
@@ -33,9 +36,12 @@ private:
     bool ReadBoxes();
     bool CreateDecoder();
     bool CreateStream();
+    // Whether a decode at that reduction keeps within what a file of its size may claim, in samples and in pixels.
+    bool FitsTheSampleBound(int reduction) const;
 
     cStreamReader m_reader;
     const eJpeg2000Form m_form;
+    sJpeg2000Budget* const m_sharedBudget;
     int m_fewestLevels = 0;
     // Of a palette that the decode applies.
     uint32_t m_paletteColumns = 0;

@@ -163,12 +163,6 @@ bool ReadCoding(uint16_t marker, cByteReader in, sCodings& codings)
     return true;
 }
 
-// What decoding one tile costs OpenJPEG: the bytes it keeps for the tile, and its visits to packets and code blocks.
-struct sTileCost {
-    uint64_t bytes = 0;
-    uint64_t visits = 0;
-};
-
 // Those of one component of one tile, and the most precincts that one of its resolutions has.
 struct sComponentCount {
     uint64_t blocks = 0, precincts = 0, mostPrecincts = 0;
@@ -198,9 +192,9 @@ sComponentCount CountComponent(uint64_t width, uint64_t height, const sCoding& c
     return count;
 }
 
-// The tiles counted so far, and the fewest levels of resolution that any of their components has.
+// What the tiles counted so far cost, and the fewest levels of resolution that any of their components has.
 struct sTally {
-    sTileCost cost;
+    sJpeg2000Cost cost;
     int fewestLevels = kMostLevels;
 };
 
@@ -318,45 +312,38 @@ std::optional<uint16_t> ReadHeaderMarkers(cStreamReader& in, sCodings* codings, 
     }
 }
 
-// What a file of its size may make OpenJPEG keep and do.
-struct sBudget {
-    uint64_t bytes;
-    uint64_t visits;
-
-    bool Holds(const sTileCost& cost) const { return cost.bytes <= bytes && cost.visits <= visits; }
-};
-
 // A tile that a tile part has described, and the progressions that it has.
 struct sDescribedTile {
     sTileShape shape;
     size_t progressions = 0;
 };
 
-// The tiles that no tile part describes are coded as the main header says.
-std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, sBudget budget)
+// The tiles that no tile part describes are coded as the main header says. False when the tiles cost more than the
+// budget, or a header is unsound; the tally holds what was counted up to there.
+bool CountTiles(cStreamReader& in, const sImage& image, const sCodings& mainCodings, sJpeg2000Budget budget,
+                sTally& tally)
 {
     const uint64_t tileCount = image.TileCount();
     std::vector<std::optional<sDescribedTile>> described(tileCount);
-    sTally tally;
     for (uint64_t start = in.Position() - 2; budget.Holds(tally.cost);) {
         // At the tile part's marker, which the walk has read.
         const uint16_t length = in.U16BE(), tile = in.U16BE();
         const uint32_t partLength = in.U32BE();
         in.Skip(2);
         if (in.Failed() || length != kTilePartHeaderSize - 2 || tile >= tileCount)
-            return std::nullopt;
+            return false;
         if (described[tile]) {
             std::vector<sProgression> added;
             if (ReadHeaderMarkers(in, nullptr, added) != kStartOfData)
-                return std::nullopt;
+                return false;
             described[tile]->progressions += added.size();
             if (described[tile]->progressions > kMostProgressions)
-                return std::nullopt;
+                return false;
             ChargeProgressions(described[tile]->shape, added, tally);
         } else {
             sCodings codings = mainCodings.ForTile();
             if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfData)
-                return std::nullopt;
+                return false;
             described[tile] = {CountTile(image, tile, codings, tally), codings.progressions.size()};
         }
         if (partLength == 0 || !in.Seek(start + partLength) || in.U16BE() != kStartOfTilePart)
@@ -366,36 +353,51 @@ std::optional<sTally> CountTiles(cStreamReader& in, const sImage& image, const s
     for (uint64_t tile = 0; tile < tileCount && budget.Holds(tally.cost); ++tile)
         if (!described[tile])
             CountTile(image, tile, mainCodings, tally);
-    return budget.Holds(tally.cost) ? std::optional(tally) : std::nullopt;
+    return budget.Holds(tally.cost);
 }
 
-sBudget BudgetOf(uint64_t fileSize)
+bool ReadImage(cStreamReader& in, sImage& image)
+{
+    _typebuf<unsigned char> payload;
+    if (in.U16BE() != kStartOfCodestream || in.U16BE() != kImageAndTileSize)
+        return false;
+    const auto sizes = ReadSegment(in, payload);
+    return sizes && ReadImageAndTileSize(*sizes, image);
+}
+
+// Counts the components of every tile that OpenJPEG sets up at the main header, then reads that header and walks the
+// tiles. The tally holds what was counted, also of a codestream that is refused.
+std::optional<int> WalkTiles(cStreamReader& in, const sImage& image, sJpeg2000Budget budget, sTally& tally)
+{
+    // At most 65535 tiles of a few components each, so this can't wrap.
+    const uint64_t tileComponents = image.TileCount() * image.components.size();
+    if (tileComponents > budget.bytes / kBytesPerTileComponent)
+        return std::nullopt;
+    tally.cost.bytes = tileComponents * kBytesPerTileComponent;
+    sCodings codings(image.components.size());
+    if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfTilePart)
+        return std::nullopt;
+    return CountTiles(in, image, codings, budget, tally) ? std::optional(tally.fewestLevels) : std::nullopt;
+}
+
+} // namespace
+
+sJpeg2000Budget Jpeg2000BudgetOf(uint64_t fileSize)
 {
     return {std::min(kMostBookkeeping, std::max(kBookkeepingOfAnyFile, Product(kBookkeepingPerFileByte, fileSize))),
             std::min(kMostVisits, std::max(kVisitsOfAnyFile, Product(kVisitsPerFileByte, fileSize)))};
 }
 
-} // namespace
-
-std::optional<int> FewestLevelsIfPlausible(cStreamReader& in)
+std::optional<int> FewestLevelsIfPlausible(cStreamReader& in, sJpeg2000Budget* shared)
 {
-    _typebuf<unsigned char> payload;
-    if (in.U16BE() != kStartOfCodestream || in.U16BE() != kImageAndTileSize)
-        return std::nullopt;
-    const auto sizes = ReadSegment(in, payload);
     sImage image;
-    if (!sizes || !ReadImageAndTileSize(*sizes, image))
+    if (!ReadImage(in, image))
         return std::nullopt;
-
-    sBudget budget = BudgetOf(in.Size());
-    // At most 65535 tiles of a few components each, so this can't wrap.
-    const uint64_t tileComponents = image.TileCount() * image.components.size();
-    if (tileComponents > budget.bytes / kBytesPerTileComponent)
-        return std::nullopt;
-    budget.bytes -= tileComponents * kBytesPerTileComponent;
-    sCodings codings(image.components.size());
-    if (ReadHeaderMarkers(in, &codings, codings.progressions) != kStartOfTilePart)
-        return std::nullopt;
-    const auto tally = CountTiles(in, image, codings, budget);
-    return tally ? std::optional(tally->fewestLevels) : std::nullopt;
+    const sJpeg2000Budget own = Jpeg2000BudgetOf(in.Size());
+    sTally tally;
+    const std::optional<int> fewestLevels = WalkTiles(in, image, shared ? own.Within(*shared) : own, tally);
+    // What was counted is spent, whether the codestream is taken or not: the walk went over it.
+    if (shared)
+        shared->Spend(tally.cost);
+    return fewestLevels;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/formats/jpeg2000/jpeg2000_budget.h"
 #include "picture/stream_reader.h"
 
 #include <optional>
@@ -16,5 +17,6 @@ inline constexpr uint32_t kJpeg2000MostComponents = 4;
 // the codestream, and is left anywhere.
 //
 // Gives the fewest levels of resolution that a component of a tile has, by which a decode may be reduced; nothing when
-// the file is refused.
-std::optional<int> FewestLevelsIfPlausible(cStreamReader& in);
+// the file is refused. A codestream that shares a budget with others is also held to what is left of it, and spends
+// what was counted of it there.
+std::optional<int> FewestLevelsIfPlausible(cStreamReader& in, sJpeg2000Budget* shared = nullptr);
