@@ -2,18 +2,123 @@
 
 #include "support/files.h"
 
-#include <cstdlib>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A tool runs in a process group of its own, out of reach of the terminal's interrupt: some tools, caught by one in
+// the middle of their work, hang in their own handler. The test ends them instead, when it is interrupted or told to
+// end, and then ends as it would have.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Tests that run tools on several threads at once are few.
+std::array<std::atomic<pid_t>, 16> g_toolGroups{};
+
+void EndToolsAndThenTheTest(int signal)
+{
+    for (auto& group : g_toolGroups)
+        if (const pid_t id = group.load(); id > 0)
+            kill(-id, SIGKILL);
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(signal, &standard, nullptr);
+    raise(signal);
+}
+
+// Where the test ignores a signal, as a command started in the background ignores an interrupt, it still does.
+bool InstallEndingHandlers()
+{
+    for (const int signal : kEndingSignals) {
+        struct sigaction action = {}, before = {};
+        sigaction(signal, nullptr, &before);
+        if (before.sa_handler == SIG_IGN)
+            continue;
+        action.sa_handler = EndToolsAndThenTheTest;
+        sigaction(signal, &action, nullptr);
+    }
+    return true;
+}
+
+void EndToolsWithTheTest()
+{
+    [[maybe_unused]] static const bool installed = InstallEndingHandlers();
+}
+
+// The tool's process group, kept where an interrupt of the test finds it while the tool runs.
+class cToolGroup
+{
+public:
+    explicit cToolGroup(pid_t group)
+    {
+        for (auto& slot : g_toolGroups) {
+            pid_t free = 0;
+            if (slot.compare_exchange_strong(free, group)) {
+                m_slot = &slot;
+                return;
+            }
+        }
+    }
+    ~cToolGroup()
+    {
+        if (m_slot)
+            m_slot->store(0);
+    }
+    cToolGroup(const cToolGroup&) = delete;
+    cToolGroup& operator=(const cToolGroup&) = delete;
+
+private:
+    std::atomic<pid_t>* m_slot = nullptr;
+};
+
+// The shell's exit status, or -1 when it did not end by itself.
+int RunShell(const std::string& line)
+{
+    EndToolsWithTheTest();
+    const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    // Held back until the group is known where the handler looks for it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals)
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        // Should the test be killed, its shell goes too.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        execv(arguments[0], const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    if (child > 0)
+        setpgid(child, child);
+    const cToolGroup group(child);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (child < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
 
 std::string RunTool(const std::string& command, std::string_view input)
 {
     const cTempFolder folder;
     WriteWholeFile(folder / "in", input);
     const std::string line = "(" + command + "\n) <" + folder / "in" + " >" + folder / "out";
-    if (std::system(line.c_str()) != 0)
+    if (RunShell(line) != 0)
         throw std::runtime_error("failed: " + command);
     return ReadWholeFile(folder / "out");
 }
