@@ -4,6 +4,7 @@ import io
 import os
 import pathlib
 import re
+import shutil
 import struct
 import subprocess
 
@@ -52,6 +53,15 @@ def as_user():
     USER_HOME.mkdir(exist_ok=True)
     os.chown(USER_HOME, USER_ID, USER_ID)
     return ["setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={USER_HOME}"]
+
+
+def users_copy(program=PKGDECK):
+    """A copy of the build's program that the ordinary user may run, in their home folder: the umask of whoever made the
+    checkout or the build may close its folders and the program's mode to others."""
+    as_user()
+    copy = pathlib.Path(shutil.copy(program, USER_HOME))
+    copy.chmod(0o755)
+    return copy
 
 
 def write_tree(folder, files):
