@@ -49,10 +49,15 @@ def mount_empty(folder, *options):
 
 
 def as_user():
-    """The words that go before a command to run it as an ordinary user, whose home folder is made here."""
+    """The words that go before a command to run it as an ordinary user, whose home folder is made here.
+
+    The checkout is closed to the user, as a umask of 077 closes it to all but the one who made it.
+    """
     USER_HOME.mkdir(exist_ok=True)
     os.chown(USER_HOME, USER_ID, USER_ID)
-    return ["setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={USER_HOME}"]
+    closed = 'mount -n -t tmpfs -o mode=700 closed "$0" && exec "$@"'
+    return ["unshare", "-m", "sh", "-c", closed, PROJECT,
+            "setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={USER_HOME}"]
 
 
 def users_copy(program=PKGDECK):
