@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -51,7 +53,8 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     // The tool, and the child that it starts, hold the pipe open. An interrupt would keep the tool waiting for good.
-    const std::string tool = "trap 'sleep 1000' INT; sleep 1000 & echo $$ >" + ShellQuote(started) + "; wait";
+    const std::string tool = "trap 'sleep 1000' INT; sleep 1000 & echo $$ $(readlink /proc/self/fd/0) >" +
+                             ShellQuote(started) + "; wait";
 
     const pid_t test = fork();
     if (test == 0) {
@@ -67,7 +70,11 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     setpgid(test, test);
     close(ends[1]);
     // The tool says its shell once it has started its child.
-    const pid_t shell = std::stoi(ReadWholeFile(started));
+    // The shell, and the file that RunTool gave it to read, in a folder that the killed test leaves behind.
+    std::istringstream said(ReadWholeFile(started));
+    pid_t shell = 0;
+    std::string input;
+    said >> shell >> input;
 
     kill(-test, SIGINT);
     int status = 0;
@@ -77,4 +84,6 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     close(ends[0]);
     // What the test left, where it failed: its tool's own group, or the test's.
     kill(-shell, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(input).parent_path(), ignored);
 }
