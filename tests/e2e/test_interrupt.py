@@ -1,5 +1,6 @@
-"""An interrupt typed at the terminal ends the end-to-end tests at once, whoever runs them: root, or an ordinary user
-whose tests run as root through sudo, out of reach of the user's signals."""
+"""An interrupt, typed at a terminal or sent to the process group without one, ends the end-to-end tests at once,
+whoever runs them: root, or an ordinary user whose tests run as root through sudo, out of reach of the user's
+signals."""
 
 import contextlib
 import fcntl
@@ -67,11 +68,11 @@ def as_root():
 
 
 def as_a_user_with_sudo_rights():
-    """A checkout of the user's own, closed to others as a umask of 077 makes it, and a sudo rule that needs no password,
-    as on many a build machine. The rule names the user by number, whose name the machine may already give to
-    another."""
-    run("useradd", "--non-unique", "--uid", str(TESTER_ID), "--no-create-home", "--home-dir", TESTER_HOME,
-        "--shell", "/bin/sh", "pkgdeck-tester", check=True)
+    """A checkout of the user's own, closed to others as a umask of 077 makes it. The user is in the group whose rule
+    asks for a password, and has a rule that needs none, as on many a build machine; it names the user by number, which
+    the machine may already give to another name."""
+    run("useradd", "--non-unique", "--uid", str(TESTER_ID), "--groups", "sudo", "--no-create-home",
+        "--home-dir", TESTER_HOME, "--shell", "/bin/sh", "pkgdeck-tester", check=True)
     rule = pathlib.Path("/etc/sudoers.d/pkgdeck-tester")
     rule.write_text(f"#{TESTER_ID} ALL=(ALL:ALL) NOPASSWD: ALL\n")
     rule.chmod(0o440)
@@ -84,11 +85,12 @@ def as_a_user_with_sudo_rights():
     for path in TESTER_HOME, *TESTER_HOME.rglob("*"):
         shutil.chown(path, TESTER_ID, TESTER_ID)
         path.chmod(path.stat().st_mode & 0o700)
-    return checkout, ["setpriv", f"--reuid={TESTER_ID}", f"--regid={TESTER_ID}", "--clear-groups", "env",
+    return checkout, ["setpriv", f"--reuid={TESTER_ID}", f"--regid={TESTER_ID}", "--init-groups", "env",
                       f"HOME={TESTER_HOME}"]
 
 
 def become_the_terminals_session():
+    """In the child: its standard input, a pseudo-terminal, becomes the terminal of its new session."""
     os.setsid()
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
