@@ -53,8 +53,8 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     // The tool, and the child that it starts, hold the pipe open. An interrupt would keep the tool waiting for good.
-    const std::string tool = "trap 'sleep 1000' INT; sleep 1000 & echo $$ $(readlink /proc/self/fd/0) >" +
-                             ShellQuote(started) + "; wait";
+    const std::string tool =
+        "trap 'sleep 1000' INT; sleep 1000 & echo $$ $(readlink /proc/self/fd/0) >" + ShellQuote(started) + "; wait";
 
     const pid_t test = fork();
     if (test == 0) {
