@@ -1,9 +1,8 @@
 #include "support/tools.h"
 
+#include "support/ending.h"
 #include "support/files.h"
 
-#include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
@@ -17,77 +16,36 @@ namespace {
 
 // A tool runs in a process group of its own, out of reach of the terminal's interrupt: some tools, caught by one in
 // the middle of their work, hang in their own handler. The test ends them instead, when it is interrupted or told to
-// end, and then ends as it would have.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// Tests that run tools on several threads at once are few.
-std::array<std::atomic<pid_t>, 16> g_toolGroups{};
-
-void EndToolsAndThenTheTest(int signal)
-{
-    for (auto& group : g_toolGroups)
-        if (const pid_t id = group.load(); id > 0)
-            kill(-id, SIGKILL);
-    struct sigaction standard = {};
-    standard.sa_handler = SIG_DFL;
-    sigaction(signal, &standard, nullptr);
-    raise(signal);
-}
-
-// Where the test ignores a signal, as a command started in the background ignores an interrupt, it still does.
-bool InstallEndingHandlers()
-{
-    for (const int signal : kEndingSignals) {
-        struct sigaction action = {}, before = {};
-        sigaction(signal, nullptr, &before);
-        if (before.sa_handler == SIG_IGN)
-            continue;
-        action.sa_handler = EndToolsAndThenTheTest;
-        sigaction(signal, &action, nullptr);
-    }
-    return true;
-}
-
-void EndToolsWithTheTest()
-{
-    [[maybe_unused]] static const bool installed = InstallEndingHandlers();
-}
+// end (support/ending.h).
 
 // The tool's process group, kept where an interrupt of the test finds it while the tool runs.
 class cToolGroup
 {
 public:
-    explicit cToolGroup(pid_t group)
+    explicit cToolGroup(pid_t group) : m_group(group)
     {
-        for (auto& slot : g_toolGroups) {
-            pid_t free = 0;
-            if (slot.compare_exchange_strong(free, group)) {
-                m_slot = &slot;
-                return;
-            }
-        }
+        if (m_group > 0)
+            EndGroupWithTheTest(m_group);
     }
     ~cToolGroup()
     {
-        if (m_slot)
-            m_slot->store(0);
+        if (m_group > 0)
+            DropGroup(m_group);
     }
     cToolGroup(const cToolGroup&) = delete;
     cToolGroup& operator=(const cToolGroup&) = delete;
 
 private:
-    std::atomic<pid_t>* m_slot = nullptr;
+    pid_t m_group;
 };
 
 // The shell's exit status, or -1 when it did not end by itself.
 int RunShell(const std::string& line)
 {
-    EndToolsWithTheTest();
     const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
     // Held back until the group is known where the handler looks for it.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (const int signal : kEndingSignals)
-        sigaddset(&ending, signal);
+    const sigset_t ending = EndingSignals();
+    sigset_t before;
     pthread_sigmask(SIG_BLOCK, &ending, &before);
     const pid_t child = fork();
     if (child == 0) {

@@ -1,5 +1,5 @@
 // An interrupt of a test, as a terminal sends it to its foreground process group, ends the test and the tool that it
-// runs, even a tool that would hang in its own handler.
+// runs, even a tool that would hang in its own handler, and leaves none of the test's temporary folders.
 #include "support/files.h"
 #include "support/tools.h"
 
@@ -45,7 +45,7 @@ bool AllEndInTime(int reading)
 
 } // namespace
 
-TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
+TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
 {
     const cTempFolder folder;
     const std::string started = folder / "started";
@@ -69,8 +69,8 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     ASSERT_GT(test, 0);
     setpgid(test, test);
     close(ends[1]);
-    // The tool says its shell once it has started its child.
-    // The shell, and the file that RunTool gave it to read, in a folder that the killed test leaves behind.
+    // Once it has started its child, the tool says its shell, and the file that RunTool gave it to read, in a folder
+    // of the test's.
     std::istringstream said(ReadWholeFile(started));
     pid_t shell = 0;
     std::string input;
@@ -82,8 +82,10 @@ TEST(RunTool, AnInterruptEndsTheTestAndItsToolThatHangsInItsHandler)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_TRUE(AllEndInTime(ends[0]));
     close(ends[0]);
-    // What the test left, where it failed: its tool's own group, or the test's.
+    const std::filesystem::path left = std::filesystem::path(input).parent_path();
+    EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    // What the test left, where it failed: its tool's own group, or the test's, and the folder.
     kill(-shell, SIGKILL);
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(input).parent_path(), ignored);
+    std::filesystem::remove_all(left, ignored);
 }
