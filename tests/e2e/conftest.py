@@ -54,7 +54,8 @@ class SandboxRuns:
 
     def stop(self):
         """Starts no more tests, and ends those that run: timeout hands the signal on to the test's group, and kills
-        what is left of it a few seconds later."""
+        what is left of it a few seconds later. What runs as root through sudo ends with its sandbox, when sudo hands
+        the signal on or is killed."""
         with self.lock:
             self.stopped = True
             for process in self.running:

@@ -4,6 +4,7 @@ import io
 import os
 import pathlib
 import re
+import shutil
 import struct
 import subprocess
 
@@ -48,10 +49,24 @@ def mount_empty(folder, *options):
 
 
 def as_user():
-    """The words that go before a command to run it as an ordinary user, whose home folder is made here."""
+    """The words that go before a command to run it as an ordinary user, whose home folder is made here.
+
+    The checkout is closed to the user, as a umask of 077 closes it to all but the one who made it.
+    """
     USER_HOME.mkdir(exist_ok=True)
     os.chown(USER_HOME, USER_ID, USER_ID)
-    return ["setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={USER_HOME}"]
+    closed = 'mount -n -t tmpfs -o mode=700 closed "$0" && exec "$@"'
+    return ["unshare", "-m", "sh", "-c", closed, PROJECT,
+            "setpriv", f"--reuid={USER_ID}", f"--regid={USER_ID}", "--clear-groups", "env", f"HOME={USER_HOME}"]
+
+
+def users_copy(program=PKGDECK):
+    """A copy of the build's program that the ordinary user may run, in their home folder: the umask of whoever made the
+    checkout or the build may close its folders and the program's mode to others."""
+    as_user()
+    copy = pathlib.Path(shutil.copy(program, USER_HOME))
+    copy.chmod(0o755)
+    return copy
 
 
 def write_tree(folder, files):

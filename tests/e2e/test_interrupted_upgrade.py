@@ -12,7 +12,7 @@ import pytest
 
 from desktop import answer, contains, eventually, exit_code, read_window, start
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, USER_HOME, as_user, install, mount_empty, packed_version,
-                     read_record, read_tree, recorded_files, run, write_tree)
+                     read_record, read_tree, recorded_files, run, users_copy, write_tree)
 
 TOOL = pathlib.Path("/opt/tool")
 USER_SETTINGS = pathlib.Path("/tmp/home/.pyx")
@@ -300,7 +300,7 @@ def test_a_users_own_install_is_upgraded_and_removed_beside_roots(packager):
     assert read_record("tool", USER_HOME / ".pyx")["ver"] == packed_version(2, 0)
     assert read_record("tool")["ver"] == packed_version(1, 0)
 
-    process = start(*user, PKGDECK, "uninstall", "tool")
+    process = start(*user, users_copy(), "uninstall", "tool")
     answer(ASK_UNINSTALL)
     answer(SUCCESS)
     assert exit_code(process) == 0

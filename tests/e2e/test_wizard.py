@@ -12,9 +12,9 @@ import pytest
 
 from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
                      close_window, eventually, exit_code, press, see, start, wait_for_front_window, xdotool)
-from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
+from harness import (MANAGER, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
                      as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
-                     read_tree, release_scripts, run, write_tree)
+                     read_tree, release_scripts, run, users_copy, write_tree)
 from update_server import UpdateServer
 
 TARGET = pathlib.Path("/opt/tool")
@@ -147,9 +147,7 @@ def test_an_ordinary_user_installs_and_uninstalls(packager):
     assert finish(wizard) == 0
     assert read_tree(folder) == OLD_FILES
 
-    # With the mode of the build, which the umask of whoever built it may close to others.
-    copy = shutil.copy(PKGDECK, USER_HOME)
-    os.chmod(copy, 0o755)
+    copy = users_copy()
     process = uninstall("tool", *user, copy)
     answer("The package was successfully uninstalled")
     answer(ASK_REMOVE_MANAGER)

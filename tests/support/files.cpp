@@ -1,5 +1,7 @@
 #include "support/files.h"
 
+#include "support/ending.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +12,12 @@ cTempFolder::cTempFolder() : m_path("/tmp/pkgdeck-test-XXXXXX")
 {
     if (!mkdtemp(m_path.data()))
         throw std::runtime_error("can't make a temporary folder");
+    RemoveWithTheTest(m_path);
 }
 
 cTempFolder::~cTempFolder()
 {
+    DropFolder(m_path);
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }

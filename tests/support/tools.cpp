@@ -1,19 +1,82 @@
 #include "support/tools.h"
 
+#include "support/ending.h"
 #include "support/files.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A tool runs in a process group of its own, out of reach of the terminal's interrupt: some tools, caught by one in
+// the middle of their work, hang in their own handler. The test ends them instead, when it is interrupted or told to
+// end (support/ending.h).
+
+// The tool's process group, kept where an interrupt of the test finds it while the tool runs.
+class cToolGroup
+{
+public:
+    explicit cToolGroup(pid_t group) : m_group(group)
+    {
+        if (m_group > 0)
+            EndGroupWithTheTest(m_group);
+    }
+    ~cToolGroup()
+    {
+        if (m_group > 0)
+            DropGroup(m_group);
+    }
+    cToolGroup(const cToolGroup&) = delete;
+    cToolGroup& operator=(const cToolGroup&) = delete;
+
+private:
+    pid_t m_group;
+};
+
+// The shell's exit status, or -1 when it did not end by itself.
+int RunShell(const std::string& line)
+{
+    const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    // Held back until the group is known where the handler looks for it.
+    const sigset_t ending = EndingSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        // Should the test be killed, its shell goes too.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        execv(arguments[0], const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    if (child > 0)
+        setpgid(child, child);
+    const cToolGroup group(child);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (child < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
 
 std::string RunTool(const std::string& command, std::string_view input)
 {
     const cTempFolder folder;
     WriteWholeFile(folder / "in", input);
     const std::string line = "(" + command + "\n) <" + folder / "in" + " >" + folder / "out";
-    if (std::system(line.c_str()) != 0)
+    if (RunShell(line) != 0)
         throw std::runtime_error("failed: " + command);
     return ReadWholeFile(folder / "out");
 }
