@@ -32,35 +32,33 @@ public:
         m_bytes += '\0';
     }
     void Number(uint64_t number) { Text(std::to_string(number)); }
-    void List(const std::vector<std::string>& texts)
+    // A list's length, then each of its items.
+    template <class tItem>
+    void List(const std::vector<tItem>& items)
     {
-        Number(texts.size());
-        for (const std::string& text : texts)
-            Text(text);
-    }
-    void Files(const std::vector<sPackageJournal::sFile>& files)
-    {
-        Number(files.size());
-        for (const sPackageJournal::sFile& file : files) {
-            Text(file.path);
-            Text(file.aside);
-            Number(file.existed);
-        }
-    }
-    void Entries(const std::vector<sPackageJournal::sEntry>& entries)
-    {
-        Number(entries.size());
-        for (const sPackageJournal::sEntry& entry : entries) {
-            Text(entry.path);
-            Text(entry.draft);
-            Text(entry.aside);
-            Number(entry.existed);
-            Text(entry.digest.value_or(""));
-        }
+        Number(items.size());
+        for (const tItem& item : items)
+            Item(item);
     }
     std::string Bytes() && { return std::move(m_bytes); }
 
 private:
+    void Item(const std::string& text) { Text(text); }
+    void Item(const sPackageJournal::sFile& file)
+    {
+        Text(file.path);
+        Text(file.aside);
+        Number(file.existed);
+    }
+    void Item(const sPackageJournal::sEntry& entry)
+    {
+        Text(entry.path);
+        Text(entry.draft);
+        Text(entry.aside);
+        Number(entry.existed);
+        Text(entry.digest.value_or(""));
+    }
+
     std::string m_bytes;
 };
 
@@ -91,43 +89,16 @@ public:
     }
     // Each entry takes at least one byte, which bounds a length before anything is reserved for it.
     std::optional<uint64_t> Count() { return Number(m_rest.size()); }
-    bool List(std::vector<std::string>& texts)
+    // A list's length, then each of its items.
+    template <class tItem>
+    bool List(std::vector<tItem>& items)
     {
         const auto count = Count();
         for (uint64_t index = 0; count && index < *count; ++index) {
-            auto text = Text();
-            if (!text)
+            tItem item;
+            if (!Item(item))
                 return false;
-            texts.push_back(std::move(*text));
-        }
-        return count.has_value();
-    }
-    bool Files(std::vector<sPackageJournal::sFile>& files)
-    {
-        const auto count = Count();
-        for (uint64_t index = 0; count && index < *count; ++index) {
-            auto path = Text();
-            auto aside = Text();
-            const auto existed = Number(1);
-            if (!path || path->empty() || !aside || aside->empty() || !existed)
-                return false;
-            files.push_back({std::move(*path), std::move(*aside), *existed == 1});
-        }
-        return count.has_value();
-    }
-    bool Entries(std::vector<sPackageJournal::sEntry>& entries)
-    {
-        const auto count = Count();
-        for (uint64_t index = 0; count && index < *count; ++index) {
-            auto path = Text();
-            auto draft = Text();
-            auto aside = Text();
-            const auto existed = Number(1);
-            auto digest = Text();
-            if (!path || path->empty() || !draft || draft->empty() || !aside || aside->empty() || !existed || !digest)
-                return false;
-            entries.push_back(
-                {std::move(*path), std::move(*draft), std::move(*aside), *existed == 1, std::move(*digest)});
+            items.push_back(std::move(item));
         }
         return count.has_value();
     }
@@ -135,7 +106,7 @@ public:
     bool SecondFormEntries(std::vector<sPackageJournal::sEntry>& entries)
     {
         std::vector<sPackageJournal::sFile> files;
-        if (!Files(files))
+        if (!List(files))
             return false;
         for (sPackageJournal::sFile& file : files) {
             std::string draft = file.path + std::string(kSecondFormDraftSuffix);
@@ -146,6 +117,36 @@ public:
     bool IsAtEnd() const { return m_rest.empty(); }
 
 private:
+    bool Item(std::string& text)
+    {
+        auto read = Text();
+        if (read)
+            text = std::move(*read);
+        return read.has_value();
+    }
+    bool Item(sPackageJournal::sFile& file)
+    {
+        auto path = Text();
+        auto aside = Text();
+        const auto existed = Number(1);
+        if (!path || path->empty() || !aside || aside->empty() || !existed)
+            return false;
+        file = {std::move(*path), std::move(*aside), *existed == 1};
+        return true;
+    }
+    bool Item(sPackageJournal::sEntry& entry)
+    {
+        auto path = Text();
+        auto draft = Text();
+        auto aside = Text();
+        const auto existed = Number(1);
+        auto digest = Text();
+        if (!path || path->empty() || !draft || draft->empty() || !aside || aside->empty() || !existed || !digest)
+            return false;
+        entry = {std::move(*path), std::move(*draft), std::move(*aside), *existed == 1, std::move(*digest)};
+        return true;
+    }
+
     std::string_view m_rest;
 };
 
@@ -181,10 +182,10 @@ std::string EncodeJournal(const sPackageJournal& journal)
     fields.Number(journal.installTime);
     fields.Number(journal.committed);
     fields.Text(journal.folder);
-    fields.Files(journal.files);
+    fields.List(journal.files);
     fields.List(journal.dropped);
     fields.List(journal.shortcuts);
-    fields.Entries(journal.entries);
+    fields.List(journal.entries);
     fields.List(journal.leftovers);
     return std::move(fields).Bytes();
 }
@@ -208,11 +209,11 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     journal.installTime = static_cast<uint32_t>(*installTime);
     journal.committed = *committed == 1;
     journal.folder = std::move(*folder);
-    if (!fields.Files(journal.files) || !fields.List(journal.dropped) || !fields.List(journal.shortcuts))
+    if (!fields.List(journal.files) || !fields.List(journal.dropped) || !fields.List(journal.shortcuts))
         return std::nullopt;
     if (signature == kSecondSignature && !(fields.SecondFormEntries(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
-    if (signature == kSignature && !(fields.Entries(journal.entries) && fields.List(journal.leftovers)))
+    if (signature == kSignature && !(fields.List(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
     if (!fields.IsAtEnd())
         return std::nullopt;
