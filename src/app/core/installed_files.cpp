@@ -1,5 +1,6 @@
 #include "app/core/installed_files.h"
 
+#include "base/text/numbers.h"
 #include "net/crypto/random_pool.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
@@ -111,10 +112,7 @@ bool RandomPathBeside(std::string_view path, std::string_view suffix, std::strin
     unsigned char random[kRandomNameBytes];
     if (!GetRandomBytes(random))
         return false;
-    std::string tail = ".";
-    for (const unsigned char byte : random)
-        tail += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    tail += suffix;
+    std::string tail = "." + LowerHexText(random) + std::string(suffix);
     const size_t nameStart = path.rfind('/') + 1;
     size_t nameEnd = path.size();
     if (nameEnd - nameStart > NAME_MAX - tail.size()) {

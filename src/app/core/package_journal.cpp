@@ -1,5 +1,6 @@
 #include "app/core/package_journal.h"
 
+#include "base/text/numbers.h"
 #include "net/crypto/sha256.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
@@ -167,10 +168,7 @@ std::string EntryDigest(std::string_view text)
 {
     unsigned char digest[kSha256Size];
     Sha256Digest(text.data(), digest, static_cast<uint32_t>(text.size()));
-    std::string hex;
-    for (const unsigned char byte : digest)
-        hex += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    return hex;
+    return LowerHexText(digest);
 }
 
 std::string EncodeJournal(const sPackageJournal& journal)

@@ -1,6 +1,7 @@
 #include "app/core/package_turn.h"
 
 #include "app/core/app_settings.h"
+#include "base/text/numbers.h"
 #include "net/crypto/sha256.h"
 #include "package/codename.h"
 #include "system/files/paths.h"
@@ -35,10 +36,7 @@ std::string SideFileName(std::string_view codename, std::string_view suffix)
         return std::string(kPrefix) + std::string(codename) + std::string(suffix);
     unsigned char digest[kSha256Size];
     Sha256Digest(codename.data(), digest, static_cast<uint32_t>(codename.size()));
-    std::string name(kPrefix);
-    for (const unsigned char byte : digest)
-        name += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
-    return name + std::string(suffix);
+    return std::string(kPrefix) + LowerHexText(digest) + std::string(suffix);
 }
 
 } // namespace

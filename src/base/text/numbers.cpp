@@ -147,3 +147,13 @@ bool ParseGuid(const char* text, unsigned char* bytes)
     }
     return true;
 }
+
+std::string LowerHexText(std::span<const unsigned char> bytes)
+{
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes)
+        text += {kDigits[byte >> 4], kDigits[byte & 15]};
+    return text;
+}

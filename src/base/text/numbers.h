@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
+#include <string>
 
 // Reads a decimal number, or a hexadecimal one after "0x", and ignores what follows it. A blank text gives 0, a text
 // without a number -1; a number that does not fit saturates.
@@ -20,6 +22,9 @@ void FormatInt64(int64_t value, char* buffer, int64_t size, bool hexadecimal = f
 // The value of the first two characters, or -1.
 int ParseHexByte(const char* text);
 int WideParseHexByte(const unsigned short* text);
+
+// Two lower-case hexadecimal digits a byte, in order.
+std::string LowerHexText(std::span<const unsigned char> bytes);
 
 // Reads xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx into 16 bytes, in text order.
 bool ParseGuid(const char* text, unsigned char* bytes);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,20 @@ TEST(Numbers, GuidIsReadInTextOrderAndNeverPastTheEnd)
     }
     EXPECT_FALSE(ParseGuid("001122334-455-6677-8899-aabbccddeeff", bytes));
     EXPECT_FALSE(ParseGuid("00112233-4455-6677-8899-aabbccddeefg", bytes));
+}
+
+TEST(Numbers, HexTextReadsBackByteForByte)
+{
+    std::vector<unsigned char> bytes(256);
+    for (int i = 0; i < 256; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    const std::string text = LowerHexText(bytes);
+    ASSERT_EQ(text.size(), 512u);
+    EXPECT_EQ(text.substr(0, 8), "00010203");
+    EXPECT_EQ(text.substr(504), "fcfdfeff");
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(ParseHexByte(text.c_str() + 2 * i), i);
+    EXPECT_EQ(LowerHexText({}), "");
 }
 
 static_assert(HighestSetBit(0) == 0 && HighestSetBit(uint64_t{1} << 63) == 63);
