@@ -11,9 +11,10 @@ constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
 // may claim billions of them: a thumbnail is made of 64 Mi pixels at most, such as 8192 x 8192, in a second or so.
 constexpr int64_t kMostPixelsToReduce = 64 << 20;
 
-bool MayReduceWhole(const cPictBase& decoder, sPictSize size)
+bool MayReduceWhole(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted)
 {
-    return decoder.DecodesOnlyWhatATargetShows() || CheckedPixelCount(size.width, size.height) <= kMostPixelsToReduce;
+    return decoder.DecodesOnlyWhatATargetShows() ||
+           decoder.PixelsMadeToReduce(stream, frame, size, fitted) <= kMostPixelsToReduce;
 }
 
 // Gives the picture a cleared buffer and makes that the box.
@@ -78,7 +79,7 @@ int DecodeScaled(cPictBase* decoder, const sPictInfo& info, cFileIOTarget* strea
     }
     if (!allowFullDecode)
         return kPictNoPreview;
-    if (!MayReduceWhole(*decoder, {info.width, info.height}))
+    if (!MayReduceWhole(*decoder, *stream, 0, {info.width, info.height}, fitted))
         return kPictDecodingFailed;
     sPictScaleTarget box;
     return PrepareBox(box, target, fitted, background) ? DecodeIntoBox(*decoder, *stream, box) : kPictTargetFailed;
@@ -137,9 +138,11 @@ bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPict
 bool LoadFrameIntoBox(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictSize frameSize, cPictBase& target,
                       sPictSize box, uint32_t background)
 {
-    if (!frameSize.FitsIn(box))
-        return MayReduceWhole(decoder, frameSize) &&
-               LoadFrameAtSize(decoder, stream, frame, target, frameSize.FittedIn(box).AtLeastOnePixel(), background);
+    if (!frameSize.FitsIn(box)) {
+        const sPictSize fitted = frameSize.FittedIn(box).AtLeastOnePixel();
+        return MayReduceWhole(decoder, stream, frame, frameSize, fitted) &&
+               LoadFrameAtSize(decoder, stream, frame, target, fitted, background);
+    }
     if (!decoder.LoadFrame(&stream, frame) || !decoder.MakeShallow())
         return false;
     decoder.MoveImageTo(target);

@@ -30,6 +30,9 @@ public:
     virtual bool CanScaleWhileDecoding() const { return false; }
     // True when a load into a small scale target costs about what the target holds, not what the picture does.
     virtual bool DecodesOnlyWhatATargetShows() const { return false; }
+    // For the others: how many pixels a load of a frame of that size into a scale target of the fitted size makes
+    // before it reduces them. All of the frame's unless the decoder makes fewer, which it may read the stream to tell.
+    virtual int64_t PixelsMadeToReduce(cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted);
     virtual bool IsMultiFrame() const { return false; }
 
     // Decoding. Bad data, a null stream and a lack of memory all give false, and every load ends with the scale target

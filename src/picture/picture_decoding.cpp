@@ -81,6 +81,11 @@ bool cPictBase::LoadPreview(cFileIOTarget* stream, cPictBase& target, int64_t* w
     return Attempt(stream, [&] { return DecodePreview(*stream, target, wanted); });
 }
 
+int64_t cPictBase::PixelsMadeToReduce(cFileIOTarget&, int, sPictSize size, sPictSize)
+{
+    return CheckedPixelCount(size.width, size.height);
+}
+
 int cPictBase::CountFrames(cFileIOTarget&)
 {
     return 1;

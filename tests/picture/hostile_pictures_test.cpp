@@ -1,6 +1,7 @@
 // Files whose later parts claim far more than their headers: each road that a package's picture takes runs in a child
 // whose memory is bounded, so that a file that gets past our bounds fails the test and not the machine.
 #include "picture/fitted_loading.h"
+#include "picture/formats/jbig2/jbig2.h"
 #include "picture/picture_factory.h"
 #include "picture/properties/file_object_props.h"
 #include "picture/test_image.h"
@@ -542,6 +543,167 @@ std::string DicomOfALargerJpeg()
     return file;
 }
 
+// The MQ coder of T.88 Annex E, for white regions: it codes long runs of one decision in one context at once.
+class cMQRunCoder
+{
+public:
+    struct sContext {
+        int state = 0;
+        int moreProbable = 0;
+    };
+
+    void Code(sContext& context, int bit, uint64_t count)
+    {
+        for (; count > 0 && bit != context.moreProbable; --count)
+            CodeOne(context, bit);
+        while (count > 0) {
+            // Decisions that leave the interval at half or above take no renormalisation.
+            const uint32_t qe = kQe[context.state];
+            const uint64_t quiet = std::min<uint64_t>(count, (m_interval - kHalf) / qe);
+            m_interval -= quiet * qe;
+            m_code += quiet * qe;
+            count -= quiet;
+            if (count > 0) {
+                CodeOne(context, bit);
+                --count;
+            }
+        }
+    }
+
+    std::string Finish()
+    {
+        const uint32_t top = m_code + m_interval;
+        m_code |= 0xFFFF;
+        if (m_code >= top)
+            m_code -= kHalf;
+        for (int i = 0; i < 2; ++i) {
+            m_code <<= m_bitsLeft;
+            ByteOut();
+        }
+        std::string data = m_bytes.substr(1);
+        if (data.back() != '\xFF')
+            data += '\xFF';
+        return data + '\xAC';
+    }
+
+private:
+    static constexpr uint32_t kHalf = 0x8000;
+    static constexpr uint16_t kQe[47] = {0x5601, 0x3401, 0x1801, 0x0AC1, 0x0521, 0x0221, 0x5601, 0x5401, 0x4801, 0x3801,
+                                         0x3001, 0x2401, 0x1C01, 0x1601, 0x5601, 0x5401, 0x5101, 0x4801, 0x3801, 0x3401,
+                                         0x3001, 0x2801, 0x2401, 0x2201, 0x1C01, 0x1801, 0x1601, 0x1401, 0x1201, 0x1101,
+                                         0x0AC1, 0x09C1, 0x08A1, 0x0521, 0x0441, 0x02A1, 0x0221, 0x0141, 0x0111, 0x0085,
+                                         0x0049, 0x0025, 0x0015, 0x0009, 0x0005, 0x0001, 0x5601};
+    static constexpr uint8_t kAfterLessProbable[47] = {1,  6,  9,  12, 29, 33, 6,  14, 14, 14, 17, 18, 20, 21, 14, 14,
+                                                       15, 16, 17, 18, 19, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                                       30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 46};
+
+    static int AfterMoreProbable(int state)
+    {
+        return state == 5 ? 38 : state == 13 ? 29 : state >= 45 ? state : state + 1;
+    }
+    static bool Switches(int state) { return state == 0 || state == 6 || state == 14; }
+
+    void CodeOne(sContext& context, int bit)
+    {
+        const uint32_t qe = kQe[context.state];
+        m_interval -= qe;
+        if (bit == context.moreProbable) {
+            if (m_interval >= kHalf) {
+                m_code += qe;
+                return;
+            }
+            if (m_interval < qe)
+                m_interval = qe;
+            else
+                m_code += qe;
+            context.state = AfterMoreProbable(context.state);
+        } else {
+            if (m_interval < qe)
+                m_code += qe;
+            else
+                m_interval = qe;
+            context.moreProbable ^= Switches(context.state);
+            context.state = kAfterLessProbable[context.state];
+        }
+        do {
+            m_interval <<= 1;
+            m_code <<= 1;
+            if (--m_bitsLeft == 0)
+                ByteOut();
+        } while (m_interval < kHalf);
+    }
+
+    void ByteOut()
+    {
+        auto last = static_cast<unsigned char>(m_bytes.back());
+        if (last != 0xFF && m_code >= 1u << 27) {
+            m_bytes.back() = static_cast<char>(++last);
+            m_code &= (1u << 27) - 1;
+        }
+        m_bitsLeft = last == 0xFF ? 7 : 8;
+        m_bytes += static_cast<char>(m_code >> (27 - m_bitsLeft));
+        m_code &= (1u << (27 - m_bitsLeft)) - 1;
+    }
+
+    uint32_t m_interval = kHalf;
+    uint32_t m_code = 0;
+    int m_bitsLeft = 12;
+    std::string m_bytes = std::string(1, '\0'); // the byte before the data, which a carry can't reach
+};
+
+// A white generic region of template 0. Its adaptive pixels are moved, so that each pixel is decoded on its own with no
+// shortcut through white; with typical prediction, the first row says that each row repeats the one above.
+struct sWhiteRegion {
+    uint32_t width, height, x = 0, y = 0;
+    bool predictsRows = false;
+};
+
+std::string WhiteRegionData(const sWhiteRegion& region)
+{
+    constexpr int kTypicalPrediction = 0x08;
+    const std::string movedPixels = "\x04\xFF\xFD\xFF\x02\xFE\xFE\xFE";
+    // Each white pixel is decoded in the context of white neighbours, and each row's prediction in a context of its
+    // own.
+    cMQRunCoder coder;
+    cMQRunCoder::sContext whiteOnWhite, repeatsRowAbove;
+    if (region.predictsRows) {
+        coder.Code(repeatsRowAbove, 1, 1);
+        coder.Code(repeatsRowAbove, 0, region.height - 1);
+    } else {
+        coder.Code(whiteOnWhite, 0, uint64_t{region.width} * region.height);
+    }
+    return BigEndian(region.width, 4) + BigEndian(region.height, 4) + BigEndian(region.x, 4) + BigEndian(region.y, 4) +
+           BigEndian(0, 1) + BigEndian(region.predictsRows ? kTypicalPrediction : 0, 1) + movedPixels + coder.Finish();
+}
+
+// A file of one page.
+std::string Jbig2Page(uint32_t width, uint32_t height, const std::vector<sWhiteRegion>& regions)
+{
+    constexpr int kPageInformation = 48, kGenericRegion = 38, kEndOfPage = 49, kEndOfFile = 51;
+    std::vector<std::pair<int, std::string>> segments{
+        {kPageInformation, BigEndian(width, 4) + BigEndian(height, 4) + std::string(11, '\0')}};
+    for (const sWhiteRegion& region : regions)
+        segments.emplace_back(kGenericRegion, WhiteRegionData(region));
+    segments.emplace_back(kEndOfPage, "");
+    std::string file = "\x97JB2\r\n\x1A\n\x01" + BigEndian(1, 4);
+    for (uint32_t number = 0; const auto& [type, data] : segments)
+        file += BigEndian(number++, 4) + BigEndian(type, 1) + BigEndian(0, 1) + BigEndian(1, 1) +
+                BigEndian(data.size(), 4) + data;
+    return file + BigEndian(segments.size(), 4) + BigEndian(kEndOfFile, 1) + BigEndian(0, 6);
+}
+
+// Sixty-four regions of 4096 x 4096 in four layers over a page of 16384 x 16384: a thumbnail may decode any one of
+// them, but not all.
+std::vector<sWhiteRegion> LayersOfRegions()
+{
+    std::vector<sWhiteRegion> regions;
+    for (uint32_t layer = 0; layer < 4; ++layer)
+        for (uint32_t y = 0; y < 16384; y += 4096)
+            for (uint32_t x = 0; x < 16384; x += 4096)
+                regions.push_back({4096, 4096, x, y});
+    return regions;
+}
+
 } // namespace
 
 TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBounded)
@@ -556,9 +718,35 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
         {"a program whose icon is that PNG", ProgramWithDeepPngIcon(), kRefused, kRefused, kRefused},
         {"an RLE bitmap of 65535 x 32767", RleBitmapBomb(), kRefused, kRefused, kRefused},
         {"a DICOM of 64 x 64 holding a JPEG of 4096 x 4096", DicomOfALargerJpeg(), kRefused, kRefused, kRefused},
+        // Billions of decisions in a few kilobytes: a JBIG2 reduction costs what its regions do.
+        {"a white JBIG2 page of 46340 x 46340", Jbig2Page(46340, 46340, {{46340, 46340}}), kRefused, kRefused,
+         kRefused},
+        {"the same with typical prediction", Jbig2Page(46340, 46340, {{46340, 46340, 0, 0, true}}), kRefused, kRefused,
+         kRefused},
+        {"sixty-four regions of 4096 x 4096 on a page of 16384 x 16384", Jbig2Page(16384, 16384, LayersOfRegions()),
+         kRefused, kRefused, kRefused},
+        {"a white A4 page at 600 dpi", Jbig2Page(4960, 7016, {{4960, 7016}}), {34, 48}, {181, 256}, kRefused},
+        {"the same at 300 dpi", Jbig2Page(2480, 3508, {{2480, 3508}}), {34, 48}, {181, 256}, {2480, 3508}},
     };
     for (const sHostileFile& file : files) {
         ASSERT_LT(file.bytes.size(), 400'000u) << file.name;
         ExpectBoundedOnEveryRoad(file);
     }
+}
+
+// A thumbnail of a page is made band by band, each from the regions that reach into it: a tall page of thousands of
+// small regions costs what its rows do, not its rows times its regions.
+TEST(HostilePictures, Jbig2BandCostsWhatLiesInIt)
+{
+    constexpr uint32_t kHeight = 50'000'000;
+    std::vector<sWhiteRegion> regions;
+    for (uint32_t y = 0; y < kHeight; y += kHeight / 4000)
+        regions.push_back({1, 2000, 0, y});
+    const std::string file = Jbig2Page(1, kHeight, regions);
+    const auto thumbnail = [](const void* bytes) {
+        cBufWrapperIO stream(BytesOf(*static_cast<const std::string*>(bytes)));
+        cPictDummy fitted;
+        return cPictJBIG2().LoadFrameScaled(&stream, fitted, 48, 48, 0, true, 0) && fitted.Height() == 48;
+    };
+    EXPECT_GE(PeakMemoryOfChild(thumbnail, &file, kMostSeconds), 0);
 }

@@ -1,4 +1,5 @@
 #include "picture/fitted_loading.h"
+#include "picture/formats/jbig2/generic_region.h"
 #include "picture/formats/jbig2/jbig2.h"
 #include "picture/test_image.h"
 #include "support/files.h"
@@ -151,6 +152,22 @@ TEST(Jbig2, DecodesDataThatEndsWithoutAMarker)
     EXPECT_TRUE(SameImage(DecodeImage(File(1, {Page(1, 70, 46), unmarked})), DecodeWithImageMagick(bitmap)));
 }
 
+// A coder may put thousands of decisions that are all alike into fewer bytes than a decoder reads ahead.
+TEST(Jbig2, DecodesRegionsOfAFewBytesAsJbig2decDoes)
+{
+    // After the file header and the page information, in the region's segment header.
+    constexpr size_t kRegionLength = 13 + 11 + 19 + 7;
+    const std::string bitmap = RunTool("convert -size 64x64 xc:white pbm:-");
+    for (const char* arguments : {"0 0", "0 0 4 -1"}) {
+        const std::string file = Encode(bitmap, arguments);
+        ASSERT_LT(Length(file.substr(kRegionLength, 4)), sJBIG2RegionHeader::kSize + 4) << arguments;
+        const cTempFolder folder;
+        WriteWholeFile(folder / "page", file);
+        EXPECT_EQ(RunTool("jbig2dec -t pbm -o - " + folder / "page"), bitmap) << arguments;
+        EXPECT_TRUE(SameImage(DecodeImage(file), DecodeWithImageMagick(bitmap))) << arguments;
+    }
+}
+
 // A thumbnail is made band by band from the regions, in squares of page pixels: it is near the one that the scaled
 // output makes of the same page as a PNG, and equal where the box is too large for squares.
 TEST(Jbig2, MakesThumbnailsNearThoseOfThePageAsAPng)
@@ -168,13 +185,14 @@ TEST(Jbig2, MakesThumbnailsNearThoseOfThePageAsAPng)
         EXPECT_TRUE(SameImage(thumbnail(jbig2, box), thumbnail(png, box), tolerance)) << box;
 }
 
-// A page of 46000 x 46000 pixels, and a region of 20000 x 20000 with almost no coded data.
+// A page of 46000 x 46000 pixels, and a region of 8000 x 8000, about as many as a thumbnail may decode, with almost no
+// coded data.
 TEST(Jbig2, MakesAThumbnailOfAVastPageInLittleMemory)
 {
     static const std::string file = RunPython(R"(
 import struct, sys
 segments = [(48, 1, struct.pack('>4IBH', 46000, 46000, 0, 0, 0, 0)),
-            (38, 1, struct.pack('>4I2B8b', 20000, 20000, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) + bytes(20) + b'\xff\xac'),
+            (38, 1, struct.pack('>4I2B8b', 8000, 8000, 0, 0, 0, 0, 3, -1, -3, -1, 2, -2, -2, -2) + bytes(20) + b'\xff\xac'),
             (49, 1, b''), (51, 0, b'')]
 sys.stdout.buffer.write(b'\x97JB2\r\n\x1a\n' + struct.pack('>BI', 1, 1) + b''.join(
     struct.pack('>I3BI', number, kind, 0, page, len(data)) + data for number, (kind, page, data) in enumerate(segments))))");

@@ -23,6 +23,15 @@ int64_t RegionPixelBudget(sPictSize page)
     return std::min(kLayers * page.width * page.height + kSpare, kMaxPixelCount);
 }
 
+// The rows of a region that are decoded: none of a region off its page, and none below the page, since no row depends
+// on those below it.
+int64_t RowsToDecode(const sJBIG2RegionHeader& header, sPictSize page)
+{
+    const bool hasPixels = CheckedPixelCount(header.width, header.height) > 0;
+    const bool startsOnPage = std::cmp_less(header.x, page.width) && std::cmp_less(header.y, page.height);
+    return hasPixels && startsOnPage ? std::min<int64_t>(header.height, page.height - header.y) : 0;
+}
+
 // Decodes a region of the page, also when it is incomplete.
 bool DecodeRegion(cStreamReader& in, const sJBIG2Data& data, sPictSize page, int64_t& pixelBudget,
                   sPlacedRegion& region)
@@ -30,11 +39,11 @@ bool DecodeRegion(cStreamReader& in, const sJBIG2Data& data, sPictSize page, int
     if (!in.Seek(data.offset))
         return false;
     auto header = ReadRegionHeader(in);
-    if (!header || CheckedPixelCount(header->width, header->height) == 0 ||
-        std::cmp_greater_equal(header->x, page.width) || std::cmp_greater_equal(header->y, page.height))
+    if (!header)
         return false;
-    // No row depends on those below it, so the rows below the page need no decoding.
-    header->height = std::min<int64_t>(header->height, page.height - header->y);
+    header->height = static_cast<uint32_t>(RowsToDecode(*header, page));
+    if (header->height == 0)
+        return false;
     const int64_t pixels = int64_t{header->width} * header->height;
     sMQDecoder decoder;
     if (pixels > pixelBudget || !MQInitDecoder(decoder, in, data.end))
@@ -47,31 +56,116 @@ bool DecodeRegion(cStreamReader& in, const sJBIG2Data& data, sPictSize page, int
 
 // For a thumbnail: the side of the squares of page pixels that become one pixel before the scaled output takes them,
 // so that it sees a few times the box rather than the page.
-int64_t ReductionFor(sPictSize page, const sPictScaleTarget& target)
+int64_t ReductionFor(sPictSize page, sPictSize box)
 {
     constexpr int64_t kPixelsLeftPerBoxPixel = 8;
-    if (target.mode != kScaleModeFit || target.width < 1 || target.height < 1)
+    if (box.IsEmpty())
         return 1;
-    return std::max<int64_t>(1,
-                             std::min(page.width / target.width, page.height / target.height) / kPixelsLeftPerBoxPixel);
+    return std::max<int64_t>(1, std::min(page.width / box.width, page.height / box.height) / kPixelsLeftPerBoxPixel);
 }
 
+int64_t ReductionFor(sPictSize page, const sPictScaleTarget& target)
+{
+    return target.mode == kScaleModeFit ? ReductionFor(page, {target.width, target.height}) : 1;
+}
+
+// The page in squares of `reduction` pixels a side.
+sPictSize ReducedSize(sPictSize page, int64_t reduction)
+{
+    return {(page.width + reduction - 1) / reduction, (page.height + reduction - 1) / reduction};
+}
+
+// Those of all regions together, which may lie on top of each other.
+int64_t PixelsOfRegions(const sJBIG2Page& page)
+{
+    int64_t pixels = 0;
+    for (const sJBIG2Data& data : page.regions) {
+        // Beyond every bound already, and far from overflowing.
+        if (pixels > kMaxPixelCount)
+            break;
+        if (data.region)
+            pixels += int64_t{data.region->width} * RowsToDecode(*data.region, page.size);
+    }
+    return pixels;
+}
+
+// Columns from the first up to the second, left to right and apart from each other.
+using ColumnSpans = std::vector<std::pair<int64_t, int64_t>>;
+
+ColumnSpans Merged(ColumnSpans spans)
+{
+    std::ranges::sort(spans);
+    ColumnSpans merged;
+    for (const auto& span : spans)
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    return merged;
+}
+
+// The regions that reach into each band in turn, in the order of the file, so that a band costs what lies in it and not
+// what the whole page holds.
+class cRegionsByBand
+{
+public:
+    explicit cRegionsByBand(const std::vector<sPlacedRegion>& regions) : m_regions(regions)
+    {
+        for (size_t i = 0; i < regions.size(); ++i)
+            if (!regions[i].bitmap.IsEmpty())
+                m_byTop.push_back(i);
+        std::ranges::stable_sort(m_byTop, {}, [&](size_t i) { return regions[i].y; });
+    }
+
+    // For bands from the top of the page down.
+    std::span<const size_t> In(int top, int rows)
+    {
+        std::erase_if(m_inBand, [&](size_t i) { return Bottom(i) <= top; });
+        for (; m_next < m_byTop.size() && m_regions[m_byTop[m_next]].y < top + rows; ++m_next)
+            m_inBand.insert(std::ranges::upper_bound(m_inBand, m_byTop[m_next]), m_byTop[m_next]);
+        return m_inBand;
+    }
+
+private:
+    int Bottom(size_t i) const { return m_regions[i].y + m_regions[i].bitmap.Height(); }
+
+    const std::vector<sPlacedRegion>& m_regions;
+    std::vector<size_t> m_byTop; // of those with pixels, by their first row
+    size_t m_next = 0;
+    std::vector<size_t> m_inBand; // in the order of the file
+};
+
 // The rows of the page from `top` on, as far as the band goes: its default colour, under the regions in the order of
-// the file. Gives the columns that regions cover.
-std::pair<int64_t, int64_t> ComposeBand(const sJBIG2Page& page, const std::vector<sPlacedRegion>& regions, int top,
-                                        int rows, cBilevelBitmap& band)
+// the file. Gives the columns that regions cover; all others are of the default colour.
+ColumnSpans ComposeBand(const sJBIG2Page& page, const std::vector<sPlacedRegion>& regions,
+                        std::span<const size_t> inBand, int top, int rows, cBilevelBitmap& band)
 {
     band.Fill(page.isBlackByDefault);
-    int64_t left = band.Width(), right = 0;
-    for (const sPlacedRegion& region : regions) {
+    ColumnSpans covered;
+    for (const size_t index : inBand) {
+        const sPlacedRegion& region = regions[index];
         const int first = std::max(top, region.y), end = std::min(top + rows, region.y + region.bitmap.Height());
         if (first >= end)
             continue;
         band.PasteRows(region.bitmap, first - region.y, region.x, first - top);
-        left = std::min<int64_t>(left, region.x);
-        right = std::max<int64_t>(right, std::min(region.x + region.bitmap.Width(), band.Width()));
+        covered.emplace_back(region.x, std::min(region.x + region.bitmap.Width(), band.Width()));
     }
-    return {left, right};
+    return Merged(std::move(covered));
+}
+
+// The black pixels of the square of the band's rows and the columns from x0 up to x1, whose covered columns start with
+// `span`. Only those are counted, so that a square costs what the regions in it do.
+int64_t BlackInSquare(const cBilevelBitmap& band, int rows, bool isBlackByDefault, ColumnSpans::const_iterator span,
+                      ColumnSpans::const_iterator end, int64_t x0, int64_t x1)
+{
+    int64_t black = 0, covered = 0;
+    for (; span != end && span->first < x1; ++span) {
+        const int64_t from = std::max(x0, span->first), to = std::min(x1, span->second);
+        covered += to - from;
+        for (int y = 0; y < rows; ++y)
+            black += band.CountBlack(y, from, to);
+    }
+    return isBlackByDefault ? black + (x1 - x0 - covered) * rows : black;
 }
 
 } // namespace
@@ -100,6 +194,15 @@ bool cPictJBIG2::DecodeFrameInfo(cFileIOTarget& stream, int frame, sPictInfo& in
     if (page)
         info = {page->size.width, page->size.height};
     return page != nullptr;
+}
+
+int64_t cPictJBIG2::PixelsMadeToReduce(cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted)
+{
+    const sJBIG2Page* page = FindPage(stream, frame);
+    if (!page)
+        return cPictBase::PixelsMadeToReduce(stream, frame, size, fitted);
+    const sPictSize reduced = ReducedSize(page->size, ReductionFor(page->size, fitted));
+    return PixelsOfRegions(*page) + reduced.width * reduced.height;
 }
 
 bool cPictJBIG2::DecodeFrame(cFileIOTarget& stream, int frame)
@@ -145,24 +248,22 @@ bool cPictJBIG2::DecodeReduced(cStreamReader& in, const sJBIG2Page& page, int64_
     for (size_t i = 0; i < regions.size(); ++i)
         complete &= DecodeRegion(in, page.regions[i], page.size, pixelBudget, regions[i]);
 
-    const int64_t width = (page.size.width + reduction - 1) / reduction;
-    const int64_t height = (page.size.height + reduction - 1) / reduction;
+    const auto [width, height] = ReducedSize(page.size, reduction);
     cBilevelBitmap band;
     if (!band.Allocate(page.size.width, reduction) || !BeginImage(width, height))
         return false;
+    cRegionsByBand regionsByBand(regions);
     for (int64_t row = 0; row < height; ++row) {
         const int top = static_cast<int>(row * reduction);
         const int rows = static_cast<int>(std::min<int64_t>(reduction, page.size.height - top));
-        const auto [covered, right] = ComposeBand(page, regions, top, rows, band);
-        // Outside the regions only the default colour needs no counting.
-        const int64_t left = page.isBlackByDefault ? 0 : covered;
-        const int64_t end = page.isBlackByDefault ? page.size.width : right;
+        const ColumnSpans covered = ComposeBand(page, regions, regionsByBand.In(top, rows), top, rows, band);
+        auto span = covered.begin();
         const std::span<uint32_t> out = OutputRow(height - 1 - row);
         for (int64_t column = 0; column < width; ++column) {
             const int64_t x0 = column * reduction, x1 = std::min(x0 + reduction, page.size.width);
-            int64_t black = 0;
-            for (int y = 0; y < rows && x1 > left && x0 < end; ++y)
-                black += band.CountBlack(y, std::max(x0, left), std::min(x1, end));
+            while (span != covered.end() && span->second <= x0)
+                ++span;
+            const int64_t black = BlackInSquare(band, rows, page.isBlackByDefault, span, covered.end(), x0, x1);
             const int64_t all = (x1 - x0) * rows;
             out[column] = GreyPixel(static_cast<unsigned>((255 * (all - black) + all / 2) / all));
         }

@@ -15,8 +15,9 @@ public:
 
     int FormatId() const override { return kPictFormatJBIG2; }
     bool CanScaleWhileDecoding() const override { return true; }
-    // A page is filled at the target's size, and a region's rows end where its coded data does.
-    bool DecodesOnlyWhatATargetShows() const override { return true; }
+    // All the pixels of its regions, billions of which a few bytes can code, and the page's reduced to a few times the
+    // target's.
+    int64_t PixelsMadeToReduce(cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted) override;
     bool IsMultiFrame() const override { return true; }
 
 protected:

@@ -56,9 +56,11 @@ bool AddSegment(const sSegmentHeader& header, cStreamReader& in, sJBIG2Page& pag
 {
     switch (header.type) {
     case kImmediateGenericRegion:
-    case kImmediateLosslessGenericRegion:
-        page.regions.push_back({in.Position(), in.Position() + header.dataLength});
+    case kImmediateLosslessGenericRegion: {
+        const uint64_t offset = in.Position();
+        page.regions.push_back({offset, offset + header.dataLength, ReadRegionHeader(in)});
         return header.dataLength >= sJBIG2RegionHeader::kSize;
+    }
     case kPageInformation:
         if (header.dataLength != kPageInformationSize || in.Remaining() < kPageInformationSize)
             return false;

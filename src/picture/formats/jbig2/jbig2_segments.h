@@ -1,6 +1,7 @@
 // The walk over the segments of a sequential JBIG2 file, or of a bare segment stream.
 #pragma once
 
+#include "picture/formats/jbig2/generic_region.h"
 #include "picture/scale_target.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ class cFileIOTarget;
 struct sJBIG2Data {
     uint64_t offset = 0;
     uint64_t end = 0;
+    std::optional<sJBIG2RegionHeader> region; // as the data begins, unless it is cut there
 };
 
 struct sJBIG2Page {

@@ -39,9 +39,8 @@ constexpr std::array<sMQState, kMQStateCount> kMQStates = [] {
 
 bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream, uint64_t end)
 {
-    constexpr uint64_t kShortestData = 4;
     constexpr int kPreloadedBits = 7;
-    if (end > stream.Size() || end < stream.Position() + kShortestData)
+    if (end > stream.Size() || end <= stream.Position())
         return false;
     decoder = {.currentByte = stream.U8(), .end = end, .stream = &stream};
     decoder.code = decoder.currentByte << 16;

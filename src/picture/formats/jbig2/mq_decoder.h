@@ -31,7 +31,8 @@ extern const std::array<sMQState, kMQStateCount> kMQStates;
 // a marker came next. More than these many such bytes mean that the data was cut.
 inline constexpr int kMQLargestFill = 4;
 
-// Starts at the stream's position, where at least four bytes of the data that ends at `end` must follow.
+// Starts at the stream's position, where at least a byte of the data that ends at `end` must follow. A few bytes are
+// enough for thousands of decisions that are all alike, as in a small white region.
 bool MQInitDecoder(sMQDecoder& decoder, cStreamReader& stream, uint64_t end);
 
 inline void MQFill(sMQDecoder& decoder)
