@@ -7,13 +7,10 @@
 namespace {
 
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
-// A decoder that makes every pixel of a picture to reduce it takes some 20 ns for each, and a file of a few megabytes
-// may claim billions of them: a thumbnail is made of 64 Mi pixels at most, such as 8192 x 8192, in a second or so.
-constexpr int64_t kMostPixelsToReduce = 64 << 20;
 
 bool MayReduceWhole(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted)
 {
-    return decoder.DecodesOnlyWhatATargetShows() ||
+    return decoder.BoundsItsOwnReductions() ||
            decoder.PixelsMadeToReduce(stream, frame, size, fitted) <= kMostPixelsToReduce;
 }
 

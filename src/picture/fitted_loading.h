@@ -3,6 +3,10 @@
 
 #include "picture/picture_base.h"
 
+// A decoder that makes every pixel of a picture to reduce it takes some 20 ns for each, and a file of a few megabytes
+// may claim billions of them: a thumbnail is made of 64 Mi pixels at most, such as 8192 x 8192, in a second or so.
+inline constexpr int64_t kMostPixelsToReduce = 64 << 20;
+
 enum ePictLoadResult {
     kPictLoaded = 0,
     kPictNothingToLoad = 1, // no stream, or a box or fitted size with a side of 0

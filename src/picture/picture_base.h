@@ -28,10 +28,12 @@ public:
     virtual int FormatId() const { return kPictFormatDummy; }
     // True when Load honours a scale target.
     virtual bool CanScaleWhileDecoding() const { return false; }
-    // True when a load into a small scale target costs about what the target holds, not what the picture does.
-    virtual bool DecodesOnlyWhatATargetShows() const { return false; }
-    // For the others: how many pixels a load of a frame of that size into a scale target of the fitted size makes
-    // before it reduces them. All of the frame's unless the decoder makes fewer, which it may read the stream to tell.
+    // True when the decoder holds a load into a small scale target to a bound of its own: on what the target needs, or
+    // on what the file's data pays for.
+    virtual bool BoundsItsOwnReductions() const { return false; }
+    // For the others, which are held to a bound on it: how many pixels a load of a frame of that size into a scale
+    // target of the fitted size makes before it reduces them. All of the frame's unless the decoder makes fewer, which
+    // it may read the stream to tell.
     virtual int64_t PixelsMadeToReduce(cFileIOTarget& stream, int frame, sPictSize size, sPictSize fitted);
     virtual bool IsMultiFrame() const { return false; }
 

@@ -543,6 +543,19 @@ std::string DicomOfALargerJpeg()
     return file;
 }
 
+// A grey baseline JPEG whose every block is coded in two bits, by Huffman tables of one code each: a difference of 0
+// and the end of the block.
+std::string TwoBitBlocksJpeg(uint32_t side)
+{
+    const uint64_t blocks = uint64_t{(side + 7) / 8} * ((side + 7) / 8);
+    const std::string oneCode = BigEndian(1, 1) + std::string(15, '\0') + BigEndian(0, 1);
+    const std::string frame = BigEndian(8, 1) + BigEndian(side, 2) + BigEndian(side, 2) + "\x01\x01\x11\x00"s;
+    return BigEndian(0xFFD8, 2) + Segment(0xFFDB, std::string(1, '\0') + std::string(64, '\1')) +
+           Segment(0xFFC0, frame) + Segment(0xFFC4, "\x00"s + oneCode) + Segment(0xFFC4, "\x10"s + oneCode) +
+           Segment(0xFFDA, "\x01\x01\x00\x00\x3F\x00"s) + std::string((2 * blocks + 7) / 8, '\0') +
+           BigEndian(0xFFD9, 2);
+}
+
 // The MQ coder of T.88 Annex E, for white regions: it codes long runs of one decision in one context at once.
 class cMQRunCoder
 {
@@ -727,6 +740,8 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
          kRefused, kRefused, kRefused},
         {"a white A4 page at 600 dpi", Jbig2Page(4960, 7016, {{4960, 7016}}), {34, 48}, {181, 256}, kRefused},
         {"the same at 300 dpi", Jbig2Page(2480, 3508, {{2480, 3508}}), {34, 48}, {181, 256}, {2480, 3508}},
+        // A larger JPEG than a thumbnail of another format may be made of is reduced from a pixel for each block.
+        {"a JPEG of 10000 x 10000", TwoBitBlocksJpeg(10000), {48, 48}, {256, 256}, kRefused},
     };
     for (const sHostileFile& file : files) {
         ASSERT_LT(file.bytes.size(), 400'000u) << file.name;

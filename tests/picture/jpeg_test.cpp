@@ -150,6 +150,26 @@ TEST(Jpeg, ScalesLikeAPngOfTheSamePixels)
     EXPECT_TRUE(SameImage(thumbnail(file), thumbnail(png)));
 }
 
+// A picture of more pixels than a thumbnail of another format may be made of is reduced from a pixel for each block,
+// as djpeg makes it at an eighth of the size; its thumbnail is that picture's. Where chroma is halved, djpeg takes it
+// from the first four coefficients of each block, and we from the first, which differ at sharp edges.
+TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
+{
+    const auto thumbnail = [](const std::string& file, int box) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_EQ(LoadIntoPicture(&stream, target, box, box, true), kPictLoaded);
+        return ImageOf(target);
+    };
+    // 10640 x 6992 pixels, in colour with halved and with whole chroma, and in grey.
+    for (const auto& [options, tolerance] : {std::pair("", 8), {"-sample 1x1", 0}, {"-grayscale", 0}}) {
+        const std::string file = RunTool("convert rose: ppm:- | pamenlarge 152 | cjpeg "s + options);
+        const std::string eighth = RunTool("djpeg -scale 1/8 -dct int -nosmooth | convert - png:-", file);
+        for (const int box : {48, 256})
+            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << options << " " << box;
+    }
+}
+
 TEST(Exif, ReadsWhatExiftoolWrites)
 {
     const cTempFolder folder;

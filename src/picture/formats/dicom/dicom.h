@@ -12,8 +12,8 @@ class cPictDICOMBase : public cPictBase
 {
 public:
     bool CanScaleWhileDecoding() const override { return true; }
-    // Native frames are as large as their data, and a large compressed one is decoded reduced.
-    bool DecodesOnlyWhatATargetShows() const override { return true; }
+    // Native frames are as large as their data, and a compressed one is held to its codec's bound.
+    bool BoundsItsOwnReductions() const override { return true; }
     bool IsMultiFrame() const override { return true; }
     void Reset();
 

@@ -55,13 +55,19 @@ template <int shift, typename Put>
     butterfly(3, t0 - t3, in[7] * Fixed(0.298631336) - z1 + z3);
 }
 
+// Of a column whose only coefficient, dequantised, is `first`.
+uint32_t FlatColumn(uint32_t first)
+{
+    return first << kWorkBits;
+}
+
 void TransformColumn(const JPEGBlock& block, const JPEGBlock& multipliers, int column,
                      std::array<Line, kJPEGBlockSide>& work)
 {
     const auto at = [&](int row) { return block[row * kJPEGBlockSide + column]; };
     const auto scaled = [&](int row) -> uint32_t { return at(row) * multipliers[row * kJPEGBlockSide + column]; };
     if ((at(1) | at(2) | at(3) | at(4) | at(5) | at(6) | at(7)) == 0) {
-        const uint32_t flat = scaled(0) << kWorkBits;
+        const uint32_t flat = FlatColumn(scaled(0));
 #pragma GCC unroll 8
         for (Line& row : work)
             row[column] = flat;
@@ -72,11 +78,18 @@ void TransformColumn(const JPEGBlock& block, const JPEGBlock& multipliers, int c
         [&](int row, int32_t value) { work[row][column] = value; });
 }
 
+// Of a row whose every value is `flat`.
+uint8_t FlatSample(uint32_t flat)
+{
+    constexpr int shift = kWorkBits + kScaleBits;
+    return Sample((flat + (1 << (shift - 1))) >> shift);
+}
+
 void TransformRow(const Line& in, std::span<uint8_t, kJPEGBlockSide> out)
 {
     constexpr int shift = kWorkBits + kScaleBits;
     if ((in[1] | in[2] | in[3] | in[4] | in[5] | in[6] | in[7]) == 0)
-        std::ranges::fill(out, Sample((in[0] + (1 << (shift - 1))) >> shift));
+        std::ranges::fill(out, FlatSample(in[0]));
     else
         Transform<kFractionBits + shift>(in, [&](int column, int32_t value) { out[column] = Sample(value); });
 }
@@ -90,4 +103,9 @@ void InverseDCT8x8(const JPEGBlock& block, const JPEGBlock& multipliers, JPEGSam
         TransformColumn(block, multipliers, column, work);
     for (int row = 0; row < kJPEGBlockSide; ++row)
         TransformRow(work[row], std::span(out[top + row]).subspan(left).first<kJPEGBlockSide>());
+}
+
+uint8_t BlockMean(const JPEGBlock& block, const JPEGBlock& multipliers)
+{
+    return FlatSample(FlatColumn(static_cast<uint32_t>(block[0] * multipliers[0])));
 }

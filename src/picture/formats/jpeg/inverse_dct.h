@@ -8,3 +8,6 @@ using JPEGSampleRows = std::array<JPEGSampleRow, kJPEGMaxSampling * kJPEGBlockSi
 
 // Dequantises a block and writes its 8 x 8 samples of 8 bits from that row and column on.
 void InverseDCT8x8(const JPEGBlock& block, const JPEGBlock& multipliers, JPEGSampleRows& out, int top, int left);
+// The mean of the block's samples, which its DC coefficient alone gives: what InverseDCT8x8 writes for a block of no
+// other coefficients.
+uint8_t BlockMean(const JPEGBlock& block, const JPEGBlock& multipliers);

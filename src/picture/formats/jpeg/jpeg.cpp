@@ -1,5 +1,6 @@
 #include "picture/formats/jpeg/jpeg.h"
 
+#include "picture/fitted_loading.h"
 #include "picture/raw/exif_decoder.h"
 #include "system/io/buf_wrapper_io.h"
 
@@ -42,18 +43,52 @@ bool cPictJPEG::OnExif(Bytes tiffData)
     return exif.DecodeStream(*this, stream, 0);
 }
 
+// More pixels than a thumbnail of any other format may be made of. Each costs a few nanoseconds, and a block of them
+// may be coded in two bits, so that 8 MB of data could claim two billion.
+bool cPictJPEG::IsLarge() const
+{
+    return int64_t{Frame().width} * Frame().height > kMostPixelsToReduce;
+}
+
+// A box of an eighth of the picture's size or less shows no more of a block than the mean of its samples, which its
+// first coefficient gives, so a large picture is reduced from those: a pixel for each block, whose data pays for it.
+bool cPictJPEG::IsReducedByBlocks() const
+{
+    const sPictScaleTarget* target = ScaleTarget();
+    if (!target || target->mode != kScaleModeFit || Frame().IsDeep() || Frame().coding == kJPEGCodingLossless)
+        return false;
+    const bool showsAnEighth =
+        target->width * kJPEGBlockSide <= Frame().width && target->height * kJPEGBlockSide <= Frame().height;
+    return IsLarge() && showsAnEighth;
+}
+
 bool cPictJPEG::OnFrame()
 {
     m_frameReached = true;
     if (m_mode != kJPEGModeLoad)
         return m_mode == kJPEGModeNone;
+    m_byBlocks = IsReducedByBlocks();
+    if (HasScaleTarget() && IsLarge() && !m_byBlocks)
+        return false;
     m_rowTable.resize(Frame().MCUHeight());
+    if (m_byBlocks)
+        return BeginBlockMeans();
     return BeginImage(Frame().width, Frame().height, Frame().IsDeep());
+}
+
+bool cPictJPEG::BeginBlockMeans()
+{
+    const sJPEGFrame& frame = Frame();
+    const int64_t width = (frame.width + kJPEGBlockSide - 1) / kJPEGBlockSide;
+    const size_t components = std::min(frame.components.size(), m_meanPlanes.size());
+    for (size_t i = 0; i < m_meanPlanes.size(); ++i)
+        m_meanPlanes[i].assign(i < components ? width * frame.maxV : 0, 0);
+    return BeginImage(width, (frame.height + kJPEGBlockSide - 1) / kJPEGBlockSide);
 }
 
 int cPictJPEG::PictureRow(int streamRow) const
 {
-    return m_bottomUp || IsScaling() ? Frame().height - 1 - streamRow : streamRow;
+    return m_bottomUp || IsScaling() ? Height() - 1 - streamRow : streamRow;
 }
 
 bool cPictJPEG::OnRows(int column, int row, Blocks blocks)
@@ -65,6 +100,8 @@ bool cPictJPEG::OnRows(int column, int row, Blocks blocks)
     const int height = std::min(frame.MCUHeight(), frame.height - top);
     if (m_mode != kJPEGModeLoad || frame.IsDeep() || width < 1 || height < 1)
         return false;
+    if (m_byBlocks)
+        return RenderBlockMeans(blocks, column, row);
     if (IsScaling())
         return RenderScaled(blocks, left, top, width, height);
     for (int y = 0; y < height; ++y)
@@ -85,6 +122,29 @@ bool cPictJPEG::RenderScaled(Blocks blocks, int left, int top, int width, int he
         return true;
     for (int y = 0; y < height; ++y)
         WritePixels(PictureRow(top + y), m_rowTable[y], left);
+    return true;
+}
+
+// The pixels of a row of MCUs are made once its last MCU has come.
+bool cPictJPEG::RenderBlockMeans(Blocks blocks, int column, int row)
+{
+    const sJPEGFrame& frame = Frame();
+    const size_t components = std::min(frame.components.size(), m_meanPlanes.size());
+    const auto planes = std::span(m_meanPlanes).first(components);
+    if (!TakeMCUMeans(blocks, planes, int64_t{column} * frame.maxH, Width()))
+        return false;
+    if (column + 1 < frame.mcuColumns)
+        return true;
+    std::array<std::span<const uint8_t>, kJPEGMaxScanComponents> lines;
+    const int top = row * frame.maxV;
+    for (int y = 0; y < std::min<int64_t>(frame.maxV, Height() - top); ++y) {
+        for (size_t i = 0; i < components; ++i)
+            lines[i] = std::span(planes[i]).subspan(y * Width(), Width());
+        const int pictureRow = PictureRow(top + y);
+        if (!ConvertRow(std::span(lines).first(components), OutputRow(pictureRow)))
+            return false;
+        CommitRow(pictureRow);
+    }
     return true;
 }
 

@@ -12,8 +12,8 @@ public:
 
     int FormatId() const override { return kPictFormatJPEG; }
     bool CanScaleWhileDecoding() const override { return true; }
-    // Blocks are reduced before their inverse transform.
-    bool DecodesOnlyWhatATargetShows() const override { return true; }
+    // A large picture is reduced from a pixel for each block, and each block takes its data.
+    bool BoundsItsOwnReductions() const override { return true; }
     // False stores the top row first, except in scaled output.
     void SetBottomUp(bool bottomUp) { m_bottomUp = bottomUp; }
 
@@ -31,13 +31,20 @@ private:
     enum eMode { kJPEGModeNone, kJPEGModeInfo, kJPEGModeLoad, kJPEGModePreview };
 
     bool ParseFor(eMode mode, cFileIOTarget& stream);
+    bool IsLarge() const;
+    bool IsReducedByBlocks() const;
     int PictureRow(int streamRow) const;
     bool RenderScaled(Blocks blocks, int left, int top, int width, int height);
+    bool BeginBlockMeans();
+    bool RenderBlockMeans(Blocks blocks, int column, int row);
     bool ConvertNarrowLine(JPEGLines<uint16_t> lines, std::span<uint32_t> out);
 
     eMode m_mode = kJPEGModeNone;
     bool m_frameReached = false;
     bool m_bottomUp = true;
+    bool m_byBlocks = false; // the image has a pixel for each block
+    // Then the means of a row of MCUs, for each colour component.
+    std::array<std::vector<uint8_t>, kJPEGMaxScanComponents> m_meanPlanes;
     std::vector<std::span<uint32_t>> m_rowTable; // where the rows of an MCU go
     std::array<std::vector<uint8_t>, kJPEGMaxScanComponents> m_narrowLines;
 };

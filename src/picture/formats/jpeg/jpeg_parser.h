@@ -63,6 +63,10 @@ protected:
     const sJPEGFrame& Frame() const { return m_state->frame; }
     // Fills the rows, which may be fewer and shorter than the MCU's, from its top left corner.
     bool RenderMCU(Blocks blocks, std::span<const std::span<uint32_t>> rows);
+    // The same at an eighth of the size, before the colours are converted: for each component, the mean of each block's
+    // samples, repeated where the component has fewer blocks than the MCU. Its rows go to the plane from column `left`
+    // on, `stride` samples apart, as far as that.
+    bool TakeMCUMeans(Blocks blocks, std::span<std::vector<uint8_t>> planes, int64_t left, int64_t stride);
 
     // For the irregular streams inside camera raw files.
     bool m_selectorsAreIndices = false;

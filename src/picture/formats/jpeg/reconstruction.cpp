@@ -56,6 +56,26 @@ private:
 
 } // namespace
 
+bool cJPEGParser::TakeMCUMeans(Blocks blocks, std::span<std::vector<uint8_t>> planes, int64_t left, int64_t stride)
+{
+    const sJPEGFrame& frame = Frame();
+    if (std::ssize(blocks) < frame.blocksPerMCU || planes.size() > frame.components.size())
+        return false;
+    for (size_t i = 0; i < planes.size(); ++i) {
+        const sJPEGComponent& component = frame.components[i];
+        if (frame.maxH % component.h != 0 || frame.maxV % component.v != 0)
+            return false;
+        const int across = frame.maxH / component.h, down = frame.maxV / component.v;
+        const int columns = static_cast<int>(std::min<int64_t>(frame.maxH, stride - left));
+        for (int y = 0; y < frame.maxV; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const JPEGBlock& block = blocks[component.firstBlock + y / down * component.h + x / across];
+                planes[i][y * stride + left + x] = BlockMean(block, component.multipliers);
+            }
+    }
+    return true;
+}
+
 bool cJPEGParser::RenderMCU(Blocks blocks, std::span<const std::span<uint32_t>> rows)
 {
     const sJPEGFrame& frame = Frame();

@@ -16,7 +16,8 @@ class cPictJP2Base : public cPictBase
 {
 public:
     bool CanScaleWhileDecoding() const override { return true; }
-    bool DecodesOnlyWhatATargetShows() const override { return true; }
+    // By the samples of the resolution that it decodes.
+    bool BoundsItsOwnReductions() const override { return true; }
     // What this decoder reads of the stream is also held to that budget, and spent there; it must outlive the decoder.
     void ShareBudget(sJpeg2000Budget* budget) { m_sharedBudget = budget; }
 
