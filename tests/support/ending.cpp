@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ struct sLeft {
     std::atomic<eSlot> state{eSlot::Free};
     pid_t owner = 0;
     pid_t group = 0;
-    char folder[64] = {};
+    bool rootsOwn = false;
+    char folder[4096] = {};
 };
 // A test holds a few tools and folders at a time.
 std::array<sLeft, 64> g_left;
@@ -34,31 +36,60 @@ void KillGroups()
             kill(-slot.group, SIGKILL);
 }
 
-// Only what is safe in a signal handler: fork, exec and wait.
-void RemoveFolders()
+// Only what is safe in a signal handler from here on: fork, exec, wait and sleep.
+
+// Whether the command ran and succeeded. It runs in a process group of its own, out of reach of a second interrupt.
+bool Succeeds(const char* const* words)
 {
-    const char* arguments[g_left.size() + 4] = {"/bin/rm", "-rf", "--"};
-    size_t count = 3;
-    for (const sLeft& slot : g_left)
-        if (IsMine(slot) && slot.folder[0])
-            arguments[count++] = slot.folder;
-    if (count == 3)
-        return;
-    const pid_t remover = fork();
-    if (remover == 0) {
-        execv(arguments[0], const_cast<char* const*>(arguments));
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        execv(words[0], const_cast<char* const*>(words));
         _exit(127);
     }
-    int status;
-    while (remover > 0 && waitpid(remover, &status, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An ordinary user's test removes root's paths through sudo.
+bool GoesThroughSudo(const sLeft& slot)
+{
+    return slot.rootsOwn && getuid() != 0;
+}
+
+// Removes the folders that go through sudo, or the others. A tool killed a moment ago may still be adding a file as it
+// ends, which makes rm fail to remove its folder: it tries again a few times.
+void RemoveFolders(bool throughSudo)
+{
+    const char* words[g_left.size() + 6] = {};
+    size_t count = 0;
+    if (throughSudo) {
+        words[count++] = "/usr/bin/sudo";
+        words[count++] = "-n";
     }
+    words[count++] = "/bin/rm";
+    words[count++] = "-rf";
+    words[count++] = "--";
+    const size_t options = count;
+    for (const sLeft& slot : g_left)
+        if (IsMine(slot) && slot.folder[0] && GoesThroughSudo(slot) == throughSudo)
+            words[count++] = slot.folder;
+    if (count == options)
+        return;
+    const timespec pause = {0, 50'000'000};
+    for (int tries = 0; tries < 20 && !Succeeds(words); ++tries)
+        nanosleep(&pause, nullptr);
 }
 
 void EndWhatTheTestStartedAndThenTheTest(int signal)
 {
     const int saved = errno;
     KillGroups();
-    RemoveFolders();
+    RemoveFolders(false);
+    RemoveFolders(true);
     errno = saved;
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
@@ -117,15 +148,30 @@ void DropGroup(pid_t group)
         }
 }
 
-void RemoveWithTheTest(const std::string& folder)
+namespace {
+
+void Remove(const std::string& path, bool rootsOwn)
 {
-    if (folder.size() >= sizeof(sLeft::folder))
+    if (path.size() >= sizeof(sLeft::folder))
         return;
     if (sLeft* const slot = Claim()) {
         slot->group = 0;
-        std::memcpy(slot->folder, folder.c_str(), folder.size() + 1);
+        slot->rootsOwn = rootsOwn;
+        std::memcpy(slot->folder, path.c_str(), path.size() + 1);
         Show(*slot);
     }
+}
+
+} // namespace
+
+void RemoveWithTheTest(const std::string& folder)
+{
+    Remove(folder, false);
+}
+
+void RemoveAsRootWithTheTest(const std::string& path)
+{
+    Remove(path, true);
 }
 
 void DropFolder(const std::string& folder)
