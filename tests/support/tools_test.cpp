@@ -165,3 +165,39 @@ TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
     }
     kill(-shell, SIGKILL);
 }
+
+// A folder of many folders takes a while to remove, and the test is interrupted in the middle of it.
+TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
+{
+    constexpr int kFolders = 20000;
+    const cTempFolder folder;
+    const std::string made = folder / "made";
+    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+
+    const pid_t test = fork();
+    if (test == 0) {
+        setpgid(0, 0);
+        {
+            const cTempFolder removed;
+            for (int i = 0; i < kFolders; ++i)
+                mkdir((removed / std::to_string(i)).c_str(), 0700);
+            WriteWholeFile(made, removed.Path());
+        }
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(test, 0);
+    setpgid(test, test);
+    const std::string removed = ReadWholeFile(made);
+    // Each folder within counts as a link to it.
+    struct stat status = {};
+    while (stat(removed.c_str(), &status) == 0 && status.st_nlink == 2 + kFolders)
+        std::this_thread::yield();
+
+    kill(-test, SIGINT);
+    int ended = 0;
+    EXPECT_TRUE(EndsInTime(test, ended));
+    EXPECT_FALSE(std::filesystem::exists(removed)) << removed;
+    std::error_code ignored;
+    std::filesystem::remove_all(removed, ignored);
+}
