@@ -40,7 +40,7 @@ public:
             words += " " + ShellQuote(path);
         RunTool(AsRoot("rm -rf" + words));
         for (const std::string& path : m_paths)
-            DropFolder(path);
+            DropAsRoot(path);
     }
     cMadeOnTheMachine(const cMadeOnTheMachine&) = delete;
     cMadeOnTheMachine& operator=(const cMadeOnTheMachine&) = delete;
@@ -218,10 +218,17 @@ TEST(Sandbox, AnInterruptedTestLeavesNothingOnTheMachine)
         kill(-test, SIGINT);
         EXPECT_TRUE(EndsInTime(test, status)) << c.test;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << c.test << " " << status;
+        // Root's shell removes them as the test ends.
         std::string left;
-        for (const std::string& path : paths)
-            if (Exists(path))
-                left += " " + ShellQuote(path);
+        for (int tries = 0; tries < 500; ++tries) {
+            left.clear();
+            for (const std::string& path : paths)
+                if (Exists(path))
+                    left += " " + ShellQuote(path);
+            if (left.empty())
+                break;
+            usleep(20'000);
+        }
         EXPECT_EQ(left, "") << c.test;
         if (!left.empty())
             RunTool(AsRoot("rm -rf" + left));
