@@ -177,23 +177,25 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-// Another run of these tests, interrupted as soon as it has made one of its paths on the machine, as a terminal
-// interrupts its foreground process group, leaves none of them behind.
-TEST(Sandbox, AnInterruptedTestLeavesNothingOnTheMachine)
+// Another run of these tests, ended as soon as it has made one of its paths on the machine, leaves none of them
+// behind: interrupted as a terminal interrupts its foreground process group, or killed.
+TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
 {
     struct sCase {
         const char* test;
         std::vector<std::string> names;
-        size_t interruptOnceMade;
+        size_t endOnceMade;
+        int signal;
     };
+    const std::vector<std::string> checkouts = {"/var/tmp/.sandbox checkout-", "/opt/.sandbox checkout-",
+                                                "/usr/local/src/.sandbox checkout-", "/tmp/.sandbox checkout-"};
     const sCase cases[] = {
-        {"KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides",
-         {"/var/tmp/.sandbox checkout-", "/opt/.sandbox checkout-", "/usr/local/src/.sandbox checkout-",
-          "/tmp/.sandbox checkout-"},
-         1},
+        {"KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides", checkouts, 1, SIGINT},
+        {"KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides", checkouts, 0, SIGKILL},
         {"ListsTheChangesOfTheCommandAlone",
          {"/var/tmp/.other-overlay-", "/var/tmp/.refilled-", "/var/tmp/.file-", "/var/tmp/.link-"},
-         3},
+         3,
+         SIGINT},
     };
     for (const sCase& c : cases) {
         const std::string filter = "--gtest_filter=Sandbox." + std::string(c.test);
@@ -212,12 +214,12 @@ TEST(Sandbox, AnInterruptedTestLeavesNothingOnTheMachine)
 
         int status = 0;
         bool ended = false;
-        while (!Exists(paths[c.interruptOnceMade]) && !(ended = waitpid(test, &status, WNOHANG) == test))
+        while (!Exists(paths[c.endOnceMade]) && !(ended = waitpid(test, &status, WNOHANG) == test))
             usleep(2'000);
-        ASSERT_FALSE(ended) << c.test << " ended before it made " << paths[c.interruptOnceMade];
-        kill(-test, SIGINT);
+        ASSERT_FALSE(ended) << c.test << " ended before it made " << paths[c.endOnceMade];
+        kill(-test, c.signal);
         EXPECT_TRUE(EndsInTime(test, status)) << c.test;
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << c.test << " " << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.test << " " << status;
         // Root's shell removes them as the test ends.
         std::string left;
         for (int tries = 0; tries < 500; ++tries) {
@@ -229,7 +231,7 @@ TEST(Sandbox, AnInterruptedTestLeavesNothingOnTheMachine)
                 break;
             usleep(20'000);
         }
-        EXPECT_EQ(left, "") << c.test;
+        EXPECT_EQ(left, "") << c.test << " " << c.signal;
         if (!left.empty())
             RunTool(AsRoot("rm -rf" + left));
     }
