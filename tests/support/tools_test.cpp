@@ -45,6 +45,26 @@ bool AllEndInTime(int reading)
     return false;
 }
 
+// A test in a process group of its own, as under a terminal, that runs the tool and then ends. It closes the file
+// `notInTheTest`, where there is one.
+pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
+{
+    const pid_t test = fork();
+    if (test == 0) {
+        setpgid(0, 0);
+        if (notInTheTest >= 0)
+            close(notInTheTest);
+        try {
+            RunTool(tool);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    if (test > 0)
+        setpgid(test, test);
+    return test;
+}
+
 } // namespace
 
 TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
@@ -58,18 +78,8 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     const std::string tool =
         "trap 'sleep 1000' INT; sleep 1000 & echo $$ $(readlink /proc/self/fd/0) >" + ShellQuote(started) + "; wait";
 
-    const pid_t test = fork();
-    if (test == 0) {
-        setpgid(0, 0);
-        close(ends[0]);
-        try {
-            RunTool(tool);
-        } catch (...) {
-        }
-        _exit(0);
-    }
+    const pid_t test = StartTestOfTool(tool, ends[0]);
     ASSERT_GT(test, 0);
-    setpgid(test, test);
     close(ends[1]);
     // Once it has started its child, the tool says its shell, and the file that RunTool gave it to read, in a folder
     // of the test's.
@@ -136,17 +146,8 @@ TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
         "; exec convert -limit memory 1MiB -limit map 1MiB -size 1000x1000 xc:white pgm:" + ShellQuote(never) +
         " null:";
 
-    const pid_t test = fork();
-    if (test == 0) {
-        setpgid(0, 0);
-        try {
-            RunTool(tool);
-        } catch (...) {
-        }
-        _exit(0);
-    }
+    const pid_t test = StartTestOfTool(tool);
     ASSERT_GT(test, 0);
-    setpgid(test, test);
     const pid_t shell = std::stoi(ReadWholeFile(started));
     std::vector<std::string> spilled;
     for (int tries = 0; tries < 3000 && spilled.empty(); ++tries) {
