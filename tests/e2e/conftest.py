@@ -4,6 +4,7 @@ A test can therefore use /usr, /etc, /opt, /tmp and HOME as if the machine were 
 screenshot, write it below the project's build folder.
 """
 
+import atexit
 import contextlib
 import os
 import pathlib
@@ -63,10 +64,48 @@ class SandboxRuns:
                     process.send_signal(signal.SIGTERM)
 
 
+class RunEnded(KeyboardInterrupt):
+    """A hang-up, a request to end or a quit, which ends the run as an interrupt does."""
+
+
+class EndingSignals:
+    """While the tests run, an interrupt, a hang-up, a request to end or a quit stops them. The first of these raises in
+    the main thread, which then ends those that run; any after it, as when a signal reaches both the run and its
+    process group, change nothing. Once pytest has said all that it says, it ends by that signal, as its caller
+    expects of a program that a signal ended."""
+
+    NUMBERS = (signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT)
+
+    def __init__(self):
+        self.before = {number: signal.signal(number, self.end_the_run) for number in self.NUMBERS}
+
+    def end_the_run(self, number, frame):
+        for each in self.NUMBERS:
+            signal.signal(each, signal.SIG_IGN)
+        atexit.register(end_by_signal, number)
+        if number == signal.SIGINT:
+            raise KeyboardInterrupt
+        raise RunEnded(signal.Signals(number).name)
+
+    def restore(self):
+        for number, handler in self.before.items():
+            signal.signal(number, handler)
+
+
+def end_by_signal(number):
+    # Where a hang-up has closed the terminal, what is left to say can't be said.
+    for stream in sys.stdout, sys.stderr:
+        with contextlib.suppress(OSError, ValueError):
+            stream.flush()
+    signal.signal(number, signal.SIG_DFL)
+    os.kill(os.getpid(), number)
+
+
 def pytest_runtestloop(session):
     if "PKGDECK_TEST_SANDBOX" in os.environ or session.testsfailed or session.config.option.collectonly:
         return None
     runs = SandboxRuns()
+    ending = EndingSignals()
     with ThreadPoolExecutor(int(os.environ.get("PKGDECK_JOBS", 4))) as pool:
         futures = [pool.submit(runs.run, item) for item in session.items]
         try:
@@ -76,6 +115,7 @@ def pytest_runtestloop(session):
             runs.stop()
             pool.shutdown(cancel_futures=True)
             raise
+    ending.restore()
     return True
 
 

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +21,7 @@ struct sLeft {
     std::atomic<eSlot> state{eSlot::Free};
     pid_t owner = 0;
     pid_t group = 0;
-    char folder[64] = {};
+    char folder[4096] = {};
 };
 // A test holds a few tools and folders at a time.
 std::array<sLeft, 64> g_left;
@@ -34,24 +38,38 @@ void KillGroups()
             kill(-slot.group, SIGKILL);
 }
 
-// Only what is safe in a signal handler: fork, exec and wait.
+// Only what is safe in a signal handler from here on: fork, exec, wait and sleep.
+
+// Whether the command ran and succeeded. It runs in a process group of its own, out of reach of a second interrupt.
+bool Succeeds(const char* const* words)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        execv(words[0], const_cast<char* const*>(words));
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A tool killed a moment ago may still be adding a file as it ends, which makes rm fail to remove its folder: it tries
+// again a few times.
 void RemoveFolders()
 {
-    const char* arguments[g_left.size() + 4] = {"/bin/rm", "-rf", "--"};
+    const char* words[g_left.size() + 4] = {"/bin/rm", "-rf", "--"};
     size_t count = 3;
     for (const sLeft& slot : g_left)
         if (IsMine(slot) && slot.folder[0])
-            arguments[count++] = slot.folder;
+            words[count++] = slot.folder;
     if (count == 3)
         return;
-    const pid_t remover = fork();
-    if (remover == 0) {
-        execv(arguments[0], const_cast<char* const*>(arguments));
-        _exit(127);
-    }
-    int status;
-    while (remover > 0 && waitpid(remover, &status, 0) < 0 && errno == EINTR) {
-    }
+    const timespec pause = {0, 50'000'000};
+    for (int tries = 0; tries < 20 && !Succeeds(words); ++tries)
+        nanosleep(&pause, nullptr);
 }
 
 void EndWhatTheTestStartedAndThenTheTest(int signal)
@@ -144,4 +162,77 @@ sigset_t EndingSignals()
     for (const int signal : kEndingSignals)
         sigaddset(&signals, signal);
     return signals;
+}
+
+namespace {
+
+// Root's paths are removed by a shell of root's, started through sudo while the test's terminal, and so its ticket,
+// is there: a terminal that has been closed takes the ticket with it. The shell reads "+path" and "-path" lines, and
+// once the test has ended, however it ended, and its end of the socket with it, removes the paths still added. It is
+// out of reach of the terminal's and the test's signals.
+const char kRootsRemover[] = R"(trap '' HUP INT TERM QUIT
+while IFS= read -r line; do
+    case $line in
+    +*) set -- "$@" "${line#+}" ;;
+    -*)
+        for path; do
+            shift
+            [ "$path" = "${line#-}" ] || set -- "$@" "$path"
+        done
+        ;;
+    esac
+done
+[ $# = 0 ] || rm -rf -- "$@" || { sleep 1; rm -rf -- "$@"; })";
+
+std::mutex g_rootsRemoverLock;
+int g_rootsRemover = -1;
+
+// Holds g_rootsRemoverLock. Leaves g_rootsRemover as it is where root's shell can't be started.
+void StartRootsRemover()
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    const char* const asRoot[] = {"/usr/bin/sudo", "-n", "/bin/sh", "-c", kRootsRemover, "remover", nullptr};
+    const char* const* const words = getuid() == 0 ? asRoot + 2 : asRoot;
+    const pid_t remover = fork();
+    if (remover == 0) {
+        setpgid(0, 0);
+        dup2(ends[0], STDIN_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        // It holds none of the test's files, which would then stay open a moment after the test.
+        close_range(3, ~0U, 0);
+        execv(words[0], const_cast<char* const*>(words));
+        _exit(127);
+    }
+    close(ends[0]);
+    if (remover < 0) {
+        close(ends[1]);
+        return;
+    }
+    g_rootsRemover = ends[1];
+}
+
+void TellRootsRemover(char what, const std::string& path)
+{
+    const std::lock_guard<std::mutex> locked(g_rootsRemoverLock);
+    if (g_rootsRemover < 0)
+        StartRootsRemover();
+    const std::string line = what + path + "\n";
+    if (g_rootsRemover >= 0)
+        send(g_rootsRemover, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+} // namespace
+
+void RemoveAsRootWithTheTest(const std::string& path)
+{
+    TellRootsRemover('+', path);
+}
+
+void DropAsRoot(const std::string& path)
+{
+    TellRootsRemover('-', path);
 }

@@ -12,6 +12,11 @@ void EndGroupWithTheTest(pid_t group);
 void DropGroup(pid_t group);
 void RemoveWithTheTest(const std::string& folder);
 void DropFolder(const std::string& folder);
+// A path that only root may remove, such as one below /opt, which the test makes through sudo: it is removed when the
+// test ends, however it ends, even by a kill, unless it was dropped. Added before the path is made, so that no moment
+// of the making escapes, and dropped once the path is gone.
+void RemoveAsRootWithTheTest(const std::string& path);
+void DropAsRoot(const std::string& path);
 
 // The signals that end a test so, to hold back while a group is made and added.
 sigset_t EndingSignals();

@@ -15,11 +15,12 @@ cTempFolder::cTempFolder() : m_path("/tmp/pkgdeck-test-XXXXXX")
     RemoveWithTheTest(m_path);
 }
 
+// Dropped only once it is gone: an interrupt in the middle of the removal removes the rest.
 cTempFolder::~cTempFolder()
 {
-    DropFolder(m_path);
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+    DropFolder(m_path);
 }
 
 std::string ReadWholeFile(const std::string& path)

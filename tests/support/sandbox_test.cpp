@@ -1,10 +1,16 @@
 // The sandbox and the display, run from outside: what a test writes there stays there, except in the build folder, and
 // the display's own tools change nothing that a test would count as its command's work.
+#include "support/ending.h"
 #include "support/files.h"
 #include "support/tools.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,31 @@ bool MachineHas(const std::string& path)
     return RunTool(AsRoot("sh -c " + ShellQuote("test -e " + ShellQuote(path) + " && echo yes || echo no"))) == "yes\n";
 }
 
+// Paths that the test makes on the machine as root, for as long as this lives, and removed however the test ends.
+class cMadeOnTheMachine
+{
+public:
+    explicit cMadeOnTheMachine(std::vector<std::string> paths) : m_paths(std::move(paths))
+    {
+        for (const std::string& path : m_paths)
+            RemoveAsRootWithTheTest(path);
+    }
+    ~cMadeOnTheMachine()
+    {
+        std::string words;
+        for (const std::string& path : m_paths)
+            words += " " + ShellQuote(path);
+        RunTool(AsRoot("rm -rf" + words));
+        for (const std::string& path : m_paths)
+            DropAsRoot(path);
+    }
+    cMadeOnTheMachine(const cMadeOnTheMachine&) = delete;
+    cMadeOnTheMachine& operator=(const cMadeOnTheMachine&) = delete;
+
+private:
+    std::vector<std::string> m_paths;
+};
+
 // Writes a file below the checkout's build folder and one below each folder that the sandbox hides, from inside it,
 // and checks on the machine that only the first one is there.
 void ExpectOnlyTheBuildFolderKept(const std::string& checkout)
@@ -29,14 +60,14 @@ void ExpectOnlyTheBuildFolderKept(const std::string& checkout)
     std::string writes = "touch " + ShellQuote(kept);
     for (const std::string& path : hidden)
         writes += " " + path;
+    std::vector<std::string> written = {kept};
+    written.insert(written.end(), std::begin(hidden), std::end(hidden));
+    const cMadeOnTheMachine made(written);
     RunTool(ShellQuote(checkout + "/tests/support/sandbox") + " sh -c " + ShellQuote(writes));
 
-    for (const std::string& path : hidden) {
+    for (const std::string& path : hidden)
         EXPECT_FALSE(MachineHas(path)) << path << " from " << checkout;
-        RunTool(AsRoot("rm -f " + path));
-    }
     EXPECT_TRUE(MachineHas(kept)) << checkout;
-    RunTool(AsRoot("rm -f " + ShellQuote(kept)));
 }
 
 // A checkout of nothing but the sandbox, below `parent`, for as long as this lives. Its name has a blank.
@@ -44,7 +75,7 @@ class cCheckoutBelow
 {
 public:
     explicit cCheckoutBelow(const std::string& parent)
-        : m_folder(parent + "/.sandbox checkout-" + std::to_string(getpid()))
+        : m_folder(parent + "/.sandbox checkout-" + std::to_string(getpid())), m_made({m_folder})
     {
         const std::string support = m_folder + "/tests/support";
         RunTool(AsRoot("mkdir -p " + ShellQuote(support) + " " + ShellQuote(m_folder + "/build")));
@@ -54,12 +85,12 @@ public:
             RunTool(AsRoot("chown -R " + std::to_string(getuid()) + ":" + std::to_string(getgid()) + " " +
                            ShellQuote(m_folder)));
     }
-    ~cCheckoutBelow() { RunTool(AsRoot("rm -rf " + ShellQuote(m_folder))); }
 
     const std::string& Folder() const { return m_folder; }
 
 private:
     std::string m_folder;
+    cMadeOnTheMachine m_made;
 };
 
 } // namespace
@@ -87,6 +118,7 @@ TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
     const std::string refilled = "/var/tmp/.refilled-" + std::to_string(getpid());
     const std::string file = "/var/tmp/.file-" + std::to_string(getpid());
     const std::string link = "/var/tmp/.link-" + std::to_string(getpid());
+    const cMadeOnTheMachine made({otherOverlay, refilled, file, link});
     RunTool(AsRoot("sh -c " + ShellQuote("umask 022 && mkdir -p " + otherOverlay + "/upper " + refilled + " && touch " +
                                          otherOverlay + "/upper/a " + refilled + "/old " + refilled + "/kept " + file +
                                          " && ln -s /etc " + link)));
@@ -100,7 +132,6 @@ TEST(Sandbox, ListsTheChangesOfTheCommandAlone)
                              file + "/a && cp -p /etc/passwd " + link + " && " +
                              ShellQuote(ProjectPath("tests/support/sandbox-changes"));
     const std::string listed = RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " sh -c " + ShellQuote(work));
-    RunTool(AsRoot("rm -rf " + otherOverlay + " " + refilled + " " + file + " " + link));
     EXPECT_EQ(listed, "/etc/hostname\n/etc/hostname.new\n/opt/tool/a\n/opt/tool/link\n/usr/bin/env\n" + file + "\n" +
                           file + "/a\n" + link + "\n" + link + "/passwd\n" + refilled + "/new\n" + refilled + "/old\n");
 }
@@ -121,4 +152,87 @@ TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
                                 " true && " + ShellQuote(ProjectPath("tests/support/sandbox-changes")) +
                                 " && { ls -A /dev/shm/.sandbox/var/upper/cache/fontconfig 2>/dev/null || true; }";
     EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " bash -c " + ShellQuote(changes)), "");
+}
+
+namespace {
+
+// Whether the child has ended within a minute, and its status. A child still running then is killed.
+bool EndsInTime(pid_t child, int& status)
+{
+    for (int tries = 0; tries < 6000; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        usleep(10'000);
+    }
+    kill(-child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+} // namespace
+
+// Another run of these tests, ended as soon as it has made one of its paths on the machine, leaves none of them
+// behind: interrupted as a terminal interrupts its foreground process group, or killed.
+TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
+{
+    struct sCase {
+        const char* test;
+        std::vector<std::string> names;
+        size_t endOnceMade;
+        int signal;
+    };
+    const std::vector<std::string> checkouts = {"/var/tmp/.sandbox checkout-", "/opt/.sandbox checkout-",
+                                                "/usr/local/src/.sandbox checkout-", "/tmp/.sandbox checkout-"};
+    const sCase cases[] = {
+        {"KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides", checkouts, 1, SIGINT},
+        {"KeepsTheBuildFolderOfACheckoutBelowTheFoldersItHides", checkouts, 0, SIGKILL},
+        {"ListsTheChangesOfTheCommandAlone",
+         {"/var/tmp/.other-overlay-", "/var/tmp/.refilled-", "/var/tmp/.file-", "/var/tmp/.link-"},
+         3,
+         SIGINT},
+    };
+    for (const sCase& c : cases) {
+        const std::string filter = "--gtest_filter=Sandbox." + std::string(c.test);
+        const pid_t test = fork();
+        if (test == 0) {
+            setpgid(0, 0);
+            dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+            execl("/proc/self/exe", "sandbox_test", filter.c_str(), nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(test, 0);
+        setpgid(test, test);
+        std::vector<std::string> paths;
+        for (const std::string& name : c.names)
+            paths.push_back(name + std::to_string(test));
+
+        int status = 0;
+        bool ended = false;
+        while (!Exists(paths[c.endOnceMade]) && !(ended = waitpid(test, &status, WNOHANG) == test))
+            usleep(2'000);
+        ASSERT_FALSE(ended) << c.test << " ended before it made " << paths[c.endOnceMade];
+        kill(-test, c.signal);
+        EXPECT_TRUE(EndsInTime(test, status)) << c.test;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.test << " " << status;
+        // Root's shell removes them as the test ends.
+        std::string left;
+        for (int tries = 0; tries < 500; ++tries) {
+            left.clear();
+            for (const std::string& path : paths)
+                if (Exists(path))
+                    left += " " + ShellQuote(path);
+            if (left.empty())
+                break;
+            usleep(20'000);
+        }
+        EXPECT_EQ(left, "") << c.test << " " << c.signal;
+        if (!left.empty())
+            RunTool(AsRoot("rm -rf" + left));
+    }
 }

@@ -75,7 +75,10 @@ std::string RunTool(const std::string& command, std::string_view input)
 {
     const cTempFolder folder;
     WriteWholeFile(folder / "in", input);
-    const std::string line = "(" + command + "\n) <" + folder / "in" + " >" + folder / "out";
+    // ImageMagick keeps a large picture's pixels in a file of its temporary folder, which a killed tool can't remove.
+    // Here it goes with the test's folder.
+    const std::string line = "MAGICK_TMPDIR=" + ShellQuote(folder.Path()) + " && export MAGICK_TMPDIR && (" + command +
+                             "\n) <" + folder / "in" + " >" + folder / "out";
     if (RunShell(line) != 0)
         throw std::runtime_error("failed: " + command);
     return ReadWholeFile(folder / "out");

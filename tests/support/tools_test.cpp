@@ -1,5 +1,6 @@
 // An interrupt of a test, as a terminal sends it to its foreground process group, ends the test and the tool that it
-// runs, even a tool that would hang in its own handler, and leaves none of the test's temporary folders.
+// runs, even a tool that would hang in its own handler, and leaves none of the test's temporary folders, nor the files
+// that a tool keeps in its own.
 #include "support/files.h"
 #include "support/tools.h"
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,26 @@ bool AllEndInTime(int reading)
     return false;
 }
 
+// A test in a process group of its own, as under a terminal, that runs the tool and then ends. It closes the file
+// `notInTheTest`, where there is one.
+pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
+{
+    const pid_t test = fork();
+    if (test == 0) {
+        setpgid(0, 0);
+        if (notInTheTest >= 0)
+            close(notInTheTest);
+        try {
+            RunTool(tool);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    if (test > 0)
+        setpgid(test, test);
+    return test;
+}
+
 } // namespace
 
 TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
@@ -56,18 +78,8 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     const std::string tool =
         "trap 'sleep 1000' INT; sleep 1000 & echo $$ $(readlink /proc/self/fd/0) >" + ShellQuote(started) + "; wait";
 
-    const pid_t test = fork();
-    if (test == 0) {
-        setpgid(0, 0);
-        close(ends[0]);
-        try {
-            RunTool(tool);
-        } catch (...) {
-        }
-        _exit(0);
-    }
+    const pid_t test = StartTestOfTool(tool, ends[0]);
     ASSERT_GT(test, 0);
-    setpgid(test, test);
     close(ends[1]);
     // Once it has started its child, the tool says its shell, and the file that RunTool gave it to read, in a folder
     // of the test's.
@@ -88,4 +100,105 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     kill(-shell, SIGKILL);
     std::error_code ignored;
     std::filesystem::remove_all(left, ignored);
+}
+
+namespace {
+
+// The files whose names have `part` that the processes of the group hold open.
+std::vector<std::string> FilesOpenInGroup(pid_t group, std::string_view part)
+{
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::string words;
+        try {
+            words = ReadWholeFile(process.path() / "stat");
+        } catch (const std::exception&) {
+            continue;
+        }
+        // The group is the fifth field, the third after the name's closing parenthesis.
+        std::istringstream after(words.substr(words.rfind(')') + 1));
+        std::string state;
+        pid_t parent = 0, itsGroup = 0;
+        if (!(after >> state >> parent >> itsGroup) || itsGroup != group)
+            continue;
+        for (const auto& file : std::filesystem::directory_iterator(process.path() / "fd", ignored)) {
+            const std::string target = std::filesystem::read_symlink(file.path(), ignored).string();
+            if (target.find(part) != std::string::npos)
+                found.push_back(target);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// ImageMagick keeps the pixels of a picture larger than its memory limit in a file of its own, which it can't remove
+// when it is killed. Here it holds one, and waits for its next picture, which never comes.
+TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started", never = folder / "never";
+    ASSERT_EQ(mkfifo(started.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+    const std::string tool =
+        "echo $$ >" + ShellQuote(started) +
+        "; exec convert -limit memory 1MiB -limit map 1MiB -size 1000x1000 xc:white pgm:" + ShellQuote(never) +
+        " null:";
+
+    const pid_t test = StartTestOfTool(tool);
+    ASSERT_GT(test, 0);
+    const pid_t shell = std::stoi(ReadWholeFile(started));
+    std::vector<std::string> spilled;
+    for (int tries = 0; tries < 3000 && spilled.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        spilled = FilesOpenInGroup(shell, "/magick-");
+    }
+    ASSERT_FALSE(spilled.empty());
+
+    kill(-test, SIGINT);
+    int status = 0;
+    EXPECT_TRUE(EndsInTime(test, status));
+    for (const std::string& path : spilled) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    kill(-shell, SIGKILL);
+}
+
+// A folder of many folders takes a while to remove, and the test is interrupted in the middle of it.
+TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
+{
+    constexpr int kFolders = 20000;
+    const cTempFolder folder;
+    const std::string made = folder / "made";
+    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+
+    const pid_t test = fork();
+    if (test == 0) {
+        setpgid(0, 0);
+        {
+            const cTempFolder removed;
+            for (int i = 0; i < kFolders; ++i)
+                mkdir((removed / std::to_string(i)).c_str(), 0700);
+            WriteWholeFile(made, removed.Path());
+        }
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(test, 0);
+    setpgid(test, test);
+    const std::string removed = ReadWholeFile(made);
+    // Each folder within counts as a link to it.
+    struct stat status = {};
+    while (stat(removed.c_str(), &status) == 0 && status.st_nlink == 2 + kFolders)
+        std::this_thread::yield();
+
+    kill(-test, SIGINT);
+    int ended = 0;
+    EXPECT_TRUE(EndsInTime(test, ended));
+    EXPECT_FALSE(std::filesystem::exists(removed)) << removed;
+    std::error_code ignored;
+    std::filesystem::remove_all(removed, ignored);
 }
