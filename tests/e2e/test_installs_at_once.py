@@ -137,24 +137,24 @@ def test_the_longest_codename_installs_updates_and_uninstalls(packager):
 
 MENU = pathlib.Path("/usr/share/applications")
 MANAGER_ENTRY = MENU / "pyx-software-packages-management.desktop"
-FIRST, SECOND = pathlib.Path("/opt/first"), pathlib.Path("/opt/second")
+FIRST, SECOND, SHARED = pathlib.Path("/opt/first"), pathlib.Path("/opt/second"), pathlib.Path("/opt/shared")
 
 
 def start_afresh():
     """No package, no manager and no menu entry."""
-    for folder in FIRST, SECOND, SHARED_SETTINGS:
+    for folder in FIRST, SECOND, SHARED, SHARED_SETTINGS:
         shutil.rmtree(folder, ignore_errors=True)
     for path in [*MANAGER.parent.glob("pkgdeck*"), *MENU.glob("pyx-*")]:
         path.unlink()
 
 
-def first_call(program, call, matching, prepare=start_afresh):
-    """The number of the install's first such call whose line in the trace matches, counting from 1, on a machine that
-    `prepare` has made as the install will find it."""
+def first_call(program, call, matching, prepare=start_afresh, nth=1):
+    """The number of the install's first (or nth) such call whose line in the trace matches, counting from 1, on a
+    machine that `prepare` has made as the install will find it."""
     prepare()
     trace = run("strace", "-y", "-e", f"trace={call}", program, "silent", check=True).stderr
     calls = [line for line in trace.splitlines() if line.startswith(f"{call}(")]
-    return next(number for number, line in enumerate(calls, 1) if re.match(matching, line))
+    return [number for number, line in enumerate(calls, 1) if re.match(matching, line)][nth - 1]
 
 
 def first_write_to(program, made, prepare=start_afresh):
@@ -164,8 +164,13 @@ def first_write_to(program, made, prepare=start_afresh):
 
 def stopped_at_write(program, when, trace):
     """Starts the install, and gives it and its program's pid once strace has stopped it right after that write."""
-    stopper = f"inject=write:signal=STOP:when={when}"
-    tracer = subprocess.Popen(["strace", "-o", trace, "-e", "trace=write", "-e", stopper, program, "silent"])
+    return stopped_at_call(program, "write", when, trace)
+
+
+def stopped_at_call(program, call, when, trace):
+    """The same for a call of another kind."""
+    stopper = f"inject={call}:signal=STOP:when={when}"
+    tracer = subprocess.Popen(["strace", "-o", trace, "-e", f"trace={call}", "-e", stopper, program, "silent"])
     stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
     eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
     assert tracer.poll() is None, f"the install ended with {tracer.returncode} before it stopped"
@@ -268,7 +273,7 @@ def test_the_recovery_of_one_package_leaves_the_journal_that_another_is_writing(
     package's install has its own journal under way."""
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
-    killed_at = first_write_to(first, rf"{FIRST}/a\.tmp")
+    killed_at = first_write_to(first, rf"{FIRST}/a\S*\.tmp")
     stopped_at = first_write_to(second, rf"{SHARED_SETTINGS}/\.~second\.journal\.new")
 
     start_afresh()
@@ -364,3 +369,74 @@ def test_the_removal_of_the_manager_after_a_killed_first_install_takes_its_entry
         if MANAGER.exists():
             assert yes_to_all(PKGDECK, "remove") == 0, renames[when - 1]
         assert not MANAGER.exists() and list(MENU.glob("pyx-*")) == [], renames[when - 1]
+
+
+# Two packages with a file at one path, each with a file of its own beside it, in one folder.
+SHARED_FILES = {"first": {"x": "first's x", "a": "a"}, "second": {"x": "second's x", "b": "b"}}
+SHARED_DRAFT = rf"{SHARED}/x\S*\.tmp"
+
+
+def shared_package(packager, codename):
+    return packager.silent(SHARED_FILES[codename], codename=codename, target=SHARED)
+
+
+def assert_each_file_owned_once():
+    """Every file that a record lists holds its package's own text, no path is listed twice, and nothing else lies in
+    the folder: no draft, no file set aside."""
+    owners = {}
+    for codename, files in SHARED_FILES.items():
+        for path in recorded_files(read_record(codename)) if read_record(codename) else []:
+            name = os.path.relpath(path, SHARED)
+            assert name not in owners, f"{name} is listed by {owners.get(name)} and {codename}"
+            owners[name] = codename
+            assert (SHARED / name).read_text() == files[name], f"{codename}'s {name}"
+    assert sorted(read_tree(SHARED)) == sorted(owners)
+
+
+@pytest.mark.parametrize("then", ["the uninstall", "the next install"])
+def test_the_undo_of_a_killed_install_leaves_the_file_that_another_package_has_put_at_its_path(packager, then):
+    """The first install is killed as it writes its draft of the shared file, the second installs that file, and then
+    the first package's uninstall or next install undoes what the kill left."""
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    killed_at = first_write_to(first, SHARED_DRAFT)
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    assert install(second) == 0
+    if then == "the uninstall":
+        uninstall = start(PKGDECK, "uninstall", "first")
+        answer("Select setup language")
+        answer("The specified package is not installed")
+        assert exit_code(uninstall) == 1
+    else:
+        # A file in the way, as the comparison finds it.
+        assert install(first) == 10
+    assert not read_record("first")
+    assert_each_file_owned_once()
+
+
+# Where the first install is stopped: the nth call of a kind whose line matches. A new file goes in place by a call that
+# refuses to replace one, and the journal is written a third time once all are in place.
+STOPS = {
+    "at the draft": ("write", rf"write\(\d+<{SHARED}/x\S*\.tmp>", 1),
+    "before the rename": ("renameat2", rf'renameat2\(AT_FDCWD\S*, "[^"]*", AT_FDCWD\S*, "{SHARED}/x"', 1),
+    "after the rename": ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~first\.journal\.new>", 3),
+}
+
+
+@pytest.mark.parametrize("stop", STOPS)
+def test_of_two_packages_that_put_a_file_at_one_path_at_once_one_owns_it(packager, stop):
+    """The first install is stopped on its way to put the shared file in place, while the second installs. The one
+    that finds the file of the other in its way fails whole."""
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    call, matching, nth = STOPS[stop]
+    when = first_call(first, call, matching, nth=nth)
+    start_afresh()
+    stopped = stopped_at_call(first, call, when, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        second_code = install(second)
+        first_code = go_on(stopped)
+    # 10 for a file in the way: found by the comparison, or put there while the install ran.
+    assert sorted([first_code, second_code]) == [0, 10]
+    assert bool(read_record("first")) == (first_code == 0) and bool(read_record("second")) == (second_code == 0)
+    assert_each_file_owned_once()

@@ -144,6 +144,14 @@ std::optional<sFileIdentity> IdentityOf(const char* path)
     return sFileIdentity{status.st_dev, status.st_ino};
 }
 
+std::string FileIdentityText(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+}
+
 eCreatable CheckCreatablePath(const char* path)
 {
     if (!path || GetPathType(path) != ePathType::None)

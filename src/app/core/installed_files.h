@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // For files that every user reads, such as menu entries.
@@ -31,6 +32,9 @@ struct sFileIdentity {
     auto operator<=>(const sFileIdentity&) const = default;
 };
 std::optional<sFileIdentity> IdentityOf(const char* path);
+// Of the regular file at the path itself, not of one that a link there leads to, as "<device>:<inode>"; empty for
+// anything else. Two files that are there at the same time never have the same.
+std::string FileIdentityText(const char* path);
 
 enum class eCreatable : int {
     Yes = 0,
