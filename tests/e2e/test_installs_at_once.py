@@ -1,6 +1,7 @@
 """Installs and uninstalls of one package take turns, so that its record always lists what lies on disk; those of
 different packages keep out of each other's way."""
 
+import collections
 import contextlib
 import os
 import pathlib
@@ -11,10 +12,10 @@ import subprocess
 
 import pytest
 
-from desktop import (PATIENCE_SECONDS, accept_licence, answer, close_window, contains, eventually, exit_code, press,
-                     read_window, see, start)
-from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
-                     recorded_files, release_scripts, run)
+from desktop import (CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click, close_window, contains,
+                     eventually, exit_code, press, read_window, see, start)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, package_of, packed_version, patch_program,
+                     read_record, read_tree, recorded_files, release_scripts, run)
 
 TARGET = pathlib.Path("/opt/tool")
 FILES_EACH = 40
@@ -332,11 +333,15 @@ def test_the_undo_of_a_killed_install_leaves_the_entry_that_another_package_has_
     assert read_tree(FIRST) == {"a": "2"} and read_record("first")["shortc"] == b"\0\0\0\0"
 
 
-# What the uninstall and the manager's removal may ask and tell, after a kill, and the key that answers Yes or Ok.
+# What the uninstall and the manager's removal may ask and tell, after a kill, in English or in German, and the key
+# that answers Yes or Ok.
 YES_TO_ALL = ["Select setup language", "Are you sure you want to remove this package",
               "The package was successfully uninstalled", "The specified package is not installed",
               "Are you sure you want to remove Package Deck", "Package deck was removed successfully",
-              "The Package deck is removed now"]
+              "The Package deck is removed now", "dieses Paket wirklich entfernen",
+              "Paket wurde erfolgreich deinstalliert", "angegebene Paket ist nicht installiert",
+              "Package Deck wirklich entfernen", "Package deck wurde erfolgreich entfernt",
+              "Package deck ist jetzt entfernt"]
 
 
 def yes_to_all(*command):
@@ -380,11 +385,11 @@ def shared_package(packager, codename):
     return packager.silent(SHARED_FILES[codename], codename=codename, target=SHARED)
 
 
-def assert_each_file_owned_once():
+def assert_each_file_owned_once(packages=SHARED_FILES):
     """Every file that a record lists holds its package's own text, no path is listed twice, and nothing else lies in
     the folder: no draft, no file set aside."""
     owners = {}
-    for codename, files in SHARED_FILES.items():
+    for codename, files in packages.items():
         for path in recorded_files(read_record(codename)) if read_record(codename) else []:
             name = os.path.relpath(path, SHARED)
             assert name not in owners, f"{name} is listed by {owners.get(name)} and {codename}"
@@ -440,3 +445,109 @@ def test_of_two_packages_that_put_a_file_at_one_path_at_once_one_owns_it(package
     assert sorted([first_code, second_code]) == [0, 10]
     assert bool(read_record("first")) == (first_code == 0) and bool(read_record("second")) == (second_code == 0)
     assert_each_file_owned_once()
+
+
+# The manager's entry as an install through the German wizard names it.
+GERMAN_MANAGER_ENTRY = MENU / "pyx-verwaltung-der-softwarepakete.desktop"
+
+
+def in_german(packager, files, codename, target):
+    """A program that installs a package of German alone: through its German wizard, unless it is started with the
+    word "silent"."""
+    folder = packager.scenario(files, codename=codename, target=target,
+                               sources={"licence.index": 'DEU = "licence.txt"\n'})
+    scenario = folder / "scenario"
+    scenario.write_text(scenario.read_text().replace("langs = ENG", "langs = DEU").replace("ENG.pgm", "DEU.pgm"))
+    installer = packager.make(folder, "scenario")
+    return patch_program(installer.with_suffix(".silent"), package_of(installer))
+
+
+def through_the_german_wizard(program, launcher=()):
+    """Starts the wizard and takes it past the licence to the install, as the package names its folder, and gives its
+    process."""
+    wizard = start(*launcher, program)
+    see("Endbenutzer-Lizenzvertrag")
+    click(*CHECK_BOX)
+    click(*NEXT_BUTTON)
+    return wizard
+
+
+def renaming(entry):
+    """What matches a rename of a file to the entry in strace's trace. Entries' paths have the folder's slash twice."""
+    return rf'rename\("[^"]*", "{entry.parent}/+{entry.name}"\)'
+
+
+def at_rename(when, signal_name, trace="/dev/null"):
+    return ["strace", "-o", trace, "-e", "trace=rename", "-e", f"inject=rename:signal={signal_name}:when={when}"]
+
+
+def remove_everything():
+    """Both packages' uninstalls, the last with the manager's removal, leave no menu entry."""
+    for codename in "first", "second":
+        yes_to_all(PKGDECK, "uninstall", codename)
+    assert not MANAGER.exists()
+    assert list(MENU.glob("pyx-*.desktop")) == []
+
+
+def test_a_manager_entry_that_cannot_be_written_in_another_language_leaves_the_one_that_stands_named(packager):
+    start_afresh()
+    assert install(packager.silent({"b": "2"}, codename="second", target=SECOND)) == 0
+    assert MANAGER_ENTRY.exists()
+    run("mount", "--bind", MENU, MENU, check=True)
+    run("mount", "-o", "remount,bind,ro", MENU, check=True)
+    wizard = through_the_german_wizard(in_german(packager, {"a": "1"}, "first", FIRST))
+    answer("erfolgreich abgeschlossen")
+    assert exit_code(wizard) == 0
+    run("umount", MENU, check=True)
+    assert not GERMAN_MANAGER_ENTRY.exists()
+    remove_everything()
+
+
+def test_the_manager_entry_of_a_killed_install_in_another_language_leaves_none_behind(packager):
+    """The German wizard is killed as it puts its entry of the manager in place, once the keys name that entry."""
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    german = in_german(packager, {"a": "1"}, "first", FIRST)
+    trace = pathlib.Path("/tmp/first.trace")
+    start_afresh()
+    assert install(second) == 0
+    wizard = through_the_german_wizard(german, ["strace", "-f", "-o", trace, "-e", "trace=rename"])
+    answer("erfolgreich abgeschlossen")
+    assert exit_code(wizard) == 0
+    # The install runs on a thread of its own, whose calls strace counts apart.
+    renames = collections.Counter()
+    for line in trace.read_text().splitlines():
+        thread, call = line.split(maxsplit=1)
+        renames[thread] += call.startswith("rename(")
+        if re.match(renaming(GERMAN_MANAGER_ENTRY), call):
+            killed_at = renames[thread]
+            break
+
+    start_afresh()
+    assert install(second) == 0
+    killer = ["strace", "-f", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={killed_at}"]
+    wizard = through_the_german_wizard(german, killer)
+    assert exit_code(wizard) == -9
+    # The keys name the German entry by now, which may or may not be in place.
+    assert MANAGER_ENTRY.exists() and (SHARED_SETTINGS / ".~first.journal").exists()
+    remove_everything()
+
+
+def test_two_first_installs_in_two_languages_at_once_leave_one_manager_entry(packager):
+    """The English install is stopped once it has put its entry of the manager in place, before its record, while the
+    German one installs whole."""
+    english = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    stopped_at = first_call(english, "rename", renaming(MANAGER_ENTRY))
+    start_afresh()
+    trace = pathlib.Path("/tmp/second.trace")
+    tracer = subprocess.Popen([*at_rename(stopped_at, "STOP", trace), english, "silent"])
+    stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
+    eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
+    pid = int(pathlib.Path(f"/proc/{tracer.pid}/task/{tracer.pid}/children").read_text().split()[0])
+    with let_go_at_last([(tracer, pid)]):
+        wizard = through_the_german_wizard(in_german(packager, {"a": "1"}, "first", FIRST))
+        answer("erfolgreich abgeschlossen")
+        assert exit_code(wizard) == 0
+        assert go_on((tracer, pid)) == 0
+    # Each install removes only what stood before it looked: the later one's entry stands.
+    assert len(list(MENU.glob("pyx-*.desktop"))) == 1
+    remove_everything()

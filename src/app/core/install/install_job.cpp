@@ -76,10 +76,10 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     if (result != eInstallResult::Done)
         return Fail(context, result);
 
-    const _guardchar<char> previousManagerEntry = NameManagerFiles(managerDrafts);
+    const tStandingEntries standingManagerEntries = NameManagerFiles(managerDrafts);
     InstallManager(context.programPath.Text(), managerDrafts, shown);
     sRecordExtras extras;
-    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, previousManagerEntry);
+    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, standingManagerEntries);
     const bool saved = SaveRecordAndCleanUp(context, files, entries, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();
