@@ -447,6 +447,33 @@ def test_of_two_packages_that_put_a_file_at_one_path_at_once_one_owns_it(package
     assert_each_file_owned_once()
 
 
+def test_an_upgrade_keeps_its_file_at_its_path_until_the_new_one_replaces_it(packager):
+    """The first package's upgrade is stopped once it has set its old shared file aside, while the second package
+    installs a file at that path."""
+    first = shared_package(packager, "first")
+    upgraded = {"x": "first's new x", "a": "new a"}
+    upgrade = packager.silent(upgraded, codename="first", version="2.0", target=SHARED)
+
+    def installed():
+        start_afresh()
+        assert install(first) == 0
+
+    # The old file gets a second name, or is moved, aside.
+    installed()
+    trace = run("strace", "-e", "trace=link,rename", upgrade, "silent", check=True).stderr
+    calls = [line for line in trace.splitlines() if re.match(r"(link|rename)\(", line)]
+    aside = next(line for line in calls if re.match(rf'\w+\("{SHARED}/x", "{SHARED}/x\S*\.bkp"', line))
+    call = aside.partition("(")[0]
+    when = [line for line in calls if line.startswith(f"{call}(")].index(aside) + 1
+    installed()
+    stopped = stopped_at_call(upgrade, call, when, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        assert install(shared_package(packager, "second")) == 10
+        assert go_on(stopped) == 0
+    assert read_record("first")["ver"] == packed_version(2, 0) and not read_record("second")
+    assert_each_file_owned_once({**SHARED_FILES, "first": upgraded})
+
+
 # The manager's entry as an install through the German wizard names it.
 GERMAN_MANAGER_ENTRY = MENU / "pyx-verwaltung-der-softwarepakete.desktop"
 

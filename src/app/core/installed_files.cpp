@@ -7,6 +7,7 @@
 #include "system/files/places.h"
 #include "system/io/file_io.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -196,6 +197,22 @@ void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made)
 bool RenameIfWritable(const char* path, const char* newPath)
 {
     return cFileIO().Open(path, kFileWrite) && RenameFile(path, newPath);
+}
+
+bool SetAsideIfWritable(const char* path, const char* asidePath)
+{
+    if (!cFileIO().Open(path, kFileWrite))
+        return false;
+    if (link(path, asidePath) == 0)
+        return true;
+    // File systems without links refuse with these.
+    return (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) && RenameFile(path, asidePath);
+}
+
+bool AreOneFile(const char* path, const char* otherPath)
+{
+    const std::string identity = FileIdentityText(path);
+    return !identity.empty() && identity == FileIdentityText(otherPath);
 }
 
 bool DeleteFileIfRegular(const char* path)

@@ -63,9 +63,12 @@ bool HoldsOwnFile(const sPackageJournal::sFile& file)
     return !file.placed->empty() && FileIdentityText(file.path.c_str()) == *file.placed;
 }
 
-// Leaves the path alone unless it holds what this install put there, or nothing.
+// Leaves the path alone unless it holds what this install put there, or nothing. A set-aside file that is a second name
+// of the file at the path is the old file, which never left it.
 bool PutBack(const std::string& aside, const std::string& path, bool own, const std::string& folder)
 {
+    if (AreOneFile(aside.c_str(), path.c_str()))
+        return RemoveFile(aside.c_str());
     if (own)
         return RenameFile(aside.c_str(), path.c_str());
     switch (RenameIfFree(aside.c_str(), path.c_str())) {

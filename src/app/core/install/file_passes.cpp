@@ -24,6 +24,16 @@ constexpr std::string_view kDraftSuffix = ".tmp", kAsideSuffix = ".bkp";
 // install stops and undoes itself, as it would when stopped by the user.
 constexpr eInstallResult kTakenMeanwhile = Aborted;
 
+// A set-aside file that is a second name of the one at the path goes. One that was moved comes back where nothing
+// stands.
+void PutBackAside(const char* aside, const char* path)
+{
+    if (AreOneFile(aside, path))
+        RemoveFile(aside);
+    else
+        RenameIfFree(aside, path);
+}
+
 // Without doubled slashes and "." folders.
 std::string PlainPath(std::string path)
 {
@@ -287,7 +297,7 @@ eInstallResult cFilePasses::BackUp()
         {
             if (result != Done)
                 for (const Item* const item : passes.m_backedUp)
-                    RenameIfFree(passes.JournalFileOf(*item).aside.c_str(), item->target.Text());
+                    PutBackAside(passes.JournalFileOf(*item).aside.c_str(), item->target.Text());
         }
     } rollback{*this};
     rollback.result = ForEachItem(&cFilePasses::BackUpItem);
@@ -309,7 +319,7 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
             return Fail(kTakenMeanwhile, item.target);
         if (type != ePathType::File)
             return type == ePathType::None ? Done : Fail(ObjectInTheWay, item.target);
-        if (RenameIfWritable(path, file.aside.c_str())) {
+        if (SetAsideIfWritable(path, file.aside.c_str())) {
             m_backedUp.Append(&item);
             return Done;
         }
@@ -331,7 +341,11 @@ eInstallResult cFilePasses::ApplyItem(const Item& item)
         UpdateModeOfUnchanged(item);
         return Done;
     }
-    switch (RenameIfFree(JournalFileOf(item).draft.c_str(), item.target.Text())) {
+    const sPackageJournal::sFile& file = JournalFileOf(item);
+    // The old file that kept its place beside its second name is replaced; anywhere else nothing may stand.
+    if (AreOneFile(file.aside.c_str(), item.target.Text()))
+        return RenameFile(file.draft.c_str(), item.target.Text()) ? Done : Fail(CannotApply, item.target);
+    switch (RenameIfFree(file.draft.c_str(), item.target.Text())) {
     case eFreeRename::Done:
         return Done;
     case eFreeRename::Taken:

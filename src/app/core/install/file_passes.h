@@ -6,11 +6,13 @@
 class cFileIO;
 
 // The install job's work on the package's files. No file is overwritten in place: all new contents go to drafts beside
-// them, then all old files aside, then the new ones into place. Drafts and set-aside files have names of this
-// install's own, "<file>.<random>.tmp" and "<file>.<random>.bkp", so that no other install meets them. Before the first
-// draft is made, the package's journal lists them and what will change; once all are made, it says which file each
-// is, so that an undo removes a file only while it is the one that this install put there. A new file goes where
-// nothing stands, and fails the install when another package has put a file there meanwhile.
+// them, then every old file gets a second name aside, then the new ones replace them. The old files keep their paths
+// all the while, so that no other package finds one free; where the file system has no links they are moved aside.
+// Drafts and set-aside names are this install's own, "<file>.<random>.tmp" and "<file>.<random>.bkp", so that no other
+// install meets them. Before the first draft is made, the package's journal lists them and what will change; once all
+// are made, it says which file each is, so that an undo removes a file only while it is the one that this install put
+// there. A new file goes where nothing stands, and fails the install when another package has put a file there
+// meanwhile.
 class cFilePasses
 {
 public:
