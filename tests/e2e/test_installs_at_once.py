@@ -171,6 +171,8 @@ def stopped_at_write(program, when, trace):
 def stopped_at_call(program, call, when, trace):
     """The same for a call of another kind."""
     stopper = f"inject={call}:signal=STOP:when={when}"
+    # What an earlier install left there would tell of a stop that has not come yet.
+    trace.unlink(missing_ok=True)
     tracer = subprocess.Popen(["strace", "-o", trace, "-e", f"trace={call}", "-e", stopper, program, "silent"])
     stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
     eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
@@ -445,6 +447,44 @@ def test_of_two_packages_that_put_a_file_at_one_path_at_once_one_owns_it(package
     assert sorted([first_code, second_code]) == [0, 10]
     assert bool(read_record("first")) == (first_code == 0) and bool(read_record("second")) == (second_code == 0)
     assert_each_file_owned_once()
+
+
+def shared_file_calls(program):
+    """Each call of the install that writes, names or removes a file in the shared folder or its journal, as a call
+    and its count among the install's calls of that kind. Those of a settings save are left out: a stop there holds
+    the store's lock, for which the other install would wait."""
+    touched = re.compile(rf"[^\n]*({SHARED}/|{SHARED_SETTINGS}/\.~first\.journal)")
+    trace = run("strace", "-y", "-e", "trace=rename,renameat2,link,unlink,write", program, "silent", check=True).stderr
+    points, counts = [], collections.Counter()
+    for line in trace.splitlines():
+        call = line.partition("(")[0]
+        counts[call] += 1
+        if touched.match(line):
+            points.append((call, counts[call]))
+    return points
+
+
+@pytest.mark.parametrize("follower", ["the other at once", "the other after a kill, then the next install"])
+def test_two_packages_with_a_file_at_one_path_keep_one_owner_whatever_call_the_first_is_stopped_at(packager, follower):
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    start_afresh()
+    points = shared_file_calls(first)
+    kinds = {call for call, _ in points}
+    assert kinds >= {"write", "unlink"} and kinds & {"rename", "renameat2"}, points
+    for call, when in points:
+        case = f"{follower}, {call} {when}"
+        start_afresh()
+        if follower == "the other at once":
+            stopped = stopped_at_call(first, call, when, pathlib.Path("/tmp/first.trace"))
+            with let_go_at_last([stopped]):
+                codes = [install(second), go_on(stopped)]
+        else:
+            killer = ["strace", "-o", "/dev/null", "-e", f"inject={call}:signal=KILL:when={when}"]
+            assert install(first, killer) == -9, case
+            codes = [install(second), install(first)]
+        # 12: the kill came once the first install was whole, and its next install found it so.
+        assert codes in ([0, 10], [10, 0], [10, 12]), f"{case}: {codes}"
+        assert_each_file_owned_once()
 
 
 def test_an_upgrade_keeps_its_file_at_its_path_until_the_new_one_replaces_it(packager):
