@@ -203,10 +203,15 @@ bool SetAsideIfWritable(const char* path, const char* asidePath)
 {
     if (!cFileIO().Open(path, kFileWrite))
         return false;
-    if (link(path, asidePath) == 0)
-        return true;
-    // File systems without links refuse with these.
-    return (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) && RenameFile(path, asidePath);
+    // A link at the path is moved, as its second name would be one of the link.
+    if (GetOwnPathType(path) == ePathType::File) {
+        if (link(path, asidePath) == 0)
+            return true;
+        // File systems without links refuse with these.
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+            return false;
+    }
+    return RenameFile(path, asidePath);
 }
 
 bool AreOneFile(const char* path, const char* otherPath)

@@ -56,8 +56,8 @@ void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made);
 
 // Opening the file for writing first tells a running program, or a protected file, from one that may be replaced.
 bool RenameIfWritable(const char* path, const char* newPath);
-// The same, but where the file system has links the file keeps its path too, with the new name as a second one, so
-// that no other install finds the path free before a new file replaces it.
+// The same, but where the file system has links a regular file keeps its path too, with the new name as a second one,
+// so that no other install finds the path free before a new file replaces it.
 bool SetAsideIfWritable(const char* path, const char* asidePath);
 // Whether both paths lead to one regular file.
 bool AreOneFile(const char* path, const char* otherPath);
