@@ -145,12 +145,27 @@ std::optional<sFileIdentity> IdentityOf(const char* path)
     return sFileIdentity{status.st_dev, status.st_ino};
 }
 
+namespace {
+
+std::string IdentityTextOf(const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode))
+        return {};
+    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+}
+
+} // namespace
+
 std::string FileIdentityText(const char* path)
 {
     struct stat status;
-    if (lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+    return lstat(path, &status) == 0 ? IdentityTextOf(status) : std::string();
+}
+
+std::string FileIdentityText(int descriptor)
+{
+    struct stat status;
+    return fstat(descriptor, &status) == 0 ? IdentityTextOf(status) : std::string();
 }
 
 eCreatable CheckCreatablePath(const char* path)

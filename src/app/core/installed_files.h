@@ -35,6 +35,8 @@ std::optional<sFileIdentity> IdentityOf(const char* path);
 // Of the regular file at the path itself, not of one that a link there leads to, as "<device>:<inode>"; empty for
 // anything else. Two files that are there at the same time never have the same.
 std::string FileIdentityText(const char* path);
+// The same of an open file.
+std::string FileIdentityText(int descriptor);
 
 enum class eCreatable : int {
     Yes = 0,

@@ -203,13 +203,11 @@ void cFilePasses::RemoveUnpackedFiles() const
     RemoveMadeFolders(m_newFolders);
 }
 
-// Each draft becomes the file at its path, which an undo then knows for this install's own.
+// Each draft becomes the file at its path, which an undo then knows for this install's own. The unpack pass has noted
+// which file each is.
 eInstallResult cFilePasses::NoteDrafts()
 {
-    sPackageJournal& journal = m_context.journal;
-    for (sPackageJournal::sFile& file : journal.files)
-        file.placed = FileIdentityText(file.draft.c_str());
-    if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
+    if (cJournalFile(m_context.turn.JournalPath()).Write(m_context.journal))
         return Done;
     m_listener.ShowLastStep();
     RemoveUnpackedFiles();
@@ -222,7 +220,8 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
         return Done;
     if (!m_vanished.Contains(&item))
         m_listener.SetStep(m_nextStep++);
-    const std::string& temporary = JournalFileOf(item).draft;
+    sPackageJournal::sFile& journalFile = JournalFileOf(item);
+    const std::string& temporary = journalFile.draft;
     if (!MakeFolderOf(temporary.c_str()))
         return Fail(BadFolder, temporary);
     const std::unique_ptr<cFileIOTarget> data = m_context.OpenFileData(item.block);
@@ -236,6 +235,7 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
         return result == Aborted ? result : Fail(result, temporary);
     if (item.setUserId)
         GiveToRoot(file, item);
+    journalFile.placed = FileIdentityText(file.Descriptor());
     return file.CloseChecked() ? Done : Fail(CannotWrite, temporary);
 }
 
@@ -343,7 +343,7 @@ eInstallResult cFilePasses::ApplyItem(const Item& item)
     }
     const sPackageJournal::sFile& file = JournalFileOf(item);
     // The old file that kept its place beside its second name is replaced; anywhere else nothing may stand.
-    if (AreOneFile(file.aside.c_str(), item.target.Text()))
+    if (file.existed && AreOneFile(file.aside.c_str(), item.target.Text()))
         return RenameFile(file.draft.c_str(), item.target.Text()) ? Done : Fail(CannotApply, item.target);
     switch (RenameIfFree(file.draft.c_str(), item.target.Text())) {
     case eFreeRename::Done:
@@ -406,6 +406,11 @@ eInstallResult cFilePasses::Fail(eInstallResult result, const std::string& path)
 }
 
 const sPackageJournal::sFile& cFilePasses::JournalFileOf(const Item& item) const
+{
+    return m_context.journal.files[*m_journalFiles.Find(&item)];
+}
+
+sPackageJournal::sFile& cFilePasses::JournalFileOf(const Item& item)
 {
     return m_context.journal.files[*m_journalFiles.Find(&item)];
 }

@@ -50,6 +50,7 @@ private:
     eInstallResult Fail(eInstallResult result, const std::string& path);
     // The journal's list of the item's draft and set-aside names.
     const sPackageJournal::sFile& JournalFileOf(const Item& item) const;
+    sPackageJournal::sFile& JournalFileOf(const Item& item);
 
     cInstallContext& m_context;
     cInstallListener& m_listener;
