@@ -1,6 +1,7 @@
 """Installs and uninstalls of one package take turns, so that its record always lists what lies on disk; those of
 different packages keep out of each other's way."""
 
+import collections
 import contextlib
 import os
 import pathlib
@@ -11,10 +12,10 @@ import subprocess
 
 import pytest
 
-from desktop import (PATIENCE_SECONDS, accept_licence, answer, close_window, contains, eventually, exit_code, press,
-                     read_window, see, start)
-from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, packed_version, read_record, read_tree,
-                     recorded_files, release_scripts, run)
+from desktop import (CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click, close_window, contains,
+                     eventually, exit_code, press, read_window, see, start)
+from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, held_script, install, package_of, packed_version, patch_program,
+                     read_record, read_tree, recorded_files, release_scripts, run)
 
 TARGET = pathlib.Path("/opt/tool")
 FILES_EACH = 40
@@ -137,24 +138,24 @@ def test_the_longest_codename_installs_updates_and_uninstalls(packager):
 
 MENU = pathlib.Path("/usr/share/applications")
 MANAGER_ENTRY = MENU / "pyx-software-packages-management.desktop"
-FIRST, SECOND = pathlib.Path("/opt/first"), pathlib.Path("/opt/second")
+FIRST, SECOND, SHARED = pathlib.Path("/opt/first"), pathlib.Path("/opt/second"), pathlib.Path("/opt/shared")
 
 
 def start_afresh():
     """No package, no manager and no menu entry."""
-    for folder in FIRST, SECOND, SHARED_SETTINGS:
+    for folder in FIRST, SECOND, SHARED, SHARED_SETTINGS:
         shutil.rmtree(folder, ignore_errors=True)
     for path in [*MANAGER.parent.glob("pkgdeck*"), *MENU.glob("pyx-*")]:
         path.unlink()
 
 
-def first_call(program, call, matching, prepare=start_afresh):
-    """The number of the install's first such call whose line in the trace matches, counting from 1, on a machine that
-    `prepare` has made as the install will find it."""
+def first_call(program, call, matching, prepare=start_afresh, nth=1):
+    """The number of the install's first (or nth) such call whose line in the trace matches, counting from 1, on a
+    machine that `prepare` has made as the install will find it."""
     prepare()
     trace = run("strace", "-y", "-e", f"trace={call}", program, "silent", check=True).stderr
     calls = [line for line in trace.splitlines() if line.startswith(f"{call}(")]
-    return next(number for number, line in enumerate(calls, 1) if re.match(matching, line))
+    return [number for number, line in enumerate(calls, 1) if re.match(matching, line)][nth - 1]
 
 
 def first_write_to(program, made, prepare=start_afresh):
@@ -164,8 +165,15 @@ def first_write_to(program, made, prepare=start_afresh):
 
 def stopped_at_write(program, when, trace):
     """Starts the install, and gives it and its program's pid once strace has stopped it right after that write."""
-    stopper = f"inject=write:signal=STOP:when={when}"
-    tracer = subprocess.Popen(["strace", "-o", trace, "-e", "trace=write", "-e", stopper, program, "silent"])
+    return stopped_at_call(program, "write", when, trace)
+
+
+def stopped_at_call(program, call, when, trace):
+    """The same for a call of another kind."""
+    stopper = f"inject={call}:signal=STOP:when={when}"
+    # What an earlier install left there would tell of a stop that has not come yet.
+    trace.unlink(missing_ok=True)
+    tracer = subprocess.Popen(["strace", "-o", trace, "-e", f"trace={call}", "-e", stopper, program, "silent"])
     stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
     eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
     assert tracer.poll() is None, f"the install ended with {tracer.returncode} before it stopped"
@@ -268,7 +276,7 @@ def test_the_recovery_of_one_package_leaves_the_journal_that_another_is_writing(
     package's install has its own journal under way."""
     first = packager.silent({"a": "1"}, codename="first", target=FIRST)
     second = packager.silent({"b": "2"}, codename="second", target=SECOND)
-    killed_at = first_write_to(first, rf"{FIRST}/a\.tmp")
+    killed_at = first_write_to(first, rf"{FIRST}/a\S*\.tmp")
     stopped_at = first_write_to(second, rf"{SHARED_SETTINGS}/\.~second\.journal\.new")
 
     start_afresh()
@@ -327,11 +335,15 @@ def test_the_undo_of_a_killed_install_leaves_the_entry_that_another_package_has_
     assert read_tree(FIRST) == {"a": "2"} and read_record("first")["shortc"] == b"\0\0\0\0"
 
 
-# What the uninstall and the manager's removal may ask and tell, after a kill, and the key that answers Yes or Ok.
+# What the uninstall and the manager's removal may ask and tell, after a kill, in English or in German, and the key
+# that answers Yes or Ok.
 YES_TO_ALL = ["Select setup language", "Are you sure you want to remove this package",
               "The package was successfully uninstalled", "The specified package is not installed",
               "Are you sure you want to remove Package Deck", "Package deck was removed successfully",
-              "The Package deck is removed now"]
+              "The Package deck is removed now", "dieses Paket wirklich entfernen",
+              "Paket wurde erfolgreich deinstalliert", "angegebene Paket ist nicht installiert",
+              "Package Deck wirklich entfernen", "Package deck wurde erfolgreich entfernt",
+              "Package deck ist jetzt entfernt"]
 
 
 def yes_to_all(*command):
@@ -364,3 +376,245 @@ def test_the_removal_of_the_manager_after_a_killed_first_install_takes_its_entry
         if MANAGER.exists():
             assert yes_to_all(PKGDECK, "remove") == 0, renames[when - 1]
         assert not MANAGER.exists() and list(MENU.glob("pyx-*")) == [], renames[when - 1]
+
+
+# Two packages with a file at one path, each with a file of its own beside it, in one folder.
+SHARED_FILES = {"first": {"x": "first's x", "a": "a"}, "second": {"x": "second's x", "b": "b"}}
+SHARED_DRAFT = rf"{SHARED}/x\S*\.tmp"
+
+
+def shared_package(packager, codename):
+    return packager.silent(SHARED_FILES[codename], codename=codename, target=SHARED)
+
+
+def assert_each_file_owned_once(packages=SHARED_FILES):
+    """Every file that a record lists holds its package's own text, no path is listed twice, and nothing else lies in
+    the folder: no draft, no file set aside."""
+    owners = {}
+    for codename, files in packages.items():
+        for path in recorded_files(read_record(codename)) if read_record(codename) else []:
+            name = os.path.relpath(path, SHARED)
+            assert name not in owners, f"{name} is listed by {owners.get(name)} and {codename}"
+            owners[name] = codename
+            assert (SHARED / name).read_text() == files[name], f"{codename}'s {name}"
+    assert sorted(read_tree(SHARED)) == sorted(owners)
+
+
+@pytest.mark.parametrize("then", ["the uninstall", "the next install"])
+def test_the_undo_of_a_killed_install_leaves_the_file_that_another_package_has_put_at_its_path(packager, then):
+    """The first install is killed as it writes its draft of the shared file, the second installs that file, and then
+    the first package's uninstall or next install undoes what the kill left."""
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    killed_at = first_write_to(first, SHARED_DRAFT)
+
+    start_afresh()
+    assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+    assert install(second) == 0
+    if then == "the uninstall":
+        uninstall = start(PKGDECK, "uninstall", "first")
+        answer("Select setup language")
+        answer("The specified package is not installed")
+        assert exit_code(uninstall) == 1
+    else:
+        # A file in the way, as the comparison finds it.
+        assert install(first) == 10
+    assert not read_record("first")
+    assert_each_file_owned_once()
+
+
+# Where the first install is stopped: the nth call of a kind whose line matches. A new file goes in place by a call that
+# refuses to replace one, and the journal is written a third time once all are in place.
+STOPS = {
+    "at the draft": ("write", rf"write\(\d+<{SHARED}/x\S*\.tmp>", 1),
+    "before the rename": ("renameat2", rf'renameat2\(AT_FDCWD\S*, "[^"]*", AT_FDCWD\S*, "{SHARED}/x"', 1),
+    "after the rename": ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~first\.journal\.new>", 3),
+}
+
+
+@pytest.mark.parametrize("stop", STOPS)
+def test_of_two_packages_that_put_a_file_at_one_path_at_once_one_owns_it(packager, stop):
+    """The first install is stopped on its way to put the shared file in place, while the second installs. The one
+    that finds the file of the other in its way fails whole."""
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    call, matching, nth = STOPS[stop]
+    when = first_call(first, call, matching, nth=nth)
+    start_afresh()
+    stopped = stopped_at_call(first, call, when, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        second_code = install(second)
+        first_code = go_on(stopped)
+    # 10 for a file in the way: found by the comparison, or put there while the install ran.
+    assert sorted([first_code, second_code]) == [0, 10]
+    assert bool(read_record("first")) == (first_code == 0) and bool(read_record("second")) == (second_code == 0)
+    assert_each_file_owned_once()
+
+
+def shared_file_calls(program):
+    """Each call of the install that writes, names or removes a file in the shared folder or its journal, as a call
+    and its count among the install's calls of that kind. Those of a settings save are left out: a stop there holds
+    the store's lock, for which the other install would wait."""
+    touched = re.compile(rf"[^\n]*({SHARED}/|{SHARED_SETTINGS}/\.~first\.journal)")
+    trace = run("strace", "-y", "-e", "trace=rename,renameat2,link,unlink,write", program, "silent", check=True).stderr
+    points, counts = [], collections.Counter()
+    for line in trace.splitlines():
+        call = line.partition("(")[0]
+        counts[call] += 1
+        if touched.match(line):
+            points.append((call, counts[call]))
+    return points
+
+
+@pytest.mark.parametrize("follower", ["the other at once", "the other after a kill, then the next install"])
+def test_two_packages_with_a_file_at_one_path_keep_one_owner_whatever_call_the_first_is_stopped_at(packager, follower):
+    first, second = shared_package(packager, "first"), shared_package(packager, "second")
+    start_afresh()
+    points = shared_file_calls(first)
+    kinds = {call for call, _ in points}
+    assert kinds >= {"write", "unlink"} and kinds & {"rename", "renameat2"}, points
+    for call, when in points:
+        case = f"{follower}, {call} {when}"
+        start_afresh()
+        if follower == "the other at once":
+            stopped = stopped_at_call(first, call, when, pathlib.Path("/tmp/first.trace"))
+            with let_go_at_last([stopped]):
+                codes = [install(second), go_on(stopped)]
+        else:
+            killer = ["strace", "-o", "/dev/null", "-e", f"inject={call}:signal=KILL:when={when}"]
+            assert install(first, killer) == -9, case
+            codes = [install(second), install(first)]
+        # 12: the kill came once the first install was whole, and its next install found it so.
+        assert codes in ([0, 10], [10, 0], [10, 12]), f"{case}: {codes}"
+        assert_each_file_owned_once()
+
+
+def test_an_upgrade_keeps_its_file_at_its_path_until_the_new_one_replaces_it(packager):
+    """The first package's upgrade is stopped once it has set its old shared file aside, while the second package
+    installs a file at that path."""
+    first = shared_package(packager, "first")
+    upgraded = {"x": "first's new x", "a": "new a"}
+    upgrade = packager.silent(upgraded, codename="first", version="2.0", target=SHARED)
+
+    def installed():
+        start_afresh()
+        assert install(first) == 0
+
+    # The old file gets a second name, or is moved, aside.
+    installed()
+    trace = run("strace", "-e", "trace=link,rename", upgrade, "silent", check=True).stderr
+    calls = [line for line in trace.splitlines() if re.match(r"(link|rename)\(", line)]
+    aside = next(line for line in calls if re.match(rf'\w+\("{SHARED}/x", "{SHARED}/x\S*\.bkp"', line))
+    call = aside.partition("(")[0]
+    when = [line for line in calls if line.startswith(f"{call}(")].index(aside) + 1
+    installed()
+    stopped = stopped_at_call(upgrade, call, when, pathlib.Path("/tmp/first.trace"))
+    with let_go_at_last([stopped]):
+        assert install(shared_package(packager, "second")) == 10
+        assert go_on(stopped) == 0
+    assert read_record("first")["ver"] == packed_version(2, 0) and not read_record("second")
+    assert_each_file_owned_once({**SHARED_FILES, "first": upgraded})
+
+
+# The manager's entry as an install through the German wizard names it.
+GERMAN_MANAGER_ENTRY = MENU / "pyx-verwaltung-der-softwarepakete.desktop"
+
+
+def in_german(packager, files, codename, target):
+    """A program that installs a package of German alone: through its German wizard, unless it is started with the
+    word "silent"."""
+    folder = packager.scenario(files, codename=codename, target=target,
+                               sources={"licence.index": 'DEU = "licence.txt"\n'})
+    scenario = folder / "scenario"
+    scenario.write_text(scenario.read_text().replace("langs = ENG", "langs = DEU").replace("ENG.pgm", "DEU.pgm"))
+    installer = packager.make(folder, "scenario")
+    return patch_program(installer.with_suffix(".silent"), package_of(installer))
+
+
+def through_the_german_wizard(program, launcher=()):
+    """Starts the wizard and takes it past the licence to the install, as the package names its folder, and gives its
+    process."""
+    wizard = start(*launcher, program)
+    see("Endbenutzer-Lizenzvertrag")
+    click(*CHECK_BOX)
+    click(*NEXT_BUTTON)
+    return wizard
+
+
+def renaming(entry):
+    """What matches a rename of a file to the entry in strace's trace. Entries' paths have the folder's slash twice."""
+    return rf'rename\("[^"]*", "{entry.parent}/+{entry.name}"\)'
+
+
+def at_rename(when, signal_name, trace="/dev/null"):
+    return ["strace", "-o", trace, "-e", "trace=rename", "-e", f"inject=rename:signal={signal_name}:when={when}"]
+
+
+def remove_everything():
+    """Both packages' uninstalls, the last with the manager's removal, leave no menu entry."""
+    for codename in "first", "second":
+        yes_to_all(PKGDECK, "uninstall", codename)
+    assert not MANAGER.exists()
+    assert list(MENU.glob("pyx-*.desktop")) == []
+
+
+def test_a_manager_entry_that_cannot_be_written_in_another_language_leaves_the_one_that_stands_named(packager):
+    start_afresh()
+    assert install(packager.silent({"b": "2"}, codename="second", target=SECOND)) == 0
+    assert MANAGER_ENTRY.exists()
+    run("mount", "--bind", MENU, MENU, check=True)
+    run("mount", "-o", "remount,bind,ro", MENU, check=True)
+    wizard = through_the_german_wizard(in_german(packager, {"a": "1"}, "first", FIRST))
+    answer("erfolgreich abgeschlossen")
+    assert exit_code(wizard) == 0
+    run("umount", MENU, check=True)
+    assert not GERMAN_MANAGER_ENTRY.exists()
+    remove_everything()
+
+
+def test_the_manager_entry_of_a_killed_install_in_another_language_leaves_none_behind(packager):
+    """The German wizard is killed as it puts its entry of the manager in place, once the keys name that entry."""
+    second = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    german = in_german(packager, {"a": "1"}, "first", FIRST)
+    trace = pathlib.Path("/tmp/first.trace")
+    start_afresh()
+    assert install(second) == 0
+    wizard = through_the_german_wizard(german, ["strace", "-f", "-o", trace, "-e", "trace=rename"])
+    answer("erfolgreich abgeschlossen")
+    assert exit_code(wizard) == 0
+    # The install runs on a thread of its own, whose calls strace counts apart.
+    renames = collections.Counter()
+    for line in trace.read_text().splitlines():
+        thread, call = line.split(maxsplit=1)
+        renames[thread] += call.startswith("rename(")
+        if re.match(renaming(GERMAN_MANAGER_ENTRY), call):
+            killed_at = renames[thread]
+            break
+
+    start_afresh()
+    assert install(second) == 0
+    killer = ["strace", "-f", "-o", "/dev/null", "-e", f"inject=rename:signal=KILL:when={killed_at}"]
+    wizard = through_the_german_wizard(german, killer)
+    assert exit_code(wizard) == -9
+    # The keys name the German entry by now, which may or may not be in place.
+    assert MANAGER_ENTRY.exists() and (SHARED_SETTINGS / ".~first.journal").exists()
+    remove_everything()
+
+
+def test_two_first_installs_in_two_languages_at_once_leave_one_manager_entry(packager):
+    """The English install is stopped once it has put its entry of the manager in place, before its record, while the
+    German one installs whole."""
+    english = packager.silent({"b": "2"}, codename="second", target=SECOND)
+    stopped_at = first_call(english, "rename", renaming(MANAGER_ENTRY))
+    start_afresh()
+    trace = pathlib.Path("/tmp/second.trace")
+    tracer = subprocess.Popen([*at_rename(stopped_at, "STOP", trace), english, "silent"])
+    stopped = lambda: trace.exists() and "--- stopped by SIGSTOP ---" in trace.read_text()
+    eventually(lambda: stopped() or tracer.poll() is not None, lambda: "the install did not stop")
+    pid = int(pathlib.Path(f"/proc/{tracer.pid}/task/{tracer.pid}/children").read_text().split()[0])
+    with let_go_at_last([(tracer, pid)]):
+        wizard = through_the_german_wizard(in_german(packager, {"a": "1"}, "first", FIRST))
+        answer("erfolgreich abgeschlossen")
+        assert exit_code(wizard) == 0
+        assert go_on((tracer, pid)) == 0
+    # Each install removes only what stood before it looked: the later one's entry stands.
+    assert len(list(MENU.glob("pyx-*.desktop"))) == 1
+    remove_everything()

@@ -41,7 +41,8 @@ def assert_upgraded(case):
 
 
 @pytest.mark.parametrize("fault", ["error=EIO", "signal=KILL"])
-@pytest.mark.parametrize("calls", ["rename", "unlink", "syncfs,fsync", "write"])
+# An old file gets a second name by link, and a new file is put in place by renameat2, which refuses to replace one.
+@pytest.mark.parametrize("calls", ["rename,renameat2,link", "unlink", "syncfs,fsync", "write"])
 def test_any_call_may_fail(packager, calls, fault):
     first, second = packager.silent(OLD, target=TOOL), packager.silent(NEW, version="2.0", target=TOOL)
     start_from(first)
@@ -69,8 +70,9 @@ def test_new_contents_are_synced_before_any_old_file_moves(packager, new):
     second = packager.silent(new, version="2.0", target=TOOL)
     assert install(second, ["strace", "-o", "/dev/null", "-e", "inject=syncfs:error=EIO"]) == 6
     assert read_tree(TOOL) == OLD
-    trace = run("strace", "-e", "trace=syncfs,rename", second, "silent", check=True).stderr
-    assert trace.count("syncfs(") == 1 and trace.index("syncfs(") < trace.index(f'rename("{TOOL}/')
+    trace = run("strace", "-e", "trace=syncfs,rename,renameat2,link", second, "silent", check=True).stderr
+    moved = re.search(rf'^(rename|renameat2|link)\((AT_FDCWD, )?"{TOOL}/', trace, re.M)
+    assert trace.count("syncfs(") == 1 and moved and trace.index("syncfs(") < moved.start()
 
 
 def test_a_full_disk_leaves_the_old_version(packager):
@@ -182,17 +184,18 @@ def count_calls(trace, calls):
 
 def kill_points(program):
     """Each rename and unlink of an install, each openat and write that makes a menu entry, the journal or the
-    settings, and the first of the manager's copy."""
+    settings, and the first of the manager's copy. An old file gets a second name by link, and a new file is put in
+    place by renameat2."""
     made = re.compile(rf'(?:openat\(AT_FDCWD(?:<[^>]*>)?, "|write\(\d+<)'
                       rf'({MENU}/+pyx-|{SHARED_SETTINGS}/|{MANAGER}\.\w+\.tmp)')
     points, counts, copied = [], collections.Counter(), False
-    trace = run("strace", "-y", "-e", "trace=rename,unlink,openat,write", program, "silent").stderr
+    trace = run("strace", "-y", "-e", "trace=rename,renameat2,link,unlink,openat,write", program, "silent").stderr
     for line in trace.splitlines():
         call = line.partition("(")[0]
         counts[call] += 1
         match = made.match(line)
         copying = bool(match) and call == "write" and match[1].startswith(f"{MANAGER}.")
-        if call in ("rename", "unlink") or (match and not (copying and copied)):
+        if call in ("rename", "renameat2", "link", "unlink") or (match and not (copying and copied)):
             points.append((call, counts[call]))
         copied |= copying
     return points
@@ -211,8 +214,8 @@ def first_install_kill_points(versions):
 def uninstall_kill_points(versions):
     start_from(versions[0])
     trace = pathlib.Path("/tmp/uninstall.trace")
-    assert uninstall_by_hand(["strace", "-f", "-o", trace, "-e", "trace=rename,unlink"]) == 0
-    return count_calls(trace.read_text(), ["rename", "unlink"])
+    assert uninstall_by_hand(["strace", "-f", "-o", trace, "-e", "trace=rename,renameat2,unlink"]) == 0
+    return count_calls(trace.read_text(), ["rename", "renameat2", "unlink"])
 
 
 def killed_install(versions, call, when):

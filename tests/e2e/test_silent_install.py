@@ -231,9 +231,10 @@ def test_what_is_in_the_way_stops_a_first_install(packager):
             assert install(packager.silent(files, more=more, target=target)) == code, (files, more, present)
             assert read_tree(TOOL) == present and not read_record("tool")
 
+    # The install writes at names of its own, and a link at the name that older versions wrote to leads it nowhere.
     TOOL.mkdir()
     (TOOL / "a.tmp").symlink_to("/etc/planted")
-    assert install(packager.silent({"a": "1"})) == 4 and not os.path.exists("/etc/planted")
+    assert install(packager.silent({"a": "1"})) == 0 and not os.path.exists("/etc/planted")
 
 
 def menu_item(name, program):

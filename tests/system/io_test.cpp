@@ -1,6 +1,7 @@
 #include "support/files.h"
 #include "support/tools.h"
 #include "system/io/buf_wrapper_io.h"
+#include "system/io/file_io.h"
 #include "system/io/file_io_sub_range.h"
 #include "system/io/mem_buffered_io.h"
 #include "system/io/mem_buffered_linear_writer_io.h"
@@ -211,6 +212,22 @@ TEST(File, CreateSetsPermissionsOfRegularFilesOnly)
     EXPECT_FALSE(file.CreateExclusive(link.c_str(), kFileWrite));
     EXPECT_FALSE(file.CreateExclusive(path.c_str(), kFileWrite));
     EXPECT_EQ(ReadWholeFile(path), "kept");
+}
+
+TEST(File, RenameIfFreeReplacesNothing)
+{
+    const cTempFolder folder;
+    const std::string draft = folder / "draft", target = folder / "target", link = folder / "link";
+    WriteWholeFile(draft, "new");
+    WriteWholeFile(target, "theirs");
+    ASSERT_EQ(symlink("nowhere", link.c_str()), 0);
+    for (const std::string& taken : {target, link})
+        EXPECT_EQ(RenameIfFree(draft.c_str(), taken.c_str()), eFreeRename::Taken) << taken;
+    EXPECT_EQ(ReadWholeFile(target), "theirs");
+    ASSERT_EQ(unlink(target.c_str()), 0);
+    EXPECT_EQ(RenameIfFree(draft.c_str(), target.c_str()), eFreeRename::Done);
+    EXPECT_EQ(ReadWholeFile(target), "new");
+    EXPECT_EQ(RenameIfFree(draft.c_str(), (folder / "again").c_str()), eFreeRename::Failed);
 }
 
 TEST(File, GoesOnAfterShortReadsAndRemembersErrors)

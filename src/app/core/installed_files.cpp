@@ -7,6 +7,7 @@
 #include "system/files/places.h"
 #include "system/io/file_io.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -144,6 +145,29 @@ std::optional<sFileIdentity> IdentityOf(const char* path)
     return sFileIdentity{status.st_dev, status.st_ino};
 }
 
+namespace {
+
+std::string IdentityTextOf(const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode))
+        return {};
+    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+}
+
+} // namespace
+
+std::string FileIdentityText(const char* path)
+{
+    struct stat status;
+    return lstat(path, &status) == 0 ? IdentityTextOf(status) : std::string();
+}
+
+std::string FileIdentityText(int descriptor)
+{
+    struct stat status;
+    return fstat(descriptor, &status) == 0 ? IdentityTextOf(status) : std::string();
+}
+
 eCreatable CheckCreatablePath(const char* path)
 {
     if (!path || GetPathType(path) != ePathType::None)
@@ -188,6 +212,27 @@ void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made)
 bool RenameIfWritable(const char* path, const char* newPath)
 {
     return cFileIO().Open(path, kFileWrite) && RenameFile(path, newPath);
+}
+
+bool SetAsideIfWritable(const char* path, const char* asidePath)
+{
+    if (!cFileIO().Open(path, kFileWrite))
+        return false;
+    // A link at the path is moved, as its second name would be one of the link.
+    if (GetOwnPathType(path) == ePathType::File) {
+        if (link(path, asidePath) == 0)
+            return true;
+        // File systems without links refuse with these.
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+            return false;
+    }
+    return RenameFile(path, asidePath);
+}
+
+bool AreOneFile(const char* path, const char* otherPath)
+{
+    const std::string identity = FileIdentityText(path);
+    return !identity.empty() && identity == FileIdentityText(otherPath);
 }
 
 bool DeleteFileIfRegular(const char* path)

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // For files that every user reads, such as menu entries.
@@ -31,6 +32,11 @@ struct sFileIdentity {
     auto operator<=>(const sFileIdentity&) const = default;
 };
 std::optional<sFileIdentity> IdentityOf(const char* path);
+// Of the regular file at the path itself, not of one that a link there leads to, as "<device>:<inode>"; empty for
+// anything else. Two files that are there at the same time never have the same.
+std::string FileIdentityText(const char* path);
+// The same of an open file.
+std::string FileIdentityText(int descriptor);
 
 enum class eCreatable : int {
     Yes = 0,
@@ -52,6 +58,11 @@ void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made);
 
 // Opening the file for writing first tells a running program, or a protected file, from one that may be replaced.
 bool RenameIfWritable(const char* path, const char* newPath);
+// The same, but where the file system has links a regular file keeps its path too, with the new name as a second one,
+// so that no other install finds the path free before a new file replaces it.
+bool SetAsideIfWritable(const char* path, const char* asidePath);
+// Whether both paths lead to one regular file.
+bool AreOneFile(const char* path, const char* otherPath);
 
 // True when nothing is there; false for anything but a regular file.
 bool DeleteFileIfRegular(const char* path);

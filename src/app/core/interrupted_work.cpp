@@ -53,6 +53,35 @@ bool HoldsOwnText(const sPackageJournal::sEntry& entry)
     return file.ReadExact(text.data(), static_cast<uint32_t>(text.size())) && EntryDigest(text) == *entry.digest;
 }
 
+// Whether the path still holds the file that the install put there, and not one that another package has put there
+// since. Before the install's drafts were all made, it had put none. A file of a journal that did not keep its identity
+// counts as the install's own.
+bool HoldsOwnFile(const sPackageJournal::sFile& file)
+{
+    if (!file.placed)
+        return true;
+    return !file.placed->empty() && FileIdentityText(file.path.c_str()) == *file.placed;
+}
+
+// Leaves the path alone unless it holds what this install put there, or nothing. A set-aside file that is a second name
+// of the file at the path is the old file, which never left it.
+bool PutBack(const std::string& aside, const std::string& path, bool own, const std::string& folder)
+{
+    if (AreOneFile(aside.c_str(), path.c_str()))
+        return RemoveFile(aside.c_str());
+    if (own)
+        return RenameFile(aside.c_str(), path.c_str());
+    switch (RenameIfFree(aside.c_str(), path.c_str())) {
+    case eFreeRename::Done:
+        return true;
+    case eFreeRename::Taken:
+        return Remove(aside, folder);
+    case eFreeRename::Failed:
+        break;
+    }
+    return false;
+}
+
 // Menu entries lie in a standard folder, which stays however empty it becomes.
 bool RemoveLeftovers(const sPackageJournal& journal)
 {
@@ -70,7 +99,7 @@ bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& recor
 {
     bool finished = RemoveLeftovers(journal);
     for (const sPackageJournal::sFile& file : journal.files) {
-        finished &= Remove(TemporaryPathOf(file.path.c_str()).Text(), journal.folder);
+        finished &= Remove(file.draft, journal.folder);
         finished &= Remove(file.aside, journal.folder);
     }
     // Those that could not be deleted are listed again.
@@ -83,13 +112,14 @@ bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& recor
     return finished;
 }
 
-// Backwards, since one file's backup may have taken the name of an earlier one.
+// Backwards, since one file's backup may have taken the name of an earlier one. A file that another package has put at
+// the path since stays.
 bool UndoUninstall(const sPackageJournal& journal)
 {
     bool undone = true;
     for (const sPackageJournal::sFile& file : std::views::reverse(journal.files))
-        if (IsFile(file.aside) && GetOwnPathType(file.path.c_str()) == ePathType::None)
-            undone &= MovePath(file.aside.c_str(), file.path.c_str());
+        if (IsFile(file.aside))
+            undone &= RenameIfFree(file.aside.c_str(), file.path.c_str()) != eFreeRename::Failed;
     return undone;
 }
 
@@ -110,15 +140,17 @@ bool Settle(const sPackageJournal& journal, const cInstalledRecord& record)
     return IsRecordOf(journal, record) ? FinishInstall(journal, record) : UndoInstall(journal);
 }
 
-// Backwards, for the same reason. Each file gets the contents that it had before, or goes if there was none.
+// Backwards, for the same reason. Each file gets the contents that it had before, or goes if there was none. A file
+// that another package has put at the path since stays, as the last one put in place stands.
 bool UndoReplacements(const std::vector<sPackageJournal::sFile>& files, const std::string& folder)
 {
     bool undone = true;
     for (const sPackageJournal::sFile& file : std::views::reverse(files)) {
-        undone &= Remove(TemporaryPathOf(file.path.c_str()).Text(), folder);
+        undone &= Remove(file.draft, folder);
+        const bool own = HoldsOwnFile(file);
         if (IsFile(file.aside))
-            undone &= RenameFile(file.aside.c_str(), file.path.c_str());
-        else if (!file.existed)
+            undone &= PutBack(file.aside, file.path, own, folder);
+        else if (!file.existed && own)
             undone &= Remove(file.path, folder);
     }
     return undone;

@@ -15,12 +15,14 @@
 namespace {
 
 // Fields end with a zero byte, which no path holds. Every list is preceded by its length.
-constexpr std::string_view kSignature = "pkgdeck journal 3";
+constexpr std::string_view kSignature = "pkgdeck journal 4";
+// Files without drafts and identities: they were written beside their path at fixed names.
+constexpr std::string_view kThirdSignature = "pkgdeck journal 3";
 // Entries without drafts and digests: they were written beside their path at fixed names.
 constexpr std::string_view kSecondSignature = "pkgdeck journal 2";
 // Without the entries and the leftovers.
 constexpr std::string_view kFirstSignature = "pkgdeck journal 1";
-constexpr std::string_view kSecondFormDraftSuffix = ".tmp";
+constexpr std::string_view kEarlierFormDraftSuffix = ".tmp";
 // Far above the journal of any package: a record lists at most this many files.
 constexpr uint64_t kMaxFileSize = 256ull << 20;
 
@@ -50,6 +52,8 @@ private:
         Text(file.path);
         Text(file.aside);
         Number(file.existed);
+        Text(file.draft);
+        Text(file.placed.value_or(""));
     }
     void Item(const sPackageJournal::sEntry& entry)
     {
@@ -67,6 +71,9 @@ class cFieldReader
 {
 public:
     explicit cFieldReader(std::string_view bytes) : m_rest(bytes) {}
+
+    // The files of the earlier forms have neither drafts nor identities.
+    void ReadEarlierFormFiles() { m_earlierFiles = true; }
 
     std::optional<std::string> Text()
     {
@@ -110,7 +117,7 @@ public:
         if (!List(files))
             return false;
         for (sPackageJournal::sFile& file : files) {
-            std::string draft = file.path + std::string(kSecondFormDraftSuffix);
+            std::string draft = file.path + std::string(kEarlierFormDraftSuffix);
             entries.push_back({std::move(file.path), std::move(draft), std::move(file.aside), file.existed, {}});
         }
         return true;
@@ -132,7 +139,16 @@ private:
         const auto existed = Number(1);
         if (!path || path->empty() || !aside || aside->empty() || !existed)
             return false;
-        file = {std::move(*path), std::move(*aside), *existed == 1};
+        if (m_earlierFiles) {
+            std::string draft = *path + std::string(kEarlierFormDraftSuffix);
+            file = {std::move(*path), std::move(*aside), *existed == 1, std::move(draft), std::nullopt};
+            return true;
+        }
+        auto draft = Text();
+        auto placed = Text();
+        if (!draft || !placed)
+            return false;
+        file = {std::move(*path), std::move(*aside), *existed == 1, std::move(*draft), std::move(*placed)};
         return true;
     }
     bool Item(sPackageJournal::sEntry& entry)
@@ -149,6 +165,7 @@ private:
     }
 
     std::string_view m_rest;
+    bool m_earlierFiles = false;
 };
 
 bool SyncFolderOf(const std::string& path)
@@ -193,8 +210,11 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     cFieldReader fields(bytes);
     sPackageJournal journal;
     const auto signature = fields.Text();
-    if (signature != kSignature && signature != kSecondSignature && signature != kFirstSignature)
+    if (signature != kSignature && signature != kThirdSignature && signature != kSecondSignature &&
+        signature != kFirstSignature)
         return std::nullopt;
+    if (signature != kSignature)
+        fields.ReadEarlierFormFiles();
     const auto work = fields.Number(2);
     const auto version = fields.Number(UINT64_MAX);
     const auto installTime = fields.Number(UINT32_MAX);
@@ -211,7 +231,8 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
         return std::nullopt;
     if (signature == kSecondSignature && !(fields.SecondFormEntries(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
-    if (signature == kSignature && !(fields.List(journal.entries) && fields.List(journal.leftovers)))
+    const bool withDrafts = signature == kSignature || signature == kThirdSignature;
+    if (withDrafts && !(fields.List(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
     if (!fields.IsAtEnd())
         return std::nullopt;

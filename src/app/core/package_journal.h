@@ -12,11 +12,19 @@
 struct sPackageJournal {
     enum class eWork : int { Install = 1, Uninstall = 2 };
 
-    // A file that the work replaces, adds or removes, and the name that its old contents are moved aside to.
+    // A file that the work replaces, adds or removes, and the name that its old contents are moved aside to. Another
+    // package may put a file at the same path at any time: an install's draft and set-aside file have names of its
+    // own, and a file is removed or put back over only while it is still the one that this install put there.
     struct sFile {
         std::string path;
         std::string aside;
         bool existed = false; // before the work began
+        // Install: where the new contents are written before they are renamed to the path. A journal of the earlier
+        // forms wrote them at "<path>.tmp".
+        std::string draft;
+        // Install: of the draft, which becomes the file at the path, as FileIdentityText gives it; empty until every
+        // draft is made. A journal of the earlier forms did not say: its files count as the install's own.
+        std::optional<std::string> placed = std::string();
 
         bool operator==(const sFile&) const = default;
     };
@@ -59,7 +67,7 @@ std::string EntryDigest(std::string_view text);
 
 std::string EncodeJournal(const sPackageJournal& journal);
 // Nothing for bytes that are not a whole journal. Also reads the earlier forms: the first had no entries and leftovers,
-// the second no drafts and digests of the entries.
+// the second no drafts and digests of the entries, the third no drafts and identities of the files.
 std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
 
 // The journal's file. Without a path, where no record can be kept either, there is nothing to write down.

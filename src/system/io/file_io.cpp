@@ -18,6 +18,12 @@ int AccessFlags(uint32_t mode)
     return mode & kFileRead ? O_RDWR : O_WRONLY;
 }
 
+// What a file system answers for a kind of call that it lacks. Links are refused with EPERM where there are none.
+bool IsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
+}
+
 bool SetTimes(int descriptor, time_t seconds)
 {
     return futimens(descriptor, BothFileTimes(seconds).data()) == 0;
@@ -183,4 +189,30 @@ bool RemoveFile(const char* path)
 bool RenameFile(const char* oldPath, const char* newPath)
 {
     return oldPath && newPath && rename(oldPath, newPath) == 0;
+}
+
+eFreeRename RenameIfFree(const char* oldPath, const char* newPath)
+{
+    using enum eFreeRename;
+    if (!oldPath || !newPath)
+        return Failed;
+    if (renameat2(AT_FDCWD, oldPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
+        return Done;
+    if (errno == EEXIST)
+        return Taken;
+    if (!IsUnsupported(errno))
+        return Failed;
+    if (link(oldPath, newPath) == 0) {
+        // The file is in place; a second name left beside it is the caller's to clear.
+        unlink(oldPath);
+        return Done;
+    }
+    if (errno == EEXIST)
+        return Taken;
+    if (!IsUnsupported(errno))
+        return Failed;
+    struct stat status;
+    if (lstat(newPath, &status) == 0)
+        return Taken;
+    return errno == ENOENT && rename(oldPath, newPath) == 0 ? Done : Failed;
 }

@@ -70,3 +70,8 @@ private:
 bool RemoveFile(const char* path);
 // Replaces a file that has the new name.
 bool RenameFile(const char* oldPath, const char* newPath);
+
+enum class eFreeRename { Done, Taken, Failed };
+// Gives the file the new name only if nothing has it, in one step that another process can't come between. Where the
+// file system can't refuse in one step, a link can; without links there is a moment in which another may take it.
+eFreeRename RenameIfFree(const char* oldPath, const char* newPath);

@@ -134,9 +134,10 @@ TEST(InstallJob, KeepsTheOldVersionUnlessItGetsThrough)
         EXPECT_EQ(upgrade(replaced), eInstallResult::ObjectInTheWay);
         EXPECT_EQ(RunTool("cd /opt/job; rm b; cp a b; cat a"), "1.0");
 
+        // A mount point can't be renamed.
         cLog asked;
-        asked.atBackup = "mkdir /opt/job/b.bkp";
-        asked.remedy = "rmdir /opt/job/b.bkp";
+        asked.atBackup = "mount -n --bind /opt/job/b /opt/job/b";
+        asked.remedy = "umount -n /opt/job/b";
         EXPECT_EQ(upgrade(asked), eInstallResult::Done);
         EXPECT_EQ(asked.text + RunTool("cat /opt/job/*"), "0 1 2 3 /opt/job/b? 4 last2.02.0");
         EXPECT_TRUE(cInstalledRecord("job").Delete());

@@ -116,3 +116,17 @@ TEST(InstalledFiles, WritesANewFileOnlyWhereNothingIs)
     EXPECT_TRUE(WriteNewFile((folder / "new").c_str(), "new", 0644));
     EXPECT_EQ(ReadWholeFile(folder / "new"), "new");
 }
+
+TEST(InstalledFiles, SetAsideKeepsAFileAtItsPathAndMovesALink)
+{
+    const cTempFolder folder;
+    const std::string file = folder / "file", link = folder / "link";
+    WriteWholeFile(file, "old");
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(SetAsideIfWritable(file.c_str(), (folder / "file.bkp").c_str()));
+    EXPECT_TRUE(AreOneFile(file.c_str(), (folder / "file.bkp").c_str()));
+    EXPECT_TRUE(SetAsideIfWritable(link.c_str(), (folder / "link.bkp").c_str()));
+    EXPECT_EQ(GetOwnPathType(link.c_str()), ePathType::None);
+    EXPECT_EQ(GetOwnPathType((folder / "link.bkp").c_str()), ePathType::Link);
+    EXPECT_FALSE(AreOneFile(link.c_str(), (folder / "link.bkp").c_str()));
+}

@@ -16,7 +16,8 @@ sPackageJournal SomeUninstall()
     journal.installTime = 1'700'000'000;
     journal.committed = true;
     journal.folder = "/opt/tool";
-    journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true}, {"/opt/tool/new\nline", "/opt/tool/b.bkp1", false}};
+    journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true, {}, ""},
+                     {"/opt/tool/new\nline", "/opt/tool/b.02.bkp", false, "/opt/tool/new\nline.01.tmp", "2049:12"}};
     journal.dropped = {"/opt/tool/old"};
     journal.shortcuts = {"/usr/share/applications/tool.desktop"};
     journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.01.tmp",
@@ -88,7 +89,8 @@ TEST(PackageJournal, ReadsTheFirstForm)
     const auto read = DecodeJournal(first);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->work, sPackageJournal::eWork::Install);
-    EXPECT_EQ(read->files, (std::vector<sPackageJournal::sFile>{{"/opt/tool/a", "/opt/tool/a.bkp", true}}));
+    const sPackageJournal::sFile file{"/opt/tool/a", "/opt/tool/a.bkp", true, "/opt/tool/a.tmp", std::nullopt};
+    EXPECT_EQ(read->files, std::vector{file});
     EXPECT_EQ(read->shortcuts, std::vector<std::string>{"/usr/share/applications/pyx-tool.desktop"});
     EXPECT_TRUE(read->entries.empty() && read->leftovers.empty());
     EXPECT_FALSE(DecodeJournal(first + "0\0"s + "0\0"s));
@@ -121,6 +123,32 @@ TEST(PackageJournal, ReadsTheSecondForm)
     EXPECT_EQ(read->entries, std::vector{entry});
     EXPECT_EQ(read->leftovers, std::vector<std::string>{"/usr/bin/pkgdeck.0123456789abcdef.tmp"});
     EXPECT_FALSE(DecodeJournal(second + "\0"s));
+}
+
+// The third form wrote each file beside its path at fixed names, and kept nothing that tells the file that it put
+// there: they count as the install's own.
+TEST(PackageJournal, ReadsTheThirdForm)
+{
+    using namespace std::string_literals;
+    const std::string third = "pkgdeck journal 3\0"
+                              "1\0"
+                              "65536\0"
+                              "1700000000\0"
+                              "0\0"
+                              "/opt/tool\0"
+                              "1\0"
+                              "/opt/tool/a\0"
+                              "/opt/tool/a.bkp\0"
+                              "0\0"
+                              "0\0"
+                              "0\0"
+                              "0\0"
+                              "0\0"s;
+    const auto read = DecodeJournal(third);
+    ASSERT_TRUE(read);
+    const sPackageJournal::sFile file{"/opt/tool/a", "/opt/tool/a.bkp", false, "/opt/tool/a.tmp", std::nullopt};
+    EXPECT_EQ(read->files, std::vector{file});
+    EXPECT_FALSE(DecodeJournal(std::string(third).replace(16, 1, "4")));
 }
 
 // What a journal says is done with root's rights, so one that another user could have written is not believed.

@@ -19,6 +19,20 @@ namespace {
 
 constexpr unsigned kOwnerOnly = 0600;
 constexpr unsigned kSetUserIdExecutable = 04555;
+constexpr std::string_view kDraftSuffix = ".tmp", kAsideSuffix = ".bkp";
+// Another package has put a file where this install would put a new one, since the comparison found nothing there. The
+// install stops and undoes itself, as it would when stopped by the user.
+constexpr eInstallResult kTakenMeanwhile = Aborted;
+
+// A set-aside file that is a second name of the one at the path goes. One that was moved comes back where nothing
+// stands.
+void PutBackAside(const char* aside, const char* path)
+{
+    if (AreOneFile(aside, path))
+        RemoveFile(aside);
+    else
+        RenameIfFree(aside, path);
+}
 
 // Without doubled slashes and "." folders.
 std::string PlainPath(std::string path)
@@ -88,8 +102,8 @@ eInstallResult cFilePasses::CheckNamesApart()
 
 eInstallResult cFilePasses::ReplaceFiles()
 {
-    for (auto pass : {&cFilePasses::Recover, &cFilePasses::WriteDown, &cFilePasses::Unpack, &cFilePasses::BackUp,
-                      &cFilePasses::Apply})
+    for (auto pass : {&cFilePasses::Recover, &cFilePasses::WriteDown, &cFilePasses::Unpack, &cFilePasses::NoteDrafts,
+                      &cFilePasses::BackUp, &cFilePasses::Apply})
         if (const eInstallResult result = (this->*pass)(); result != Done)
             return result;
     return Done;
@@ -144,10 +158,18 @@ eInstallResult cFilePasses::WriteDown()
     journal.version = m_context.GetVersion();
     journal.installTime = NewInstallTime(m_context);
     journal.folder = m_context.GetTargetFolder();
+    m_journalFiles.Clear();
     for (const Item& item : m_context.installItems) {
         const char* const path = item.target.Text();
-        if (!item.unchanged)
-            journal.files.push_back({path, BackupPathOf(path).Text(), GetPathType(path) == ePathType::File});
+        if (item.unchanged)
+            continue;
+        sPackageJournal::sFile file{path, {}, GetPathType(path) == ePathType::File, {}, ""};
+        if (!RandomPathBeside(path, kDraftSuffix, file.draft) || !RandomPathBeside(path, kAsideSuffix, file.aside)) {
+            journal = sPackageJournal();
+            return Fail(CannotCreate, item.target);
+        }
+        m_journalFiles[&item] = journal.files.size();
+        journal.files.push_back(std::move(file));
     }
     for (const auto& file : m_context.installedFiles)
         if (!file.value.seen)
@@ -155,7 +177,7 @@ eInstallResult cFilePasses::WriteDown()
     if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
         return Done;
     journal = sPackageJournal();
-    return Fail(CannotWrite, _guardchar<char>(m_context.turn.JournalPath().c_str()));
+    return Fail(CannotWrite, m_context.turn.JournalPath());
 }
 
 eInstallResult cFilePasses::Unpack()
@@ -176,9 +198,20 @@ eInstallResult cFilePasses::Unpack()
 // With the folders that were made for them, which an install that did not happen must not leave.
 void cFilePasses::RemoveUnpackedFiles() const
 {
-    for (const Item& item : m_context.installItems)
-        RemoveFile(TemporaryPathOf(item.target.Text()).text);
+    for (const sPackageJournal::sFile& file : m_context.journal.files)
+        RemoveFile(file.draft.c_str());
     RemoveMadeFolders(m_newFolders);
+}
+
+// Each draft becomes the file at its path, which an undo then knows for this install's own. The unpack pass has noted
+// which file each is.
+eInstallResult cFilePasses::NoteDrafts()
+{
+    if (cJournalFile(m_context.turn.JournalPath()).Write(m_context.journal))
+        return Done;
+    m_listener.ShowLastStep();
+    RemoveUnpackedFiles();
+    return Fail(CannotWrite, m_context.turn.JournalPath());
 }
 
 eInstallResult cFilePasses::UnpackItem(const Item& item)
@@ -187,20 +220,22 @@ eInstallResult cFilePasses::UnpackItem(const Item& item)
         return Done;
     if (!m_vanished.Contains(&item))
         m_listener.SetStep(m_nextStep++);
-    const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
-    if (!MakeFolderOf(temporary.text))
+    sPackageJournal::sFile& journalFile = JournalFileOf(item);
+    const std::string& temporary = journalFile.draft;
+    if (!MakeFolderOf(temporary.c_str()))
         return Fail(BadFolder, temporary);
     const std::unique_ptr<cFileIOTarget> data = m_context.OpenFileData(item.block);
     if (!data)
         return Fail(MissingData, temporary);
     cFileIO file;
-    if (!file.CreateExclusive(temporary.text, kFileWrite, item.setUserId ? kOwnerOnly : PermissionsOf(item)))
+    if (!file.CreateExclusive(temporary.c_str(), kFileWrite, item.setUserId ? kOwnerOnly : PermissionsOf(item)))
         return Fail(CannotCreate, temporary);
 
     if (const eInstallResult result = WriteContents(*data, file); result != Done)
         return result == Aborted ? result : Fail(result, temporary);
     if (item.setUserId)
         GiveToRoot(file, item);
+    journalFile.placed = FileIdentityText(file.Descriptor());
     return file.CloseChecked() ? Done : Fail(CannotWrite, temporary);
 }
 
@@ -240,9 +275,10 @@ eInstallResult cFilePasses::SyncBeforeReplacing()
     for (const Item& item : m_context.installItems) {
         if (item.unchanged)
             continue;
-        const _guardchar<char> temporary = TemporaryPathOf(item.target.Text());
-        const auto identity = IdentityOf(temporary.text);
-        if (!identity || (!std::exchange(syncedDevices[identity->device], true) && !SyncFileSystemOf(temporary.text)))
+        const std::string& temporary = JournalFileOf(item).draft;
+        const auto identity = IdentityOf(temporary.c_str());
+        if (!identity ||
+            (!std::exchange(syncedDevices[identity->device], true) && !SyncFileSystemOf(temporary.c_str())))
             return Fail(CannotWrite, temporary);
     }
     return Done;
@@ -251,18 +287,19 @@ eInstallResult cFilePasses::SyncBeforeReplacing()
 eInstallResult cFilePasses::BackUp()
 {
     m_listener.SetStep(m_nextStep++);
-    // This pass may wait for the user, so it stays cancellable; the old files then go back as after a failure.
+    // This pass may wait for the user, so it stays cancellable; the old files then go back as after a failure, where
+    // nothing has taken their place meanwhile.
     struct sRollback {
-        const _chainlist<const Item*>& backedUp;
+        const cFilePasses& passes;
         eInstallResult result = Unfinished;
 
         ~sRollback()
         {
             if (result != Done)
-                for (const Item* const item : backedUp)
-                    RenameFile(BackupPathOf(item->target.Text()).text, item->target.Text());
+                for (const Item* const item : passes.m_backedUp)
+                    PutBackAside(passes.JournalFileOf(*item).aside.c_str(), item->target.Text());
         }
-    } rollback{m_backedUp};
+    } rollback{*this};
     rollback.result = ForEachItem(&cFilePasses::BackUpItem);
     if (rollback.result != Done)
         RemoveUnpackedFiles();
@@ -274,19 +311,23 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
     if (item.unchanged)
         return Done;
     const char* const path = item.target.Text();
-    const _guardchar<char> backup = BackupPathOf(path);
+    const sPackageJournal::sFile& file = JournalFileOf(item);
     do {
-        if (const ePathType type = GetPathType(path); type != ePathType::File)
+        const ePathType type = GetPathType(path);
+        // Where nothing stood, what stands now is another package's, which is not set aside.
+        if (type != ePathType::None && !file.existed)
+            return Fail(kTakenMeanwhile, item.target);
+        if (type != ePathType::File)
             return type == ePathType::None ? Done : Fail(ObjectInTheWay, item.target);
-        if (RenameIfWritable(path, backup.text)) {
+        if (SetAsideIfWritable(path, file.aside.c_str())) {
             m_backedUp.Append(&item);
             return Done;
         }
     } while (m_listener.AskToTryAgain(path));
-    return Fail(CannotBackUp, backup);
+    return Fail(CannotBackUp, file.aside);
 }
 
-// A failure is left for the next install to repair.
+// A failure is undone by the job, or after an interruption by the next operation of the package.
 eInstallResult cFilePasses::Apply()
 {
     const cNoCancellation whileFilesAreMissing;
@@ -296,11 +337,23 @@ eInstallResult cFilePasses::Apply()
 
 eInstallResult cFilePasses::ApplyItem(const Item& item)
 {
-    if (item.unchanged)
+    if (item.unchanged) {
         UpdateModeOfUnchanged(item);
-    else if (!RenameFile(TemporaryPathOf(item.target.Text()).text, item.target.Text()))
-        return Fail(CannotApply, item.target);
-    return Done;
+        return Done;
+    }
+    const sPackageJournal::sFile& file = JournalFileOf(item);
+    // The old file that kept its place beside its second name is replaced; anywhere else nothing may stand.
+    if (file.existed && AreOneFile(file.aside.c_str(), item.target.Text()))
+        return RenameFile(file.draft.c_str(), item.target.Text()) ? Done : Fail(CannotApply, item.target);
+    switch (RenameIfFree(file.draft.c_str(), item.target.Text())) {
+    case eFreeRename::Done:
+        return Done;
+    case eFreeRename::Taken:
+        return Fail(kTakenMeanwhile, item.target);
+    case eFreeRename::Failed:
+        break;
+    }
+    return Fail(CannotApply, item.target);
 }
 
 _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
@@ -325,10 +378,12 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
     return undeleted;
 }
 
-void cFilePasses::RemoveBackups() const
+bool cFilePasses::RemoveBackups() const
 {
+    bool removed = true;
     for (const Item* const item : m_backedUp)
-        RemoveFile(BackupPathOf(item->target.Text()).text);
+        removed &= RemoveFile(JournalFileOf(*item).aside.c_str());
+    return removed;
 }
 
 eInstallResult cFilePasses::ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&))
@@ -343,4 +398,19 @@ eInstallResult cFilePasses::Fail(eInstallResult result, const _guardchar<char>& 
 {
     m_context.failurePath = path;
     return result;
+}
+
+eInstallResult cFilePasses::Fail(eInstallResult result, const std::string& path)
+{
+    return Fail(result, _guardchar<char>(path.c_str()));
+}
+
+const sPackageJournal::sFile& cFilePasses::JournalFileOf(const Item& item) const
+{
+    return m_context.journal.files[*m_journalFiles.Find(&item)];
+}
+
+sPackageJournal::sFile& cFilePasses::JournalFileOf(const Item& item)
+{
+    return m_context.journal.files[*m_journalFiles.Find(&item)];
 }

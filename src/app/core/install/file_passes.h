@@ -5,9 +5,14 @@
 
 class cFileIO;
 
-// The install job's work on the package's files. No file is overwritten in place: all new contents go to "<file>.tmp",
-// then all old files to "<file>.bkp", then the new ones into place. Whatever an interruption leaves of that, the next
-// install repairs by these names. Before the first new file is made, the package's journal says what will change.
+// The install job's work on the package's files. No file is overwritten in place: all new contents go to drafts beside
+// them, then every old file gets a second name aside, then the new ones replace them. The old files keep their paths
+// all the while, so that no other package finds one free; where the file system has no links they are moved aside.
+// Drafts and set-aside names are this install's own, "<file>.<random>.tmp" and "<file>.<random>.bkp", so that no other
+// install meets them. Before the first draft is made, the package's journal lists them and what will change; once all
+// are made, it says which file each is, so that an undo removes a file only while it is the one that this install put
+// there. A new file goes where nothing stands, and fails the install when another package has put a file there
+// meanwhile.
 class cFilePasses
 {
 public:
@@ -18,7 +23,8 @@ public:
     eInstallResult ReplaceFiles();
     // Those of the previous version that the package no longer has. Gives the ones that could not be deleted.
     _chainlist<_guardchar<char>> RemoveDroppedFiles() const;
-    void RemoveBackups() const;
+    // False when one stays.
+    bool RemoveBackups() const;
 
 private:
     using Item = sVUZUVInstallItem;
@@ -27,6 +33,7 @@ private:
     eInstallResult WriteDown();
     eInstallResult Unpack();
     void RemoveUnpackedFiles() const;
+    eInstallResult NoteDrafts();
     eInstallResult BackUp();
     eInstallResult Apply();
 
@@ -40,6 +47,10 @@ private:
     eInstallResult BackUpItem(const Item& item);
     eInstallResult ApplyItem(const Item& item);
     eInstallResult Fail(eInstallResult result, const _guardchar<char>& path);
+    eInstallResult Fail(eInstallResult result, const std::string& path);
+    // The journal's list of the item's draft and set-aside names.
+    const sPackageJournal::sFile& JournalFileOf(const Item& item) const;
+    sPackageJournal::sFile& JournalFileOf(const Item& item);
 
     cInstallContext& m_context;
     cInstallListener& m_listener;
@@ -48,4 +59,5 @@ private:
     _chainlist<_guardchar<char>> m_newFolders; // made for the new files, each after its parent
     _ordtree<const Item*, bool> m_vanished;    // the listener has no steps for these
     _chainlist<const Item*> m_backedUp;
+    _ordtree<const Item*, size_t> m_journalFiles; // the index of each changed item's file in the journal
 };

@@ -28,7 +28,9 @@ void Undo(cInstallContext& context)
         cJournalFile(context.turn.JournalPath()).Remove();
 }
 
-// Once the record is saved, whatever happens, the old files go. Those that cannot are listed in the record again.
+// Once the record is saved, whatever happens, the old files go. Those that cannot are listed in the record again. The
+// journal stays for a backup that could not be deleted, which the next operation of the package then finishes; a
+// journal of an install whose record could not be saved would undo it.
 bool SaveRecordAndCleanUp(cInstallContext& context, const cFilePasses& files, const cMenuEntries& entries,
                           sRecordExtras& extras, cInstallListener& shown)
 {
@@ -37,9 +39,10 @@ bool SaveRecordAndCleanUp(cInstallContext& context, const cFilePasses& files, co
     extras.undeletedFiles = files.RemoveDroppedFiles();
     if (saved && !extras.undeletedFiles.IsEmpty())
         SaveInstalledRecord(context, extras);
-    files.RemoveBackups();
-    entries.RemoveAsides();
-    cJournalFile(context.turn.JournalPath()).Remove();
+    const bool backupsRemoved = files.RemoveBackups();
+    const bool asidesRemoved = entries.RemoveAsides();
+    if (!saved || (backupsRemoved && asidesRemoved))
+        cJournalFile(context.turn.JournalPath()).Remove();
     return saved;
 }
 
@@ -73,10 +76,10 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     if (result != eInstallResult::Done)
         return Fail(context, result);
 
-    const _guardchar<char> previousManagerEntry = NameManagerFiles(managerDrafts);
+    const tStandingEntries standingManagerEntries = NameManagerFiles(managerDrafts);
     InstallManager(context.programPath.Text(), managerDrafts, shown);
     sRecordExtras extras;
-    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, previousManagerEntry);
+    extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, standingManagerEntries);
     const bool saved = SaveRecordAndCleanUp(context, files, entries, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();

@@ -2,6 +2,7 @@
 
 #include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
+#include "app/core/self/manager_entry.h"
 #include "app/core/self/own_program.h"
 #include "app/core/self/version.h"
 #include "package/desktop/desktop_entry.h"
@@ -10,10 +11,11 @@
 #include "system/io/file_io.h"
 #include "system/settings/full_config.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned kProgramPermissions = 0755;
-constexpr char kManagerCategories[] = "PackageManager;System;Settings;";
 constexpr std::string_view kDraftSuffix = ".tmp";
 
 bool WriteProgram(const char* programPath, const char* path, bool sync)
@@ -67,18 +69,26 @@ sManagerDrafts ChooseManagerDrafts(const char* entryName)
     return drafts;
 }
 
-_guardchar<char> NameManagerFiles(const sManagerDrafts& drafts)
+tStandingEntries NameManagerFiles(const sManagerDrafts& drafts)
 {
+    tStandingEntries standing;
     _guardchar<char> previous, program;
     cApplicationConfig* const settings = AppSettings();
+    if (settings)
+        settings->GetString(kManagerShortcutKey, previous);
+    std::vector<std::string> found = FindManagerEntries();
+    if (!previous.IsEmpty())
+        found.insert(found.begin(), previous.Text());
+    for (std::string& path : found)
+        if (IsManagerEntry(path.c_str()))
+            standing.push_back({path, FileIdentityText(path.c_str())});
     if (!settings || drafts.entryPath.empty())
-        return previous;
-    settings->GetString(kManagerShortcutKey, previous);
+        return standing;
     const bool named = previous == drafts.entryPath.c_str() && settings->GetString(kManagerPathKey, program) &&
                        program == kManagerProgramPath;
     if (!named)
         SaveManagerKeys(*settings, drafts.entryPath.c_str());
-    return previous;
+    return standing;
 }
 
 void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInstallListener& listener)
@@ -100,22 +110,49 @@ void InstallManager(const char* programPath, const sManagerDrafts& drafts, cInst
     }
 }
 
-// The new entry takes the old one's place in one step, so that the menu never lacks it.
-_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts,
-                                        const _guardchar<char>& previous)
+namespace {
+
+bool StillStands(const sStandingEntry& entry)
 {
-    _guardchar<char> path;
+    return !entry.identity.empty() && FileIdentityText(entry.path.c_str()) == entry.identity;
+}
+
+// The new entry is in place. Where it has the path of one that stood, it has replaced it.
+void RemoveStandingEntries(const tStandingEntries& standing)
+{
+    for (const sStandingEntry& entry : standing)
+        if (StillStands(entry))
+            RemoveFileAndEmptyFolders(entry.path.c_str());
+}
+
+// Where the new entry could not be put in place, one that stands stays named.
+_guardchar<char> StandingManagerEntry(const tStandingEntries& standing)
+{
+    const auto stands = std::ranges::find_if(standing, StillStands);
+    return stands == standing.end() ? _guardchar<char>() : _guardchar<char>(stands->path.c_str());
+}
+
+bool PutManagerEntry(const char* name, const sManagerDrafts& drafts, _guardchar<char>& path)
+{
     std::string text;
     if (drafts.entry.empty() || GetPathType(kManagerProgramPath) == ePathType::None || !DesktopEntryPath(name, path) ||
-        !DesktopFileText(text, kManagerProgramPath, kManagerCategories, name, kManagerIconPath, nullptr, true, nullptr))
-        return {};
-    if (!WriteNewFile(drafts.entry.c_str(), text, kPublicFilePermissions))
-        return {};
-    if (!RenameFile(drafts.entry.c_str(), path.Text())) {
-        RemoveFile(drafts.entry.c_str());
-        return {};
-    }
-    if (!previous.IsEmpty() && previous != path)
-        RemoveFileAndEmptyFolders(previous.Text());
+        !ManagerEntryText(name, text) || !WriteNewFile(drafts.entry.c_str(), text, kPublicFilePermissions))
+        return false;
+    if (RenameFile(drafts.entry.c_str(), path.Text()))
+        return true;
+    RemoveFile(drafts.entry.c_str());
+    return false;
+}
+
+} // namespace
+
+// The new entry takes the old one's place in one step, so that the menu never lacks it.
+_guardchar<char> ReplaceManagerShortcut(const char* name, const sManagerDrafts& drafts,
+                                        const tStandingEntries& standing)
+{
+    _guardchar<char> path;
+    if (!PutManagerEntry(name, drafts, path))
+        return StandingManagerEntry(standing);
+    RemoveStandingEntries(standing);
     return path;
 }

@@ -132,12 +132,14 @@ eInstallResult cMenuEntries::Apply()
     return Done;
 }
 
-void cMenuEntries::RemoveAsides() const
+bool cMenuEntries::RemoveAsides() const
 {
+    bool removed = true;
     for (const sPackageJournal::sEntry& entry : m_context.journal.entries) {
-        RemoveFile(entry.aside.c_str());
-        // One that was left out.
-        if (GetOwnPathType(entry.draft.c_str()) != ePathType::None)
-            RemoveFile(entry.draft.c_str());
+        // The draft of one that was left out, too.
+        for (const std::string* const path : {&entry.aside, &entry.draft})
+            if (GetOwnPathType(path->c_str()) != ePathType::None)
+                removed &= RemoveFile(path->c_str());
     }
+    return removed;
 }

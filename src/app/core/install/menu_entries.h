@@ -20,8 +20,8 @@ public:
     // Fills the context's new shortcuts. What fails is left for the job to undo with the rest of the install. The
     // journal also lists the manager's drafts, which the install makes later.
     eInstallResult Replace(const sManagerDrafts& manager);
-    // Once the record is saved: the previous entries go.
-    void RemoveAsides() const;
+    // Once the record is saved: the previous entries go. False when one stays.
+    bool RemoveAsides() const;
 
 private:
     struct sEntry {

@@ -2,6 +2,7 @@
 
 #include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
+#include "app/core/self/manager_entry.h"
 #include "package/manager_program.h"
 #include "system/files/file_system.h"
 
@@ -13,7 +14,13 @@ eRemovalResult DeleteManagerFiles(const char* programPath)
     else if (!RemoveFileAndEmptyFolders(kManagerProgramPath))
         return eRemovalResult::CannotDelete;
 
+    // The keys name the entry of the last install, which may never have come to exist; the manager's entries of other
+    // languages are found by what they start. Another package's entry of the same name stays.
+    std::vector<std::string> entries = FindManagerEntries();
     if (_guardchar<char> shortcut; AppSettings() && AppSettings()->GetString(kManagerShortcutKey, shortcut))
-        RemoveFileAndEmptyFolders(shortcut.Text());
+        entries.emplace_back(shortcut.Text());
+    for (const std::string& entry : entries)
+        if (IsManagerEntry(entry.c_str()))
+            RemoveFileAndEmptyFolders(entry.c_str());
     return installed ? eRemovalResult::Removed : eRemovalResult::NotInstalled;
 }

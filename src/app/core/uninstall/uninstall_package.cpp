@@ -19,6 +19,8 @@ using enum eUninstallResult;
 
 namespace {
 
+constexpr std::string_view kAsideSuffix = ".bkp";
+
 // The files of a package on their way out, each with the name that it is moved aside to. Those that are not deleted in
 // the end get their names back.
 class cMovedFiles
@@ -28,14 +30,15 @@ public:
     {
         _ordtree<cStrKey, bool> taken;
         for (const _guardchar<char>& path : paths)
-            m_files.push_back({path.Text(), FreeBackupPath(path.Text(), taken), true});
+            m_files.push_back({path.Text(), FreeBackupPath(path.Text(), taken), true, {}, ""});
     }
 
+    // Another package may have put a file at a path since, which then stays.
     ~cMovedFiles()
     {
         for (auto file = m_files.rbegin(); file != m_files.rend(); ++file)
             if (m_moved.contains(file->path))
-                MovePath(file->aside.c_str(), file->path.c_str());
+                RenameIfFree(file->aside.c_str(), file->path.c_str());
     }
 
     const std::vector<sPackageJournal::sFile>& Files() const { return m_files; }
@@ -65,11 +68,14 @@ public:
     }
 
 private:
-    // Neither there now nor taken by an earlier file of the package.
+    // Of this uninstall's own, so that no install of another package takes it for a leftover of its own; else neither
+    // there now nor taken by an earlier file of the package.
     static std::string FreeBackupPath(const char* path, _ordtree<cStrKey, bool>& taken)
     {
         const std::string usual = BackupPathOf(path).Text();
         std::string backup = usual;
+        if (RandomPathBeside(path, kAsideSuffix, backup))
+            return backup;
         for (int number = 1; GetOwnPathType(backup.c_str()) != ePathType::None || taken.Contains(backup.c_str());
              ++number)
             backup = usual + std::to_string(number);
