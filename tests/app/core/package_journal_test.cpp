@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace std::string_literals;
+
 namespace {
 
 sPackageJournal SomeUninstall()
@@ -26,6 +28,13 @@ sPackageJournal SomeUninstall()
                         "/usr/share/applications/pyx-b.desktop.02.bkp", false, ""}};
     journal.leftovers = {"/usr/bin/pkgdeck.tmp"};
     return journal;
+}
+
+// An older form's journal of an install into /opt/tool, not yet committed, and what follows the folder in that form.
+std::string OlderInstallJournal(int form, std::string_view rest)
+{
+    return "pkgdeck journal "s + std::to_string(form) + "\0"s + "1\0"s + "65536\0"s + "1700000000\0"s + "0\0"s +
+           "/opt/tool\0"s + std::string(rest);
 }
 
 } // namespace
@@ -72,20 +81,13 @@ TEST(PackageJournal, TakesNothingButAWholeJournal)
 // An interruption of an older version of the program is settled too: its journal had no entries and no leftovers.
 TEST(PackageJournal, ReadsTheFirstForm)
 {
-    using namespace std::string_literals;
-    const std::string first = "pkgdeck journal 1\0"
-                              "1\0"
-                              "65536\0"
-                              "1700000000\0"
-                              "0\0"
-                              "/opt/tool\0"
-                              "1\0"
-                              "/opt/tool/a\0"
-                              "/opt/tool/a.bkp\0"
-                              "1\0"
-                              "0\0"
-                              "1\0"
-                              "/usr/share/applications/pyx-tool.desktop\0"s;
+    const std::string first = OlderInstallJournal(1, "1\0"
+                                                     "/opt/tool/a\0"
+                                                     "/opt/tool/a.bkp\0"
+                                                     "1\0"
+                                                     "0\0"
+                                                     "1\0"
+                                                     "/usr/share/applications/pyx-tool.desktop\0"s);
     const auto read = DecodeJournal(first);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->work, sPackageJournal::eWork::Install);
@@ -99,22 +101,15 @@ TEST(PackageJournal, ReadsTheFirstForm)
 // The second form wrote each entry beside its path at fixed names, and kept no digest of its text.
 TEST(PackageJournal, ReadsTheSecondForm)
 {
-    using namespace std::string_literals;
-    const std::string second = "pkgdeck journal 2\0"
-                               "1\0"
-                               "65536\0"
-                               "1700000000\0"
-                               "0\0"
-                               "/opt/tool\0"
-                               "0\0"
-                               "0\0"
-                               "0\0"
-                               "1\0"
-                               "/usr/share/applications/pyx-tool.desktop\0"
-                               "/usr/share/applications/pyx-tool.desktop.bkp\0"
-                               "1\0"
-                               "1\0"
-                               "/usr/bin/pkgdeck.0123456789abcdef.tmp\0"s;
+    const std::string second = OlderInstallJournal(2, "0\0"
+                                                      "0\0"
+                                                      "0\0"
+                                                      "1\0"
+                                                      "/usr/share/applications/pyx-tool.desktop\0"
+                                                      "/usr/share/applications/pyx-tool.desktop.bkp\0"
+                                                      "1\0"
+                                                      "1\0"
+                                                      "/usr/bin/pkgdeck.0123456789abcdef.tmp\0"s);
     const auto read = DecodeJournal(second);
     ASSERT_TRUE(read);
     const sPackageJournal::sEntry entry{"/usr/share/applications/pyx-tool.desktop",
@@ -129,21 +124,14 @@ TEST(PackageJournal, ReadsTheSecondForm)
 // there: they count as the install's own.
 TEST(PackageJournal, ReadsTheThirdForm)
 {
-    using namespace std::string_literals;
-    const std::string third = "pkgdeck journal 3\0"
-                              "1\0"
-                              "65536\0"
-                              "1700000000\0"
-                              "0\0"
-                              "/opt/tool\0"
-                              "1\0"
-                              "/opt/tool/a\0"
-                              "/opt/tool/a.bkp\0"
-                              "0\0"
-                              "0\0"
-                              "0\0"
-                              "0\0"
-                              "0\0"s;
+    const std::string third = OlderInstallJournal(3, "1\0"
+                                                     "/opt/tool/a\0"
+                                                     "/opt/tool/a.bkp\0"
+                                                     "0\0"
+                                                     "0\0"
+                                                     "0\0"
+                                                     "0\0"
+                                                     "0\0"s);
     const auto read = DecodeJournal(third);
     ASSERT_TRUE(read);
     const sPackageJournal::sFile file{"/opt/tool/a", "/opt/tool/a.bkp", false, "/opt/tool/a.tmp", std::nullopt};
