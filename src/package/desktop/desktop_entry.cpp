@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::string_view kEntryPrefix = "pyx-", kEntrySuffix = ".desktop";
+
 // A line end in a value would begin another key, and a leading space would be dropped.
 std::string EscapeValue(std::string_view value)
 {
@@ -51,13 +53,19 @@ std::string MimeTypeOf(std::string_view program)
 
 } // namespace
 
+bool IsDesktopEntryName(std::string_view fileName)
+{
+    return fileName.starts_with(kEntryPrefix) && fileName.ends_with(kEntrySuffix);
+}
+
 bool DesktopEntryPath(const char* name, _guardchar<char>& path)
 {
     _guardchar<char> folder;
     if (!name || !*name || !GetApplicationsDirectory(folder))
         return false;
     // The folder ends with '/' already. Records of installed packages hold the path with both.
-    path = std::string(folder.View()) + "/pyx-" + FileNamePart(name) + ".desktop";
+    path =
+        std::string(folder.View()) + "/" + std::string(kEntryPrefix) + FileNamePart(name) + std::string(kEntrySuffix);
     return true;
 }
 

@@ -4,6 +4,10 @@
 #include "base/guardchar.h"
 
 #include <string>
+#include <string_view>
+
+// Whether a file name of the applications folder is one that DesktopEntryPath gives.
+bool IsDesktopEntryName(std::string_view fileName);
 
 // Where the entry named `name` goes: the applications folder, under a file name made from the name. False when there
 // is no such folder or no name.

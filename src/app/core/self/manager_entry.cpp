@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char kManagerCategories[] = "PackageManager;System;Settings;";
-constexpr std::string_view kEntryPrefix = "pyx-", kEntrySuffix = ".desktop";
 // Far above the entry that an install writes.
 constexpr int64_t kMaxEntrySize = 64 << 10;
 
@@ -72,8 +71,7 @@ std::vector<std::string> FindManagerEntries()
     std::vector<std::string> candidates;
     cOpenFolder listing(AT_FDCWD, folder.Text(), true);
     while (const char* const name = listing.IsOpen() ? listing.NextName() : nullptr) {
-        const std::string_view text = name;
-        if (text.starts_with(kEntryPrefix) && text.ends_with(kEntrySuffix))
+        if (IsDesktopEntryName(name))
             candidates.push_back(std::string(folder.View()) + name);
     }
     for (std::string& path : candidates)
