@@ -10,7 +10,7 @@ import subprocess
 
 import pytest
 
-from desktop import PATIENCE_SECONDS, answer, eventually
+from desktop import PATIENCE_SECONDS, answer, eventually, press, see
 from harness import PKGDECK, held_script, install, read_record, read_tree, recorded_files, release_scripts, run
 from test_installs_at_once import (SHARED, SHARED_SETTINGS, ancestors, first_call, go_on, let_go_at_last,
                                    start_afresh, stopped_at_call, yes_to_all)
@@ -172,6 +172,33 @@ def test_a_killed_uninstall_whose_freed_path_another_package_took_leaves_one_own
     assert recorded_files(read_record("first")) == [str(SHARED / "a")]
 
 
+def test_a_cancelled_uninstall_whose_freed_path_another_package_took_leaves_one_owner(packager):
+    """The uninstall has moved x aside when it finds the package's last file in use; the second package installs its
+    x while the question is open, and the user gives up."""
+    files = {"a": "a", "x": "first's x", "z": "z"}
+    start_afresh()
+    assert install(package(packager, "first", files)) == 0
+    # Files go in the order of the record, in which x lies in the middle, as it does in the package's folder.
+    listed = recorded_files(read_record("first"))
+    in_use = pathlib.Path(listed[-1])
+    assert listed[1] == str(SHARED / "x"), listed
+    run("mount", "--bind", in_use, in_use, check=True)
+    run("mount", "-o", "remount,bind,ro", in_use, check=True)
+    try:
+        uninstall = subprocess.Popen([PKGDECK, "uninstall", "first"])
+        answer("Are you sure you want to remove this package")
+        see("Failed to delete the existing file")
+        assert not (SHARED / "x").exists()
+        assert install(package(packager, "second", {"x": "second's x"})) == 0
+        press("Escape")
+        answer("Uninstallation procedure was canceled")
+        assert uninstall.wait(PATIENCE_SECONDS) == 1
+    finally:
+        run("umount", in_use, check=True)
+    assert recorded_files(read_record("first")) == [listed[0], listed[2]]
+    assert_records_true({"first": files, "second": {"x": "second's x"}})
+
+
 @contextlib.contextmanager
 def ext4_at(folder):
     """A fresh ext4 file system on a loop device of its own, mounted at the folder: a freed inode number goes to the
@@ -195,8 +222,9 @@ def ext4_at(folder):
 AFTER_ITS_RENAME = ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~second\.journal\.new>", 3)
 
 
-@pytest.mark.parametrize("second_stopped", [False, True], ids=["after the second install", "before its record"])
-def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages_own(packager, second_stopped):
+@pytest.mark.parametrize("second_stopped, then", [(False, "install"), (False, "uninstall"), (True, "install")],
+                         ids=["after the second install", "then the uninstall", "before the second's record"])
+def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages_own(packager, second_stopped, then):
     """The first install is killed once its x is in place; the stray x is deleted by hand, and the second package's
     x gets its inode number."""
     first = package(packager, "first", {"x": "first's x"})
@@ -223,8 +251,15 @@ def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages
             else:
                 assert install(second) == 0
             assert (SHARED / "x").stat().st_ino == inode, "the file system gave x another inode number"
-            # 10: a file in the way.
-            assert install(first) == 10
+            if then == "uninstall":
+                # Once the kill is undone, nothing tells the package's language.
+                uninstall = subprocess.Popen([PKGDECK, "uninstall", "first"])
+                answer("Select setup language")
+                answer("The specified package is not installed")
+                assert uninstall.wait(PATIENCE_SECONDS) == 1
+            else:
+                # 10: a file in the way.
+                assert install(first) == 10
             assert (SHARED / "x").read_text() == "second's x"
             for each in stopped:
                 assert go_on(each) == 0
