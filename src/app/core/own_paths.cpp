@@ -52,23 +52,25 @@ std::string PlainPath(std::string path)
     return path;
 }
 
-cOtherPackagesPaths::cOtherPackagesPaths(const char* codename)
+void cOtherPackagesPaths::Read() const
 {
+    NameSet& paths = m_paths.emplace();
     cApplicationConfig* const settings = AppSettings();
     if (!settings)
         return;
-    const std::string_view own = codename ? codename : "";
     if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddOtherRecords(both->GetSharedConfig(), own, m_paths);
-        AddOtherRecords(both->GetUserConfig(), own, m_paths);
+        AddOtherRecords(both->GetSharedConfig(), m_codename, paths);
+        AddOtherRecords(both->GetUserConfig(), m_codename, paths);
     } else {
-        AddOtherRecords(*settings, own, m_paths);
+        AddOtherRecords(*settings, m_codename, paths);
     }
 }
 
 bool cOtherPackagesPaths::Lists(std::string_view path) const
 {
-    return m_paths.Contains(PlainPath(std::string(path)).c_str());
+    if (!m_paths)
+        Read();
+    return m_paths->Contains(PlainPath(std::string(path)).c_str());
 }
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)

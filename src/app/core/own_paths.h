@@ -14,17 +14,21 @@
 // Without doubled slashes and "." folders, as records may spell a path either way.
 std::string PlainPath(std::string path);
 
-// The paths that the records of every other package list, in both stores, as the stores hold them when it is made.
-// Another package's record may be saved at any time: a caller makes one just before the pass that asks it.
+// The paths that the records of every other package list, in both stores, as the stores hold them when it is first
+// asked. Another package's record may be saved at any time: a caller makes one for each pass that asks it.
 class cOtherPackagesPaths
 {
 public:
-    explicit cOtherPackagesPaths(const char* codename);
+    explicit cOtherPackagesPaths(const char* codename) : m_codename(codename ? codename : "") {}
 
     bool Lists(std::string_view path) const;
 
 private:
-    _ordtree<cStrKey, bool> m_paths;
+    void Read() const;
+
+    std::string m_codename;
+    // Read when first asked: most installs never ask, as they meet no file in their way.
+    mutable std::optional<_ordtree<cStrKey, bool>> m_paths;
 };
 
 // `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there, and no

@@ -260,10 +260,10 @@ eStartResult cInstallContext::CheckNewTarget(sVUZUVInstallItem& item, const cOth
                                              _guardchar<char>& passedFolder)
 {
     const char* const path = item.target.Text();
-    const ePathType type = GetPathType(path);
+    const ePathType own = GetOwnPathType(path);
+    const ePathType type = own == ePathType::Link ? GetPathType(path) : own;
     if (type == ePathType::None) {
-        const bool nothing = GetOwnPathType(path) == ePathType::None;
-        foundAtTargets[path] = nothing ? eFoundAtTarget::Nothing : eFoundAtTarget::LinkToNowhere;
+        foundAtTargets[path] = own == ePathType::None ? eFoundAtTarget::Nothing : eFoundAtTarget::LinkToNowhere;
         return CheckMissingTarget(path, passedFolder);
     }
     if (type != ePathType::File)

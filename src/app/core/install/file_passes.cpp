@@ -131,6 +131,8 @@ eInstallResult cFilePasses::RecoverItem(const Item& item)
     const char* const path = item.target.Text();
     const _guardchar<char> temporary = TemporaryPathOf(path);
     const _guardchar<char> backup = BackupPathOf(path);
+    if (GetPathType(temporary.text) == ePathType::None && GetPathType(backup.text) == ePathType::None)
+        return Done;
     for (const char* const name : {path, temporary.Text(), backup.Text()})
         if (!IsOwnToChange(name, std::nullopt, *m_others))
             return Done;
