@@ -10,7 +10,7 @@ import subprocess
 
 import pytest
 
-from desktop import PATIENCE_SECONDS, answer, eventually, press, see
+from desktop import PATIENCE_SECONDS, accept_licence, answer, eventually, exit_code, press, see, start
 from harness import PKGDECK, held_script, install, read_record, read_tree, recorded_files, release_scripts, run
 from test_installs_at_once import (SHARED, SHARED_SETTINGS, ancestors, first_call, go_on, let_go_at_last,
                                    start_afresh, stopped_at_call, yes_to_all)
@@ -125,6 +125,18 @@ def test_a_file_put_where_the_comparison_found_nothing_fails_the_install(package
         eventually(lambda: released(first), lambda: "the script does not read")
     # 10: another package put its file at a target meanwhile.
     assert first.wait(PATIENCE_SECONDS) == 10
+    assert not read_record("first")
+    assert_records_true({"second": {"x": "second's x"}})
+
+
+def test_a_wizard_that_waits_on_its_licence_while_another_package_puts_a_file_at_its_target_fails_whole(packager):
+    start_afresh()
+    wizard = start("sh", packager.installer({"x": "first's x", "a": "a"}, codename="first", target=SHARED))
+    see("End User License Agreement")
+    assert install(package(packager, "second", {"x": "second's x"})) == 0
+    accept_licence()
+    answer("Installation was aborted")
+    assert exit_code(wizard) == 1
     assert not read_record("first")
     assert_records_true({"second": {"x": "second's x"}})
 
