@@ -172,7 +172,7 @@ private:
         auto identity = Text();
         if (!identity)
             return false;
-        dropped = {std::move(*path), std::move(*identity)};
+        dropped = {std::move(*path), identity->empty() ? std::nullopt : std::move(identity)};
         return true;
     }
     bool Item(sPackageJournal::sEntry& entry)

@@ -47,8 +47,8 @@ struct sPackageJournal {
     // Install: a file of the previous version that the new one no longer has, which goes once the record is saved.
     struct sDropped {
         std::string path;
-        // Of the file there when the install began, as FileIdentityText gives it. A journal of the earlier forms did
-        // not say: any file at the path counts as the previous version's.
+        // Of the file there when the install began, as FileIdentityText gives it. Where it had none, as a link has
+        // not, or in a journal of the earlier forms, any file at the path counts as the previous version's.
         std::optional<std::string> identity;
 
         bool operator==(const sDropped&) const = default;

@@ -20,7 +20,7 @@ sPackageJournal SomeUninstall()
     journal.folder = "/opt/tool";
     journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true, {}, ""},
                      {"/opt/tool/new\nline", "/opt/tool/b.02.bkp", false, "/opt/tool/new\nline.01.tmp", "2049:12"}};
-    journal.dropped = {{"/opt/tool/old", "2049:13:1700000000.5"}, {"/opt/tool/gone", ""}};
+    journal.dropped = {{"/opt/tool/old", "2049:13:1700000000.5"}, {"/opt/tool/link", std::nullopt}};
     journal.shortcuts = {"/usr/share/applications/tool.desktop"};
     journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.01.tmp",
                         "/usr/share/applications/pyx-a.desktop.01.bkp", true, EntryDigest("[Desktop Entry]\n")},

@@ -179,9 +179,12 @@ eInstallResult cFilePasses::WriteDown()
         m_journalFiles[&item] = journal.files.size();
         journal.files.push_back(std::move(file));
     }
-    for (const auto& file : m_context.installedFiles)
-        if (!file.value.seen)
-            journal.dropped.push_back({file.value.path.Text(), FileIdentityText(file.value.path.text)});
+    for (const auto& file : m_context.installedFiles) {
+        if (file.value.seen)
+            continue;
+        std::string identity = FileIdentityText(file.value.path.text);
+        journal.dropped.push_back({file.value.path.Text(), identity.empty() ? std::nullopt : std::optional(identity)});
+    }
     if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
         return Done;
     journal = sPackageJournal();
