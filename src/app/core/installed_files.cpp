@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -154,18 +156,45 @@ std::string IdentityTextOf(const struct stat& status)
     return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
 }
 
+// Where statx is missing, as under an old kernel or emulator, the device and inode must do.
+std::string IdentityTextOf(int folder, const char* path, int flags)
+{
+    struct statx status;
+    if (statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &status) != 0) {
+        struct stat fallback;
+        const bool found =
+            *path ? fstatat(folder, path, &fallback, AT_SYMLINK_NOFOLLOW) == 0 : fstat(folder, &fallback) == 0;
+        return found ? IdentityTextOf(fallback) : std::string();
+    }
+    if (!S_ISREG(status.stx_mode))
+        return {};
+    std::string text =
+        std::to_string(makedev(status.stx_dev_major, status.stx_dev_minor)) + ':' + std::to_string(status.stx_ino);
+    if (status.stx_mask & STATX_BTIME)
+        text += ':' + std::to_string(status.stx_btime.tv_sec) + '.' + std::to_string(status.stx_btime.tv_nsec);
+    return text;
+}
+
 } // namespace
 
 std::string FileIdentityText(const char* path)
 {
-    struct stat status;
-    return lstat(path, &status) == 0 ? IdentityTextOf(status) : std::string();
+    return *path ? IdentityTextOf(AT_FDCWD, path, 0) : std::string();
 }
 
 std::string FileIdentityText(int descriptor)
 {
-    struct stat status;
-    return fstat(descriptor, &status) == 0 ? IdentityTextOf(status) : std::string();
+    return IdentityTextOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+bool IsSameFile(std::string_view noted, std::string_view now)
+{
+    if (noted.empty() || now.empty())
+        return false;
+    if (noted == now)
+        return true;
+    const bool withoutBirthTime = std::ranges::count(noted, ':') == 1;
+    return withoutBirthTime && now.starts_with(noted) && now[noted.size()] == ':';
 }
 
 eCreatable CheckCreatablePath(const char* path)

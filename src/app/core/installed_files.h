@@ -32,11 +32,15 @@ struct sFileIdentity {
     auto operator<=>(const sFileIdentity&) const = default;
 };
 std::optional<sFileIdentity> IdentityOf(const char* path);
-// Of the regular file at the path itself, not of one that a link there leads to, as "<device>:<inode>"; empty for
-// anything else. Two files that are there at the same time never have the same.
+// Of the regular file at the path itself, not of one that a link there leads to, as "<device>:<inode>:<birth time>";
+// empty for anything else. A file made after another was deleted may get its inode number, but not its birth time;
+// where the file system keeps none, the text ends after the inode.
 std::string FileIdentityText(const char* path);
 // The same of an open file.
 std::string FileIdentityText(int descriptor);
+// Whether the file now at a path, as FileIdentityText gives it, is the one noted. A text noted by earlier versions
+// had no birth time, and then the device and inode decide.
+bool IsSameFile(std::string_view noted, std::string_view now);
 
 enum class eCreatable : int {
     Yes = 0,

@@ -10,6 +10,7 @@
 #include "system/settings/full_config.h"
 
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,56 @@ bool cInstalledRecord::IsShared() const
 bool cInstalledRecord::DeleteFrom(cApplicationConfig& store) const
 {
     if (!store.Exists(BaseKey()) || (store.DeleteKey(BaseKey()) && store.SaveAll()))
+        return true;
+    store.ReloadAll();
+    return false;
+}
+
+bool cInstalledRecord::StopListing(const _chainlist<std::string>& paths) const
+{
+    cApplicationConfig* const settings = AppSettings();
+    if (m_base.empty() || !settings)
+        return false;
+    _ordtree<cStrKey, bool> stopped;
+    for (const std::string& path : paths)
+        stopped[path.c_str()] = true;
+    auto* const both = dynamic_cast<cWIAppFullConfig*>(settings);
+    if (!both)
+        return StopListingIn(*settings, stopped);
+    const bool user = StopListingIn(both->GetUserConfig(), stopped);
+    return StopListingIn(both->GetSharedConfig(), stopped) && user;
+}
+
+// The list is numbered anew without the paths, and the fields past its new end go.
+bool cInstalledRecord::StopListingIn(cApplicationConfig& store, const _ordtree<cStrKey, bool>& paths) const
+{
+    if (!store.Exists(BaseKey()))
+        return true;
+    const auto field = [this](const char* name) { return m_base + '/' + name; };
+    uint64_t count = 0;
+    store.GetInteger(field(kRecordedFiles.countField).c_str(), count);
+    NameSet fields;
+    const auto add = [](const char* name, void* set) { return (*static_cast<NameSet*>(set))[name] = true; };
+    store.EnumChildren(BaseKey(), add, &fields);
+    count = std::min<uint64_t>(count, fields.Count());
+    std::vector<_guardchar<char>> kept;
+    for (uint64_t index = 0; index < count; ++index) {
+        _guardchar<char> path;
+        store.GetString(field((kRecordedFiles.itemField + std::to_string(index)).c_str()).c_str(), path);
+        if (path.IsNull() || !paths.Contains(path.Text()))
+            kept.push_back(std::move(path));
+    }
+    if (kept.size() == count)
+        return true;
+    for (uint64_t index = 0; index < count; ++index) {
+        const std::string key = field((kRecordedFiles.itemField + std::to_string(index)).c_str());
+        if (index < kept.size())
+            store.SetString(key.c_str(), kept[index].Text() ? kept[index].Text() : "");
+        else
+            store.DeleteKey(key.c_str());
+    }
+    store.SetU32(field(kRecordedFiles.countField).c_str(), static_cast<uint32_t>(kept.size()));
+    if (store.SaveAll())
         return true;
     store.ReloadAll();
     return false;

@@ -3,6 +3,8 @@
 
 #include "base/chainlist.h"
 #include "base/guardchar.h"
+#include "base/ordtree.h"
+#include "base/str_key.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,8 +57,13 @@ public:
     // not change is another's, and stays.
     bool Delete() const;
     bool DeleteFrom(cApplicationConfig& store) const;
+    // The record's file list no longer names these paths, in whichever store holds it: another package's files stand
+    // there. False unless that is saved.
+    bool StopListing(const _chainlist<std::string>& paths) const;
 
 private:
+    bool StopListingIn(cApplicationConfig& store, const _ordtree<cStrKey, bool>& paths) const;
+
     std::string m_base; // empty for a codename that is not valid
 };
 

@@ -3,6 +3,7 @@
 #include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/own_paths.h"
 #include "app/core/package_turn.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
@@ -21,6 +22,13 @@ namespace {
 bool Remove(const std::string& path, const std::string& folder)
 {
     return RemoveFileAndEmptyFolders(path.c_str(), folder.empty() ? nullptr : folder.c_str());
+}
+
+// A name that the work chose or found, and that the package knows by that alone. One that another package's record
+// lists stays: it is that package's file, as the fixed names of the earlier forms may be.
+bool RemoveKnownByName(const std::string& path, const std::string& folder, const cOtherPackagesPaths& others)
+{
+    return !IsOwnToChange(path.c_str(), std::nullopt, others) || Remove(path, folder);
 }
 
 bool IsFile(const std::string& path)
@@ -51,16 +59,6 @@ bool HoldsOwnText(const sPackageJournal::sEntry& entry)
         return false;
     std::string text(static_cast<size_t>(size), '\0');
     return file.ReadExact(text.data(), static_cast<uint32_t>(text.size())) && EntryDigest(text) == *entry.digest;
-}
-
-// Whether the path still holds the file that the install put there, and not one that another package has put there
-// since. Before the install's drafts were all made, it had put none. A file of a journal that did not keep its identity
-// counts as the install's own.
-bool HoldsOwnFile(const sPackageJournal::sFile& file)
-{
-    if (!file.placed)
-        return true;
-    return !file.placed->empty() && FileIdentityText(file.path.c_str()) == *file.placed;
 }
 
 // Leaves the path alone unless it holds what this install put there, or nothing. A set-aside file that is a second name
@@ -95,32 +93,45 @@ bool RemoveLeftovers(const sPackageJournal& journal)
     return removed;
 }
 
-bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& record)
+bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& record, const cOtherPackagesPaths& others)
 {
     bool finished = RemoveLeftovers(journal);
     for (const sPackageJournal::sFile& file : journal.files) {
-        finished &= Remove(file.draft, journal.folder);
-        finished &= Remove(file.aside, journal.folder);
+        finished &= RemoveKnownByName(file.draft, journal.folder, others);
+        finished &= RemoveKnownByName(file.aside, journal.folder, others);
     }
-    // Those that could not be deleted are listed again.
+    // Those that could not be deleted are listed again. A dropped path that another package has taken since is its.
     _ordtree<cStrKey, bool> listed;
     for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
         listed[path.Text()] = true;
-    for (const std::string& path : journal.dropped)
-        if (!listed.Contains(path.c_str()))
-            finished &= Remove(path, journal.folder);
+    for (const sPackageJournal::sDropped& dropped : journal.dropped)
+        if (!listed.Contains(dropped.path.c_str()) && IsOwnToChange(dropped.path.c_str(), dropped.identity, others))
+            finished &= Remove(dropped.path, journal.folder);
     return finished;
 }
 
-// Backwards, since one file's backup may have taken the name of an earlier one. A file that another package has put at
-// the path since stays.
-bool UndoUninstall(const sPackageJournal& journal)
+// Backwards, since one file's backup may have taken the name of an earlier one. Where another package has put its file
+// at the path since, the file set aside goes, and the record no longer lists the path.
+bool UndoUninstall(const sPackageJournal& journal, const cInstalledRecord& record)
 {
     bool undone = true;
-    for (const sPackageJournal::sFile& file : std::views::reverse(journal.files))
-        if (IsFile(file.aside))
-            undone &= RenameIfFree(file.aside.c_str(), file.path.c_str()) != eFreeRename::Failed;
-    return undone;
+    _chainlist<std::string> taken;
+    for (const sPackageJournal::sFile& file : std::views::reverse(journal.files)) {
+        if (!IsFile(file.aside))
+            continue;
+        switch (RenameIfFree(file.aside.c_str(), file.path.c_str())) {
+        case eFreeRename::Done:
+            break;
+        case eFreeRename::Taken:
+            taken.Append(file.path);
+            undone &= Remove(file.aside, journal.folder);
+            break;
+        case eFreeRename::Failed:
+            undone = false;
+            break;
+        }
+    }
+    return (taken.IsEmpty() || record.StopListing(taken)) && undone;
 }
 
 bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& record)
@@ -133,21 +144,25 @@ bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& rec
     return finished && record.Delete();
 }
 
-bool Settle(const sPackageJournal& journal, const cInstalledRecord& record)
+bool Settle(const sPackageJournal& journal, const char* codename)
 {
+    const cInstalledRecord record(codename);
     if (journal.work == Uninstall)
-        return journal.committed ? FinishUninstall(journal, record) : UndoUninstall(journal);
-    return IsRecordOf(journal, record) ? FinishInstall(journal, record) : UndoInstall(journal);
+        return journal.committed ? FinishUninstall(journal, record) : UndoUninstall(journal, record);
+    if (IsRecordOf(journal, record))
+        return FinishInstall(journal, record, cOtherPackagesPaths(codename));
+    return UndoInstall(journal, codename);
 }
 
 // Backwards, for the same reason. Each file gets the contents that it had before, or goes if there was none. A file
-// that another package has put at the path since stays, as the last one put in place stands.
-bool UndoReplacements(const std::vector<sPackageJournal::sFile>& files, const std::string& folder)
+// that another package has put at the path since, or that another package's record lists, stays.
+bool UndoReplacements(const std::vector<sPackageJournal::sFile>& files, const std::string& folder,
+                      const cOtherPackagesPaths& others)
 {
     bool undone = true;
     for (const sPackageJournal::sFile& file : std::views::reverse(files)) {
-        undone &= Remove(file.draft, folder);
-        const bool own = HoldsOwnFile(file);
+        undone &= RemoveKnownByName(file.draft, folder, others);
+        const bool own = IsOwnToChange(file.path.c_str(), file.placed, others);
         if (IsFile(file.aside))
             undone &= PutBack(file.aside, file.path, own, folder);
         else if (!file.existed && own)
@@ -187,10 +202,10 @@ void RemoveInterruptedSavesOfStores()
 
 } // namespace
 
-bool UndoInstall(const sPackageJournal& journal)
+bool UndoInstall(const sPackageJournal& journal, const char* codename)
 {
     bool undone = UndoEntries(journal.entries);
-    undone &= UndoReplacements(journal.files, journal.folder);
+    undone &= UndoReplacements(journal.files, journal.folder, cOtherPackagesPaths(codename));
     for (const std::string& shortcut : journal.shortcuts)
         undone &= Remove(shortcut, "");
     for (const std::string& path : journal.leftovers)
@@ -214,7 +229,7 @@ eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* cod
         break;
     }
     RemoveInterruptedSavesOfStores();
-    if (!Settle(journal, cInstalledRecord(codename)) || !file.Remove())
+    if (!Settle(journal, codename) || !file.Remove())
         return Failed;
     return journal.work == Uninstall && journal.committed ? Removed : Settled;
 }

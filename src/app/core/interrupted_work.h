@@ -19,5 +19,6 @@ enum class eInterruptedWork {
 // until every file had been moved aside, and finished after that.
 eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* codename);
 
-// Puts back what the install has changed so far: its new files go, the old ones come back.
-bool UndoInstall(const sPackageJournal& journal);
+// Puts back what the install has changed so far: its new files go, the old ones come back, unless another package's
+// file stands at their paths, or its record lists them.
+bool UndoInstall(const sPackageJournal& journal, const char* codename);

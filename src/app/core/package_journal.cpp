@@ -15,7 +15,9 @@
 namespace {
 
 // Fields end with a zero byte, which no path holds. Every list is preceded by its length.
-constexpr std::string_view kSignature = "pkgdeck journal 4";
+constexpr std::string_view kSignature = "pkgdeck journal 5";
+// Dropped files without identities.
+constexpr std::string_view kFourthSignature = "pkgdeck journal 4";
 // Files without drafts and identities: they were written beside their path at fixed names.
 constexpr std::string_view kThirdSignature = "pkgdeck journal 3";
 // Entries without drafts and digests: they were written beside their path at fixed names.
@@ -55,6 +57,11 @@ private:
         Text(file.draft);
         Text(file.placed.value_or(""));
     }
+    void Item(const sPackageJournal::sDropped& dropped)
+    {
+        Text(dropped.path);
+        Text(dropped.identity.value_or(""));
+    }
     void Item(const sPackageJournal::sEntry& entry)
     {
         Text(entry.path);
@@ -74,6 +81,8 @@ public:
 
     // The files of the earlier forms have neither drafts nor identities.
     void ReadEarlierFormFiles() { m_earlierFiles = true; }
+    // Nor had the dropped files of those and the fourth form.
+    void ReadDroppedWithoutIdentities() { m_droppedWithoutIdentities = true; }
 
     std::optional<std::string> Text()
     {
@@ -151,6 +160,21 @@ private:
         file = {std::move(*path), std::move(*aside), *existed == 1, std::move(*draft), std::move(*placed)};
         return true;
     }
+    bool Item(sPackageJournal::sDropped& dropped)
+    {
+        auto path = Text();
+        if (!path)
+            return false;
+        if (m_droppedWithoutIdentities) {
+            dropped = {std::move(*path), std::nullopt};
+            return true;
+        }
+        auto identity = Text();
+        if (!identity)
+            return false;
+        dropped = {std::move(*path), identity->empty() ? std::nullopt : std::move(identity)};
+        return true;
+    }
     bool Item(sPackageJournal::sEntry& entry)
     {
         auto path = Text();
@@ -166,6 +190,7 @@ private:
 
     std::string_view m_rest;
     bool m_earlierFiles = false;
+    bool m_droppedWithoutIdentities = false;
 };
 
 bool SyncFolderOf(const std::string& path)
@@ -210,11 +235,13 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     cFieldReader fields(bytes);
     sPackageJournal journal;
     const auto signature = fields.Text();
-    if (signature != kSignature && signature != kThirdSignature && signature != kSecondSignature &&
-        signature != kFirstSignature)
+    if (signature != kSignature && signature != kFourthSignature && signature != kThirdSignature &&
+        signature != kSecondSignature && signature != kFirstSignature)
         return std::nullopt;
-    if (signature != kSignature)
+    if (signature != kSignature && signature != kFourthSignature)
         fields.ReadEarlierFormFiles();
+    if (signature != kSignature)
+        fields.ReadDroppedWithoutIdentities();
     const auto work = fields.Number(2);
     const auto version = fields.Number(UINT64_MAX);
     const auto installTime = fields.Number(UINT32_MAX);
@@ -231,7 +258,7 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
         return std::nullopt;
     if (signature == kSecondSignature && !(fields.SecondFormEntries(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
-    const bool withDrafts = signature == kSignature || signature == kThirdSignature;
+    const bool withDrafts = signature == kSignature || signature == kFourthSignature || signature == kThirdSignature;
     if (withDrafts && !(fields.List(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
     if (!fields.IsAtEnd())

@@ -44,6 +44,16 @@ struct sPackageJournal {
         bool operator==(const sEntry&) const = default;
     };
 
+    // Install: a file of the previous version that the new one no longer has, which goes once the record is saved.
+    struct sDropped {
+        std::string path;
+        // Of the file there when the install began, as FileIdentityText gives it. Where it had none, as a link has
+        // not, or in a journal of the earlier forms, any file at the path counts as the previous version's.
+        std::optional<std::string> identity;
+
+        bool operator==(const sDropped&) const = default;
+    };
+
     eWork work = eWork::Install;
     // An install is done once the record says this version and time. An uninstall is past undoing once every file has
     // been moved aside.
@@ -52,7 +62,7 @@ struct sPackageJournal {
     bool committed = false;
     std::string folder; // the install folder, below which emptied folders go too
     std::vector<sFile> files;
-    std::vector<std::string> dropped; // files of the previous version that the new one no longer has
+    std::vector<sDropped> dropped;
     // Uninstall: the menu entries, which go once it is past undoing. Install, in a journal of the first form only: the
     // entries that the previous version did not have.
     std::vector<std::string> shortcuts;
@@ -67,7 +77,8 @@ std::string EntryDigest(std::string_view text);
 
 std::string EncodeJournal(const sPackageJournal& journal);
 // Nothing for bytes that are not a whole journal. Also reads the earlier forms: the first had no entries and leftovers,
-// the second no drafts and digests of the entries, the third no drafts and identities of the files.
+// the second no drafts and digests of the entries, the third no drafts and identities of the files, the fourth no
+// identities of the dropped files.
 std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
 
 // The journal's file. Without a path, where no record can be kept either, there is nothing to write down.

@@ -130,3 +130,30 @@ TEST(InstalledFiles, SetAsideKeepsAFileAtItsPathAndMovesALink)
     EXPECT_EQ(GetOwnPathType((folder / "link.bkp").c_str()), ePathType::Link);
     EXPECT_FALSE(AreOneFile(link.c_str(), (folder / "link.bkp").c_str()));
 }
+
+// A file made where another was deleted may get its inode number, so the birth time tells them apart; a text noted by
+// an earlier version, without a birth time, still matches its file.
+TEST(InstalledFiles, TellsAFileByItsIdentity)
+{
+    const cTempFolder folder;
+    const std::string path = folder / "a";
+    ASSERT_TRUE(WriteNewFile(path.c_str(), "a", 0644));
+    const std::string identity = FileIdentityText(path.c_str());
+    const std::string deviceAndInode = identity.substr(0, identity.find(':', identity.find(':') + 1));
+    const struct {
+        std::string noted, now;
+        bool same;
+    } cases[] = {
+        {identity, identity, true},
+        {deviceAndInode, identity, true},
+        {deviceAndInode + "1", identity, false},
+        {identity, deviceAndInode + ":1.2", identity == deviceAndInode + ":1.2"},
+        {"", "", false},
+        {identity, "", false},
+        {"", identity, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSameFile(c.noted, c.now), c.same) << c.noted << " " << c.now;
+    EXPECT_NE(deviceAndInode, identity) << "no birth time on this file system";
+    EXPECT_EQ(FileIdentityText(folder.Path().c_str()), "");
+}

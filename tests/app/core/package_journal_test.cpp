@@ -20,7 +20,7 @@ sPackageJournal SomeUninstall()
     journal.folder = "/opt/tool";
     journal.files = {{"/opt/tool/a", "/opt/tool/a.bkp", true, {}, ""},
                      {"/opt/tool/new\nline", "/opt/tool/b.02.bkp", false, "/opt/tool/new\nline.01.tmp", "2049:12"}};
-    journal.dropped = {"/opt/tool/old"};
+    journal.dropped = {{"/opt/tool/old", "2049:13:1700000000.5"}, {"/opt/tool/link", std::nullopt}};
     journal.shortcuts = {"/usr/share/applications/tool.desktop"};
     journal.entries = {{"/usr/share/applications/pyx-a.desktop", "/usr/share/applications/pyx-a.desktop.01.tmp",
                         "/usr/share/applications/pyx-a.desktop.01.bkp", true, EntryDigest("[Desktop Entry]\n")},
@@ -137,6 +137,22 @@ TEST(PackageJournal, ReadsTheThirdForm)
     const sPackageJournal::sFile file{"/opt/tool/a", "/opt/tool/a.bkp", false, "/opt/tool/a.tmp", std::nullopt};
     EXPECT_EQ(read->files, std::vector{file});
     EXPECT_FALSE(DecodeJournal(std::string(third).replace(16, 1, "4")));
+}
+
+// The fourth form kept nothing that tells the dropped files of the previous version: any file at their paths counts.
+TEST(PackageJournal, ReadsTheFourthForm)
+{
+    const std::string fourth = OlderInstallJournal(4, "0\0"
+                                                      "1\0"
+                                                      "/opt/tool/old\0"
+                                                      "0\0"
+                                                      "0\0"
+                                                      "0\0"s);
+    const auto read = DecodeJournal(fourth);
+    ASSERT_TRUE(read);
+    const sPackageJournal::sDropped dropped{"/opt/tool/old", std::nullopt};
+    EXPECT_EQ(read->dropped, std::vector{dropped});
+    EXPECT_FALSE(DecodeJournal(std::string(fourth).replace(16, 1, "5")));
 }
 
 // What a journal says is done with root's rights, so one that another user could have written is not believed.

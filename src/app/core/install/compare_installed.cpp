@@ -4,6 +4,7 @@
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/interrupted_work.h"
+#include "app/core/own_paths.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
@@ -72,21 +73,6 @@ eStartResult CheckMissingTarget(const char* path, _guardchar<char>& passedFolder
     }
 }
 
-// For a path that the installed version doesn't own.
-eStartResult CheckNewTarget(const sVUZUVInstallItem& item, _guardchar<char>& passedFolder)
-{
-    const char* const path = item.target.Text();
-    const ePathType type = GetPathType(path);
-    if (type == ePathType::None)
-        return CheckMissingTarget(path, passedFolder);
-    if (type != ePathType::File)
-        return SpecialObject;
-    FileDigest digest;
-    if (!DigestFile(path, digest))
-        return CannotRead;
-    return digest == item.digest ? Ready : ForeignFile;
-}
-
 // Whether that many bytes can be written beside the records, by a file that is removed again.
 bool HasRoomFor(const std::string& path, uint64_t bytes)
 {
@@ -104,10 +90,13 @@ bool HasRoomFor(const std::string& path, uint64_t bytes)
     return written;
 }
 
-bool HasLeftovers(const char* path)
+// Those at the fixed names of older versions. Another package's file may have such a name.
+bool HasLeftovers(const char* path, const cOtherPackagesPaths& others)
 {
-    return GetPathType(TemporaryPathOf(path).text) == ePathType::File ||
-           GetPathType(BackupPathOf(path).text) == ePathType::File;
+    for (const _guardchar<char>& leftover : {TemporaryPathOf(path), BackupPathOf(path)})
+        if (GetPathType(leftover.text) == ePathType::File && IsOwnToChange(leftover.text, std::nullopt, others))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -233,9 +222,11 @@ eStartResult cInstallContext::FetchAndCheckItems()
     failurePath.Clear();
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
+    foundAtTargets.Clear();
+    const cOtherPackagesPaths others(codename.text);
     _guardchar<char> passedFolder;
     for (sVUZUVInstallItem& item : installItems) {
-        if (const eStartResult result = CheckItem(item, passedFolder); result != Ready) {
+        if (const eStartResult result = CheckItem(item, others, passedFolder); result != Ready) {
             failurePath = item.target;
             return result;
         }
@@ -243,22 +234,57 @@ eStartResult cInstallContext::FetchAndCheckItems()
     return Ready;
 }
 
-eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, _guardchar<char>& passedFolder)
+// A file that another package's record lists is never replaced: where it is the package's own file to the byte, both
+// list it, and otherwise it is in the way.
+eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
+                                        _guardchar<char>& passedFolder)
 {
     if (!GetFileDigest(item.block, item.digest))
         return BadPackage;
     sInstalledFileRec* const installed = installedFiles.Find(item.target.Text());
     if (!installed)
-        return CheckNewTarget(item, passedFolder);
+        return CheckNewTarget(item, others, passedFolder);
     installed->seen = true;
-    item.unchanged = installed->digest == item.digest && !MustRewriteForSetUserId(item);
+    const bool same = installed->digest == item.digest;
+    if (others.Lists(item.target.View())) {
+        item.unchanged = same;
+        return same ? Ready : ForeignFile;
+    }
+    item.unchanged = same && !MustRewriteForSetUserId(item);
     return item.unchanged || IsWritablePath(item.target.Text()) ? Ready : CannotWrite;
+}
+
+// For a path that the installed version doesn't own. What stands at the path itself is noted: a link that leads
+// nowhere is replaced as if nothing stood there.
+eStartResult cInstallContext::CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
+                                             _guardchar<char>& passedFolder)
+{
+    const char* const path = item.target.Text();
+    const ePathType own = GetOwnPathType(path);
+    const ePathType type = own == ePathType::Link ? GetPathType(path) : own;
+    if (type == ePathType::None) {
+        foundAtTargets[path] = own == ePathType::None ? eFoundAtTarget::Nothing : eFoundAtTarget::LinkToNowhere;
+        return CheckMissingTarget(path, passedFolder);
+    }
+    if (type != ePathType::File)
+        return SpecialObject;
+    FileDigest digest;
+    if (!DigestFile(path, digest))
+        return CannotRead;
+    if (digest != item.digest)
+        return ForeignFile;
+    foundAtTargets[path] = eFoundAtTarget::File;
+    item.unchanged = others.Lists(item.target.View());
+    return Ready;
 }
 
 // An install that was cut short after it had saved its record still has to clean up and run its script.
 bool cInstallContext::IsUpToDate() const
 {
-    const auto isInPlace = [](const auto& item) { return item.unchanged && !HasLeftovers(item.target.Text()); };
+    const cOtherPackagesPaths others(codename.text);
+    const auto isInPlace = [&](const auto& item) {
+        return item.unchanged && !HasLeftovers(item.target.Text(), others);
+    };
     const auto isStillListed = [](const auto& file) { return file.value.seen; };
     return installedVersion == packageVersion && std::ranges::all_of(installItems, isInPlace) &&
            std::ranges::all_of(installedFiles, isStillListed);

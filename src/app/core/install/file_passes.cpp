@@ -2,6 +2,7 @@
 
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/own_paths.h"
 #include "base/text/date_time.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
@@ -32,15 +33,6 @@ void PutBackAside(const char* aside, const char* path)
         RemoveFile(aside);
     else
         RenameIfFree(aside, path);
-}
-
-// Without doubled slashes and "." folders.
-std::string PlainPath(std::string path)
-{
-    for (const std::string_view filler : {"//", "/./"})
-        for (size_t at = 0; (at = path.find(filler, at)) != path.npos;)
-            path.erase(at, filler.size() - 1);
-    return path;
 }
 
 unsigned PermissionsOf(const sVUZUVInstallItem& item)
@@ -112,6 +104,7 @@ eInstallResult cFilePasses::ReplaceFiles()
 eInstallResult cFilePasses::Recover()
 {
     m_listener.SetStep(m_nextStep++);
+    LookAtOtherPackages();
     NoticeVanishedFiles();
     return ForEachItem(&cFilePasses::RecoverItem);
 }
@@ -127,10 +120,22 @@ void cFilePasses::NoticeVanishedFiles()
     }
 }
 
+void cFilePasses::LookAtOtherPackages()
+{
+    m_others = std::make_unique<cOtherPackagesPaths>(m_context.codename.text);
+}
+
+// The fixed names beside the path that older versions wrote, where another package's record lists none of the three.
 eInstallResult cFilePasses::RecoverItem(const Item& item)
 {
     const char* const path = item.target.Text();
     const _guardchar<char> temporary = TemporaryPathOf(path);
+    const _guardchar<char> backup = BackupPathOf(path);
+    if (GetPathType(temporary.text) == ePathType::None && GetPathType(backup.text) == ePathType::None)
+        return Done;
+    for (const char* const name : {path, temporary.Text(), backup.Text()})
+        if (!IsOwnToChange(name, std::nullopt, *m_others))
+            return Done;
     if (const ePathType type = GetPathType(temporary.text); type == ePathType::File) {
         if (!RemoveFile(temporary.text) && !item.unchanged)
             return Fail(CannotRecover, temporary);
@@ -138,7 +143,6 @@ eInstallResult cFilePasses::RecoverItem(const Item& item)
         return Fail(ObjectInTheWay, temporary);
     }
 
-    const _guardchar<char> backup = BackupPathOf(path);
     if (const ePathType type = GetPathType(backup.text); type == ePathType::File) {
         if (item.unchanged)
             RemoveFile(backup.text);
@@ -163,6 +167,10 @@ eInstallResult cFilePasses::WriteDown()
         const char* const path = item.target.Text();
         if (item.unchanged)
             continue;
+        if (IsTakenSinceTheComparison(item)) {
+            journal = sPackageJournal();
+            return Fail(kTakenMeanwhile, item.target);
+        }
         sPackageJournal::sFile file{path, {}, GetPathType(path) == ePathType::File, {}, ""};
         if (!RandomPathBeside(path, kDraftSuffix, file.draft) || !RandomPathBeside(path, kAsideSuffix, file.aside)) {
             journal = sPackageJournal();
@@ -171,13 +179,24 @@ eInstallResult cFilePasses::WriteDown()
         m_journalFiles[&item] = journal.files.size();
         journal.files.push_back(std::move(file));
     }
-    for (const auto& file : m_context.installedFiles)
-        if (!file.value.seen)
-            journal.dropped.emplace_back(file.value.path.Text());
+    for (const auto& file : m_context.installedFiles) {
+        if (file.value.seen)
+            continue;
+        std::string identity = FileIdentityText(file.value.path.text);
+        journal.dropped.push_back({file.value.path.Text(), identity.empty() ? std::nullopt : std::optional(identity)});
+    }
     if (cJournalFile(m_context.turn.JournalPath()).Write(journal))
         return Done;
     journal = sPackageJournal();
     return Fail(CannotWrite, m_context.turn.JournalPath());
+}
+
+// Where the comparison found nothing at the path itself, what stands there now is another package's. The script may
+// have run since, or the wizard have waited for the user.
+bool cFilePasses::IsTakenSinceTheComparison(const Item& item) const
+{
+    const eFoundAtTarget* const found = m_context.foundAtTargets.Find(item.target.Text());
+    return found && *found == eFoundAtTarget::Nothing && GetOwnPathType(item.target.Text()) != ePathType::None;
 }
 
 eInstallResult cFilePasses::Unpack()
@@ -287,6 +306,7 @@ eInstallResult cFilePasses::SyncBeforeReplacing()
 eInstallResult cFilePasses::BackUp()
 {
     m_listener.SetStep(m_nextStep++);
+    LookAtOtherPackages();
     // This pass may wait for the user, so it stays cancellable; the old files then go back as after a failure, where
     // nothing has taken their place meanwhile.
     struct sRollback {
@@ -314,8 +334,9 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
     const sPackageJournal::sFile& file = JournalFileOf(item);
     do {
         const ePathType type = GetPathType(path);
-        // Where nothing stood, what stands now is another package's, which is not set aside.
-        if (type != ePathType::None && !file.existed)
+        // Where nothing stood, what stands now is another package's, which is not set aside; and so is a file that
+        // another package's record has come to list. A path that it lists and where nothing stands is free.
+        if (type != ePathType::None && (!file.existed || m_others->Lists(item.target.View())))
             return Fail(kTakenMeanwhile, item.target);
         if (type != ePathType::File)
             return type == ePathType::None ? Done : Fail(ObjectInTheWay, item.target);
@@ -349,11 +370,22 @@ eInstallResult cFilePasses::ApplyItem(const Item& item)
     case eFreeRename::Done:
         return Done;
     case eFreeRename::Taken:
+        if (StillLeadsNowhere(item))
+            return RenameFile(file.draft.c_str(), item.target.Text()) ? Done : Fail(CannotApply, item.target);
         return Fail(kTakenMeanwhile, item.target);
     case eFreeRename::Failed:
         break;
     }
     return Fail(CannotApply, item.target);
+}
+
+// A link that leads nowhere, where the comparison found one, holds nothing of anyone's, and is replaced.
+bool cFilePasses::StillLeadsNowhere(const Item& item) const
+{
+    const char* const path = item.target.Text();
+    const eFoundAtTarget* const found = m_context.foundAtTargets.Find(path);
+    return found && *found == eFoundAtTarget::LinkToNowhere && GetOwnPathType(path) == ePathType::Link &&
+           GetPathType(path) == ePathType::None;
 }
 
 _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
@@ -368,12 +400,14 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
         if (const auto identity = IdentityOf(item.target.Text()))
             current[*identity] = true;
 
-    for (const auto& [key, file] : m_context.installedFiles) {
-        const auto identity = file.seen ? std::nullopt : IdentityOf(file.path.text);
-        if (identity && !current.Contains(*identity) &&
-            !RemoveFileAndEmptyFolders(file.path.text, m_context.GetTargetFolder()) &&
-            GetPathType(file.path.text) == ePathType::File)
-            undeleted.Append(file.path);
+    // Another package may have taken a dropped path since the install began, and its record list it by now.
+    const cOtherPackagesPaths others(m_context.codename.text);
+    for (const sPackageJournal::sDropped& file : m_context.journal.dropped) {
+        const char* const path = file.path.c_str();
+        const auto identity = IdentityOf(path);
+        if (identity && !current.Contains(*identity) && IsOwnToChange(path, file.identity, others) &&
+            !RemoveFileAndEmptyFolders(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
+            undeleted.Append(_guardchar<char>(path));
     }
     return undeleted;
 }

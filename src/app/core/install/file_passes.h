@@ -2,6 +2,9 @@
 
 #include "app/core/install/install_context.h"
 #include "app/core/install/install_listener.h"
+#include "app/core/own_paths.h"
+
+#include <memory>
 
 class cFileIO;
 
@@ -38,7 +41,10 @@ private:
     eInstallResult Apply();
 
     eInstallResult ForEachItem(eInstallResult (cFilePasses::*handle)(const Item&));
+    void LookAtOtherPackages();
     void NoticeVanishedFiles();
+    bool IsTakenSinceTheComparison(const Item& item) const;
+    bool StillLeadsNowhere(const Item& item) const;
     eInstallResult RecoverItem(const Item& item);
     eInstallResult UnpackItem(const Item& item);
     bool MakeFolderOf(const char* path);
@@ -59,5 +65,6 @@ private:
     _chainlist<_guardchar<char>> m_newFolders; // made for the new files, each after its parent
     _ordtree<const Item*, bool> m_vanished;    // the listener has no steps for these
     _chainlist<const Item*> m_backedUp;
-    _ordtree<const Item*, size_t> m_journalFiles; // the index of each changed item's file in the journal
+    _ordtree<const Item*, size_t> m_journalFiles;  // the index of each changed item's file in the journal
+    std::unique_ptr<cOtherPackagesPaths> m_others; // as the pass that runs last looked
 };

@@ -26,6 +26,12 @@ struct sInstalledFileRec {
     bool seen = false; // the new package lists it too
 };
 
+// What the comparison found at a target path that the installed version doesn't own. The install job holds what
+// stands there when it writes its journal to this: where nothing stood, another package may have put its file since.
+enum class eFoundAtTarget { Nothing, LinkToNowhere, File };
+
+class cOtherPackagesPaths;
+
 // A package together with the state of its install. One thread uses it at a time.
 class cInstallContext : public cVUZUVFile
 {
@@ -67,6 +73,8 @@ public:
     _ordtree<cStrKey, sInstalledFileRec> installedFiles{kMapDepthLimit};
     _ordtree<cStrKey, _guardchar<char>> previousShortcuts{kMapDepthLimit};
     _chainlist<_guardchar<char>> newShortcuts;
+    // By path, for every install item that the installed version doesn't own.
+    _ordtree<cStrKey, eFoundAtTarget> foundAtTargets{kMapDepthLimit};
     cPackageTurn turn;
     // What the install job has written down before it changes the first file.
     sPackageJournal journal;
@@ -80,7 +88,9 @@ private:
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();
-    eStartResult CheckItem(sVUZUVInstallItem& item, _guardchar<char>& passedFolder);
+    eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
+    eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
+                                _guardchar<char>& passedFolder);
     bool IsUpToDate() const;
     void ListDeprecatedPackages();
 };

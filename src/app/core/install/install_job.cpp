@@ -24,7 +24,7 @@ void RunScript(const cInstallContext& context, const char* key)
 // What an interruption leaves the next operation of the package to undo, a failure undoes at once.
 void Undo(cInstallContext& context)
 {
-    if (UndoInstall(context.journal))
+    if (UndoInstall(context.journal, context.codename.text))
         cJournalFile(context.turn.JournalPath()).Remove();
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/interrupted_work.h"
+#include "app/core/own_paths.h"
 #include "app/core/package_turn.h"
 #include "app/core/uninstall/uninstaller_process.h"
 #include "base/ordtree.h"
@@ -26,19 +27,27 @@ constexpr std::string_view kAsideSuffix = ".bkp";
 class cMovedFiles
 {
 public:
-    explicit cMovedFiles(const _chainlist<_guardchar<char>>& paths)
+    cMovedFiles(const _chainlist<_guardchar<char>>& paths, const cInstalledRecord& record) : m_record(record)
     {
         _ordtree<cStrKey, bool> taken;
         for (const _guardchar<char>& path : paths)
             m_files.push_back({path.Text(), FreeBackupPath(path.Text(), taken), true, {}, ""});
     }
 
-    // Another package may have put a file at a path since, which then stays.
+    // Another package may have put a file at a path since, which then stays: the file set aside goes, and the record
+    // no longer lists the path.
     ~cMovedFiles()
     {
-        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file)
-            if (m_moved.contains(file->path))
-                RenameIfFree(file->aside.c_str(), file->path.c_str());
+        _chainlist<std::string> taken;
+        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file) {
+            if (m_moved.contains(file->path) &&
+                RenameIfFree(file->aside.c_str(), file->path.c_str()) == eFreeRename::Taken) {
+                taken.Append(file->path);
+                RemoveFile(file->aside.c_str());
+            }
+        }
+        if (!taken.IsEmpty())
+            m_record.StopListing(taken);
     }
 
     const std::vector<sPackageJournal::sFile>& Files() const { return m_files; }
@@ -83,6 +92,7 @@ private:
         return backup;
     }
 
+    const cInstalledRecord& m_record;
     std::vector<sPackageJournal::sFile> m_files;
     std::set<std::string> m_moved;
 };
@@ -125,12 +135,23 @@ eUninstallResult RemoveRegistered(const char* codename, cUninstallListener& list
     return status == 0 ? Removed : UninstallerFailed;
 }
 
+// A file that another package's record lists too stays for it; the record of this one goes all the same.
+_chainlist<_guardchar<char>> OwnFiles(const cInstalledRecord& record, const char* codename)
+{
+    const cOtherPackagesPaths others(codename);
+    _chainlist<_guardchar<char>> own;
+    for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
+        if (IsOwnToChange(path.Text(), std::nullopt, others))
+            own.Append(path);
+    return own;
+}
+
 // Written down before the first file moves, and again once all have: an interruption before that is undone by the
 // next operation of the package, and one after it finished.
-eUninstallResult RemoveRecorded(const cInstalledRecord& record, const cJournalFile& journalFile,
+eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* codename, const cJournalFile& journalFile,
                                 cUninstallListener& listener)
 {
-    cMovedFiles files(record.GetExistingFiles(kRecordedFiles));
+    cMovedFiles files(OwnFiles(record, codename), record);
     sPackageJournal journal;
     journal.work = sPackageJournal::eWork::Uninstall;
     journal.folder = record.GetString(kFolderField).Text();
@@ -180,7 +201,8 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
         return RemoveRegistered(codename, listener);
 
     const cJournalFile journal(turn.JournalPath());
-    const eUninstallResult result = listener.ConfirmRemoval() ? RemoveRecorded(record, journal, listener) : Cancelled;
+    const eUninstallResult result =
+        listener.ConfirmRemoval() ? RemoveRecorded(record, codename, journal, listener) : Cancelled;
     // Whatever the outcome, the files are where this uninstall leaves them, and nothing remains to be finished.
     journal.Remove();
     if (result == Removed)

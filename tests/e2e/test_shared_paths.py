@@ -1,0 +1,292 @@
+"""A path that another package's record lists is never this package's to remove or replace: not by an uninstall, an
+upgrade's drop, the recovery of leftovers, nor the undo or finish of work that was cut short."""
+
+import contextlib
+import os
+import pathlib
+import re
+import signal
+import subprocess
+
+import pytest
+
+from desktop import PATIENCE_SECONDS, accept_licence, answer, eventually, exit_code, press, see, start
+from harness import PKGDECK, held_script, install, read_record, read_tree, recorded_files, release_scripts, run
+from test_installs_at_once import (SHARED, SHARED_SETTINGS, ancestors, first_call, go_on, let_go_at_last,
+                                   start_afresh, stopped_at_call, yes_to_all)
+
+FIRST_TRACE, SECOND_TRACE = pathlib.Path("/tmp/first.trace"), pathlib.Path("/tmp/second.trace")
+
+
+def package(packager, codename, files, version="1.0", **options):
+    return packager.silent(files, codename=codename, version=version, target=SHARED, **options)
+
+
+def assert_records_true(packages):
+    """Every file that a record lists holds that package's own text, and nothing lies in the folder that no record
+    lists: no draft and no file set aside."""
+    listed = set()
+    for codename, files in packages.items():
+        record = read_record(codename)
+        for path in recorded_files(record) if record else []:
+            name = os.path.relpath(path, SHARED)
+            assert (SHARED / name).read_text() == files[name], f"{codename}'s {name}"
+            listed.add(name)
+    assert sorted(read_tree(SHARED) if SHARED.exists() else {}) == sorted(listed)
+
+
+def traced(pattern):
+    """What matches a path in strace's trace: the path as it stands, with whatever follows it up to a quote or a
+    bracket, so that a blank in it can't cut it."""
+    return rf"{re.escape(str(pattern))}[^\"<>]*"
+
+
+SAME = {"first": {"x": "same", "a": "a"}, "second": {"x": "same", "b": "b"}}
+
+
+@pytest.mark.parametrize("then", ["the uninstall", "an upgrade that drops it"])
+def test_a_file_that_two_packages_ship_stays_while_either_lists_it(packager, then):
+    start_afresh()
+    assert install(package(packager, "first", SAME["first"])) == 0
+    assert install(package(packager, "second", SAME["second"])) == 0
+    assert str(SHARED / "x") in recorded_files(read_record("first"))
+    if then == "the uninstall":
+        assert yes_to_all(PKGDECK, "uninstall", "first") == 0
+        assert not read_record("first")
+    else:
+        assert install(package(packager, "first", {"a": "new a"}, version="2.0")) == 0
+    assert read_tree(SHARED) == {"x": "same", "b": "b", **({} if then == "the uninstall" else {"a": "new a"})}
+    # Once the last record that lists it goes, the file goes too.
+    assert yes_to_all(PKGDECK, "uninstall", "second") == 0
+    assert "x" not in (read_tree(SHARED) if SHARED.exists() else {})
+
+
+OLD_DRAFT_NAMES = {"x.tmp": "second's x.tmp", "x.bkp": "second's x.bkp", "b": "b"}
+
+
+@pytest.mark.parametrize("before", [[], ["first"]], ids=["a first install", "an upgrade"])
+def test_an_install_leaves_another_packages_files_at_the_names_of_old_drafts(packager, before):
+    start_afresh()
+    for _ in before:
+        assert install(package(packager, "first", {"x": "old x"})) == 0
+    assert install(package(packager, "second", OLD_DRAFT_NAMES)) == 0
+    assert install(package(packager, "first", {"x": "first's x"}, version="2.0")) == 0
+    assert read_tree(SHARED) == {**OLD_DRAFT_NAMES, "x": "first's x"}
+    assert_records_true({"first": {"x": "first's x"}, "second": OLD_DRAFT_NAMES})
+
+
+def test_the_finish_of_a_killed_upgrade_leaves_a_dropped_path_that_another_package_took(packager):
+    """The upgrade drops d and is killed as it deletes its old x, once its record is saved; another package installs
+    a d of its own before the upgrade's next run finishes the work."""
+    old = package(packager, "first", {"x": "old x", "d": "first's d"})
+    new = package(packager, "first", {"x": "new x"}, version="2.0")
+
+    def installed():
+        start_afresh()
+        assert install(old) == 0
+
+    killed_at = first_call(new, "unlink", rf'unlink\("{traced(SHARED / "x.")}\.bkp"\)', installed)
+    installed()
+    assert install(new, ["strace", "-o", "/dev/null", "-e", f"inject=unlink:signal=KILL:when={killed_at}"]) == -9
+    assert not (SHARED / "d").exists()
+    assert install(package(packager, "second", {"d": "second's d"})) == 0
+    # 12: the upgrade was whole but for its clean-up.
+    assert install(new) == 12
+    assert_records_true({"first": {"x": "new x"}, "second": {"d": "second's d"}})
+
+
+def runs_its_script(process):
+    """Whether the install has started its script, which has the target folder as its argument."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        with contextlib.suppress(OSError):
+            if int(pid) != process.pid and process.pid in ancestors(int(pid)) and \
+                    str(SHARED).encode() in pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0"):
+                return True
+    return False
+
+
+def released(process):
+    """Lets a waiting script go on; true too when the install has ended."""
+    try:
+        release_scripts(waiting=False)
+        return True
+    except OSError:
+        return process.poll() is not None
+
+
+def test_a_file_put_where_the_comparison_found_nothing_fails_the_install(packager):
+    """The first install has compared and runs its script when the second puts its x in place."""
+    start_afresh()
+    first = subprocess.Popen([package(packager, "first", {"x": "first's x", "a": "a"}, **held_script("pre")), "silent"])
+    try:
+        eventually(lambda: runs_its_script(first) or first.poll() is not None, lambda: "the script did not start")
+        assert install(package(packager, "second", {"x": "second's x"})) == 0
+    finally:
+        eventually(lambda: released(first), lambda: "the script does not read")
+    # 10: another package put its file at a target meanwhile.
+    assert first.wait(PATIENCE_SECONDS) == 10
+    assert not read_record("first")
+    assert_records_true({"second": {"x": "second's x"}})
+
+
+def test_a_wizard_that_waits_on_its_licence_while_another_package_puts_a_file_at_its_target_fails_whole(packager):
+    start_afresh()
+    wizard = start("sh", packager.installer({"x": "first's x", "a": "a"}, codename="first", target=SHARED))
+    see("End User License Agreement")
+    assert install(package(packager, "second", {"x": "second's x"})) == 0
+    accept_licence()
+    answer("Installation was aborted")
+    assert exit_code(wizard) == 1
+    assert not read_record("first")
+    assert_records_true({"second": {"x": "second's x"}})
+
+
+def renames_of_a_thread(trace, matching):
+    """The count of the matching rename among those of its thread, from a trace of strace -f."""
+    counts = {}
+    for line in trace.read_text().splitlines():
+        thread, call = line.split(maxsplit=1)
+        counts[thread] = counts.get(thread, 0) + call.startswith("rename(")
+        if re.match(matching, call):
+            return counts[thread]
+    raise AssertionError(f"no rename matches {matching}")
+
+
+def test_a_killed_uninstall_whose_freed_path_another_package_took_leaves_one_owner(packager):
+    """The first package's uninstall is stopped once it has moved x aside, the second installs its x, and the
+    uninstall is killed; the first package's next install then finds the second's x in its way."""
+    first = package(packager, "first", {"x": "first's x", "a": "a"})
+    moved_aside = rf'rename\("{SHARED}/x", "{traced(SHARED / "x.")}\.bkp"\)'
+    start_afresh()
+    assert install(first) == 0
+    assert yes_to_all("strace", "-f", "-o", FIRST_TRACE, "-e", "trace=rename", PKGDECK, "uninstall", "first") == 0
+    when = renames_of_a_thread(FIRST_TRACE, moved_aside)
+
+    start_afresh()
+    assert install(first) == 0
+    FIRST_TRACE.unlink()
+    tracer = subprocess.Popen(["strace", "-f", "-o", FIRST_TRACE, "-e", "trace=rename", "-e",
+                               f"inject=rename:signal=STOP:when={when}", PKGDECK, "uninstall", "first"])
+    try:
+        answer("Are you sure you want to remove this package")
+        eventually(lambda: "--- stopped by SIGSTOP ---" in FIRST_TRACE.read_text() or tracer.poll() is not None,
+                   lambda: "the uninstall did not stop")
+        assert tracer.poll() is None and not (SHARED / "x").exists()
+        assert install(package(packager, "second", {"x": "second's x"})) == 0
+    finally:
+        with contextlib.suppress(OSError):
+            os.kill(int(pathlib.Path(f"/proc/{tracer.pid}/task/{tracer.pid}/children").read_text().split()[0]),
+                    signal.SIGKILL)
+        tracer.wait(PATIENCE_SECONDS)
+    # 10: a file in the way.
+    assert install(first) == 10
+    assert_records_true({"first": {"a": "a"}, "second": {"x": "second's x"}})
+    assert recorded_files(read_record("first")) == [str(SHARED / "a")]
+
+
+def test_a_cancelled_uninstall_whose_freed_path_another_package_took_leaves_one_owner(packager):
+    """The uninstall has moved x aside when it finds the package's last file in use; the second package installs its
+    x while the question is open, and the user gives up."""
+    files = {"a": "a", "x": "first's x", "z": "z"}
+    start_afresh()
+    assert install(package(packager, "first", files)) == 0
+    # Files go in the order of the record, in which x lies in the middle, as it does in the package's folder.
+    listed = recorded_files(read_record("first"))
+    in_use = pathlib.Path(listed[-1])
+    assert listed[1] == str(SHARED / "x"), listed
+    run("mount", "--bind", in_use, in_use, check=True)
+    run("mount", "-o", "remount,bind,ro", in_use, check=True)
+    try:
+        uninstall = subprocess.Popen([PKGDECK, "uninstall", "first"])
+        answer("Are you sure you want to remove this package")
+        see("Failed to delete the existing file")
+        assert not (SHARED / "x").exists()
+        assert install(package(packager, "second", {"x": "second's x"})) == 0
+        press("Escape")
+        answer("Uninstallation procedure was canceled")
+        assert uninstall.wait(PATIENCE_SECONDS) == 1
+    finally:
+        run("umount", in_use, check=True)
+    assert recorded_files(read_record("first")) == [listed[0], listed[2]]
+    assert_records_true({"first": files, "second": {"x": "second's x"}})
+
+
+@contextlib.contextmanager
+def ext4_at(folder):
+    """A fresh ext4 file system on a loop device of its own, mounted at the folder: a freed inode number goes to the
+    next file made there."""
+    image = pathlib.Path("/tmp/shared.ext4")
+    run("truncate", "-s", "32M", image, check=True)
+    run("mkfs.ext4", "-q", "-F", image, check=True)
+    device = run("losetup", "-f", "--show", image, check=True).stdout.strip()
+    try:
+        folder.mkdir(parents=True, exist_ok=True)
+        run("mount", device, folder, check=True)
+        try:
+            yield
+        finally:
+            run("umount", folder, check=True)
+    finally:
+        run("losetup", "-d", device, check=True)
+
+
+# Where the second install is stopped, if at all, once its x is in place: its journal's write that follows.
+AFTER_ITS_RENAME = ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~second\.journal\.new>", 3)
+
+
+@pytest.mark.parametrize("second_stopped, then", [(False, "install"), (False, "uninstall"), (True, "install")],
+                         ids=["after the second install", "then the uninstall", "before the second's record"])
+def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages_own(packager, second_stopped, then):
+    """The first install is killed once its x is in place; the stray x is deleted by hand, and the second package's
+    x gets its inode number."""
+    first = package(packager, "first", {"x": "first's x"})
+    second = package(packager, "second", {"x": "second's x"})
+    with ext4_at(SHARED):
+        killed_at = first_call(first, "write", rf"write\(\d+<{SHARED_SETTINGS}/\.~first\.journal\.new>", nth=3)
+
+        def after_the_kill():
+            start_afresh()
+            killer = ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]
+            assert install(first, killer) == -9
+            (SHARED / "x").unlink()
+
+        # What the kill left changes what the second install writes.
+        second_at = first_call(second, *AFTER_ITS_RENAME[:2], after_the_kill, nth=AFTER_ITS_RENAME[2])
+        start_afresh()
+        assert install(first, ["strace", "-o", "/dev/null", "-e", f"inject=write:signal=KILL:when={killed_at}"]) == -9
+        inode = (SHARED / "x").stat().st_ino
+        (SHARED / "x").unlink()
+        stopped = []
+        with let_go_at_last(stopped):
+            if second_stopped:
+                stopped.append(stopped_at_call(second, "write", second_at, SECOND_TRACE))
+            else:
+                assert install(second) == 0
+            assert (SHARED / "x").stat().st_ino == inode, "the file system gave x another inode number"
+            if then == "uninstall":
+                # Once the kill is undone, nothing tells the package's language.
+                uninstall = subprocess.Popen([PKGDECK, "uninstall", "first"])
+                answer("Select setup language")
+                answer("The specified package is not installed")
+                assert uninstall.wait(PATIENCE_SECONDS) == 1
+            else:
+                # 10: a file in the way.
+                assert install(first) == 10
+            assert (SHARED / "x").read_text() == "second's x"
+            for each in stopped:
+                assert go_on(each) == 0
+        assert not read_record("first")
+        assert_records_true({"second": {"x": "second's x"}})
+        start_afresh()
+
+
+TOOL = pathlib.Path("/opt/tool")
+
+
+def test_a_link_to_nowhere_at_a_target_is_replaced(packager):
+    start_afresh()
+    TOOL.mkdir(parents=True, exist_ok=True)
+    (TOOL / "a").symlink_to("/opt/nowhere/a")
+    assert install(packager.silent({"a": "1"}, target=TOOL)) == 0
+    assert not (TOOL / "a").is_symlink() and (TOOL / "a").read_text() == "1"
+    assert not pathlib.Path("/opt/nowhere").exists()
