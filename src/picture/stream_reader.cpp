@@ -89,3 +89,22 @@ bool cStreamReader::Seek(uint64_t position)
     }
     return !m_failed;
 }
+
+bool cStreamReader::Return(uint64_t position)
+{
+    if (position <= m_bufferEnd && m_bufferEnd - position <= m_filled) {
+        m_next = m_filled - (m_bufferEnd - position);
+        m_failed = false;
+        return true;
+    }
+    if (m_positionKnown)
+        return Seek(position);
+    while (Refill())
+        continue;
+    // Every byte from the start to the stream's end has now been read.
+    if (m_bufferEnd > m_size || m_stream.HasReadError()) {
+        m_failed = true;
+        return false;
+    }
+    return Seek(m_size - m_bufferEnd + position);
+}

@@ -46,6 +46,9 @@ public:
     bool Skip(uint64_t count);
     // From the start of the stream; false beyond its end.
     bool Seek(uint64_t position);
+    // To a position that this reader has given. Until the first Seek its positions count from where it began, which it
+    // finds by reading on to the end of the stream; from then on they are the stream's own.
+    bool Return(uint64_t position);
 
 private:
     static constexpr size_t kBufferSize = 16384;

@@ -2,6 +2,7 @@
 // whose memory is bounded, so that a file that gets past our bounds fails the test and not the machine.
 #include "picture/fitted_loading.h"
 #include "picture/formats/jbig2/jbig2.h"
+#include "picture/jpeg_files.h"
 #include "picture/picture_factory.h"
 #include "picture/properties/file_object_props.h"
 #include "picture/test_image.h"
@@ -747,6 +748,29 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
         ASSERT_LT(file.bytes.size(), 400'000u) << file.name;
         ExpectBoundedOnEveryRoad(file);
     }
+}
+
+// A progressive JPEG keeps its blocks until its last scan, which only its scans' data pays for, not what lies in its
+// comments or behind its end. A large one that is reduced keeps only the first coefficient of each block.
+TEST(HostilePictures, ProgressiveJpegCostsWhatItsScansPayFor)
+{
+    const auto paddedBehind = [](const std::string& file, size_t size) {
+        return file + std::string(size - file.size(), '\0');
+    };
+    const std::string eoBandRuns = "b''.join(ac_scan(k, k) for k in range(1, 15))";
+    const std::string huge = OneBitProgressive(46340, eoBandRuns), large = OneBitProgressive(16384, eoBandRuns);
+    const sHostileFile files[] = {
+        // Its coefficients would take 4.3 GB, which the bound of the address space refuses.
+        {"a progressive JPEG of 46340 x 46340 padded to 68 MB behind its end", paddedBehind(huge, 68'000'000), kRefused,
+         kRefused, kRefused},
+        // Its coefficients would take 537 MB.
+        {"one of 16384 x 16384 padded to 9 MB behind its end", paddedBehind(large, 9'000'000), kRefused, kRefused,
+         kRefused},
+        {"the same padded in comments", PaddedWithComments(large, 9'000'000), kRefused, kRefused, kRefused},
+        {"a progressive photo of 8200 x 8200", LargeProgressivePhoto(), {48, 48}, {256, 256}, kRefused},
+    };
+    for (const sHostileFile& file : files)
+        ExpectBoundedOnEveryRoad(file);
 }
 
 // A thumbnail of a page is made band by band, each from the regions that reach into it: a tall page of thousands of

@@ -1,5 +1,6 @@
 #include "picture/fitted_loading.h"
 #include "picture/formats/jpeg/jpeg.h"
+#include "picture/jpeg_files.h"
 #include "picture/test_image.h"
 #include "support/files.h"
 #include "support/tools.h"
@@ -168,6 +169,17 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
         for (const int box : {48, 256})
             EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << options << " " << box;
     }
+    // One of several scans keeps only the first coefficients: a progressive one passes over the scans of the others,
+    // restart markers included, and a sequential one of a scan for each component decodes its blocks one at a time.
+    const cTempFolder folder;
+    WriteWholeFile(folder / "scans", "0;1;2;");
+    const std::string& photo = LargeProgressivePhoto();
+    for (const std::string& file : {photo, RunTool("jpegtran -progressive -restart 1", photo),
+                                    RunTool("jpegtran -scans " + folder / "scans", photo)}) {
+        const std::string eighth = RunTool("djpeg -scale 1/8 -dct int -nosmooth | convert - png:-", file);
+        for (const int box : {48, 256})
+            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box))) << box;
+    }
 }
 
 TEST(Exif, ReadsWhatExiftoolWrites)
@@ -238,29 +250,6 @@ TEST(Exif, PassesOverLoopsAndBadEntries)
     EXPECT_EQ(picture.RawProp(kPictPropMakerNote)->offset, 1);
 }
 
-// A grey progressive JPEG of `side` x `side` pixels: a DC scan of one bit a block, then the AC scans that `scans`
-// makes, in Python, with ac_scan(first, last): each is an end-of-band run over every block.
-std::string OneBitProgressive(int side, const std::string& scans)
-{
-    return RunPython("side = " + std::to_string(side) + R"(
-import struct, sys
-blocks = ((side + 7) // 8) ** 2
-def segment(marker, payload):
-    return b'\xff' + bytes([marker]) + struct.pack('>H', len(payload) + 2) + payload
-def entropy(bits):
-    bits += '1' * (-len(bits) % 8)
-    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b'\xff', b'\xff\x00')
-# One code of one bit in each table: a DC difference of 0, and an end-of-band run of 16384 blocks and 14 more bits.
-runs = entropy(''.join('0' + format(min(32767, blocks - start) - 16384, '014b') for start in range(0, blocks, 32767)))
-def ac_scan(first, last):
-    return segment(0xDA, bytes([1, 1, 0, first, last, 0])) + runs
-sys.stdout.buffer.write(b'\xff\xd8' + segment(0xDB, bytes(1) + bytes([1] * 64)) +
-    segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0])) +
-    segment(0xC4, bytes([0x00, 1] + [0] * 15 + [0])) + segment(0xC4, bytes([0x10, 1] + [0] * 15 + [0xE0])) +
-    segment(0xDA, bytes([1, 1, 0, 0, 0, 0])) + bytes((blocks + 7) // 8) + )" +
-                     scans + " + b'\\xff\\xd9')");
-}
-
 // 22000 x 22000 grey pixels in 946 KB, with one AC scan. Kept whole, its coefficients would take 968 MB.
 const std::string& CoefficientBomb()
 {
@@ -303,6 +292,21 @@ TEST(Jpeg, KeepsTheCoefficientsOfAFileInBoundedMemory)
         return ImageOf(target);
     };
     EXPECT_TRUE(SameImage(thumbnail(photo), thumbnail(RunTool("djpeg -dct int -nosmooth | convert - png:-", photo))));
+}
+
+// The data of a progressive file's scans is counted before they are decoded; the stream goes back to them, also where
+// the file lies inside another.
+TEST(Jpeg, ReadsAFileInsideAStreamFromItsPosition)
+{
+    // Larger than what the reader takes of the stream at once.
+    const std::string file = Encode("-progressive", "1200x900");
+    ASSERT_GT(file.size(), 20'000u);
+    const std::string container = std::string(70'000, 'x') + file + std::string(50'000, 'y');
+    cBufWrapperIO stream(BytesOf(container));
+    ASSERT_TRUE(stream.Seek(70'000));
+    cPictJPEG picture;
+    ASSERT_TRUE(picture.Load(&stream));
+    EXPECT_TRUE(SameImage(ImageOf(picture), DecodeWithDjpeg(file)));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "picture/checked_allocation.h"
 #include "picture/formats/jpeg/huffman_decoder.h"
 #include "picture/formats/jpeg/jpeg_parser.h"
+#include "picture/formats/jpeg/scan_data.h"
 
 namespace {
 
@@ -11,10 +12,12 @@ constexpr int kMaxScansOfCoefficient = 16;
 constexpr uint64_t kVisitsOfEveryBlock = 32;
 
 // A picture of several scans keeps all its coefficients, 128 bytes a block, until its last scan. Any file may make
-// them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each of
-// its own. So a file below 1.5 MB costs at most 96 MiB of coefficients and twice that in pixels.
+// them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each byte
+// of its scans' data; comments and anything behind the end of the image pay for nothing. So a file whose scans hold
+// less than 1.5 MB costs at most 96 MiB of coefficients and twice that in pixels. A picture reduced to the means of its
+// blocks is held to the same bound, and keeps a 64th of that.
 constexpr uint64_t kCoefficientBytesOfAnyFile = 96 << 20;
-constexpr uint64_t kCoefficientBytesPerFileByte = 64;
+constexpr uint64_t kCoefficientBytesPerDataByte = 64;
 
 } // namespace
 
@@ -69,39 +72,92 @@ bool cJPEGParser::CountBlockVisits()
     return m_state->blockVisits <= kVisitsOfEveryBlock * allBlocks;
 }
 
-bool cJPEGParser::MayKeepAllBlocks() const
+bool cJPEGParser::MayKeepAllBlocks(bool inScanData)
 {
     const sJPEGFrame& frame = m_state->frame;
     uint64_t codedBlocks = 0;
     for (const sJPEGComponent& component : frame.components)
         codedBlocks += uint64_t(component.widthInBlocks) * component.heightInBlocks;
     const uint64_t keptBlocks = uint64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
-    const uint64_t fileSize = m_state->in.Size();
+    const uint64_t scanData = ScanDataBytes(inScanData);
     // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
-    if (codedBlocks / 8 > fileSize)
+    if (codedBlocks / 8 > scanData)
         return false;
     return keptBlocks * sizeof(JPEGBlock) <=
-           std::max(kCoefficientBytesOfAnyFile, kCoefficientBytesPerFileByte * fileSize);
+           std::max(kCoefficientBytesOfAnyFile, kCoefficientBytesPerDataByte * scanData);
+}
+
+// Counted once, from the first place that asks; nothing counts when the stream can't be read again.
+uint64_t cJPEGParser::ScanDataBytes(bool inScanData)
+{
+    sState& state = *m_state;
+    if (!state.scanData)
+        state.scanData = CountScanData(state.in, inScanData).value_or(0);
+    return *state.scanData;
 }
 
 // A single scan needs room for one MCU, or for a row of them when its one component comes block row by block row.
 bool cJPEGParser::AllocateBlocks()
 {
+    sState& state = *m_state;
     const sJPEGFrame& frame = Frame();
-    int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
-    if (m_state->buffered) {
-        if (!MayKeepAllBlocks())
-            return false;
-        mcuCount = int64_t(frame.mcuColumns) * frame.mcuRows;
+    if (!state.buffered) {
+        const int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
+        return AllocateZeroed(state.blocks, mcuCount * frame.blocksPerMCU);
     }
-    return AllocateZeroed(m_state->blocks, mcuCount * frame.blocksPerMCU);
+    if (!MayKeepAllBlocks(true))
+        return false;
+    const int64_t allBlocks = int64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
+    if (state.onlyMeans)
+        return AllocateZeroed(state.firstCoefficients, allBlocks) && AllocateZeroed(state.blocks, frame.blocksPerMCU);
+    return AllocateZeroed(state.blocks, allBlocks);
 }
 
 inline std::span<JPEGBlock> cJPEGParser::BlocksOf(int column, int row)
 {
     const sJPEGFrame& frame = Frame();
+    if (m_state->onlyMeans)
+        return HoldMCU(int64_t{row} * frame.mcuColumns + column);
     const size_t mcu = m_state->buffered ? row * frame.mcuColumns + column : frame.components.size() == 1 ? column : 0;
     return m_state->blocks.Span().subspan(mcu * frame.blocksPerMCU, frame.blocksPerMCU);
+}
+
+// The blocks of an MCU of a picture that keeps only their first coefficients: those, and zeros for the others. The
+// first coefficients of the MCU held before go back in their place.
+std::span<JPEGBlock> cJPEGParser::HoldMCU(int64_t mcu)
+{
+    sState& state = *m_state;
+    const size_t count = Frame().blocksPerMCU;
+    const auto blocks = state.blocks.Span().first(count);
+    if (mcu == state.heldMCU)
+        return blocks;
+    if (state.heldMCU >= 0) {
+        const auto returned = state.firstCoefficients.Span().subspan(state.heldMCU * count, count);
+        for (size_t i = 0; i < count; ++i)
+            returned[i] = blocks[i][0];
+    }
+    std::ranges::fill(std::as_writable_bytes(blocks), std::byte());
+    const auto taken = state.firstCoefficients.Span().subspan(mcu * count, count);
+    for (size_t i = 0; i < count; ++i)
+        blocks[i][0] = taken[i];
+    state.heldMCU = mcu;
+    return blocks;
+}
+
+// A scan of later coefficients adds nothing to a picture that keeps only the first ones.
+bool cJPEGParser::PassesOverScan() const
+{
+    return m_state->onlyMeans && Frame().IsProgressive() && m_state->scan.spectralStart != 0;
+}
+
+bool cJPEGParser::PassOverScan()
+{
+    uint64_t passed = 0;
+    const std::optional<int> marker = PassOverScanData(m_state->in, passed);
+    if (!marker)
+        return Fail(kJPEGErrData);
+    m_state->pendingMarker = *marker;
+    return true;
 }
 
 bool cJPEGParser::DecodeDCTScan()
@@ -111,6 +167,8 @@ bool cJPEGParser::DecodeDCTScan()
     if (!decoder.InitHuffmanDecoder(state.frame, state.scan, state.tables, state.restartInterval) ||
         !CountCoefficientScans() || (state.blocks.IsEmpty() && !AllocateBlocks()))
         return Fail(kJPEGErrEntropyInit);
+    if (PassesOverScan())
+        return PassOverScan();
     const bool interleaved = state.scan.components.size() > 1;
     for (int row = 0; row < state.frame.mcuRows; ++row)
         if (!(interleaved ? DecodeInterleavedRow(decoder, row) : DecodeComponentRow(decoder, row)))

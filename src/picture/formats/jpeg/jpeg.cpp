@@ -76,6 +76,12 @@ bool cPictJPEG::OnFrame()
     return BeginImage(Frame().width, Frame().height, Frame().IsDeep());
 }
 
+// Decided by OnFrame, before the first scan.
+bool cPictJPEG::UsesOnlyBlockMeans() const
+{
+    return m_mode == kJPEGModeLoad && m_byBlocks;
+}
+
 bool cPictJPEG::BeginBlockMeans()
 {
     const sJPEGFrame& frame = Frame();

@@ -51,6 +51,7 @@ bool cJPEGParser::Parse(cFileIOTarget* stream)
     const bool parsed =
         in.U8() == kJPEGMarkerPrefix && in.U8() == kStartOfImage && ReadSegments() && EmitBufferedImage() && OnEnd();
     m_state->blocks.Free();
+    m_state->firstCoefficients.Free();
     return parsed;
 }
 
@@ -126,7 +127,7 @@ bool cJPEGParser::ReadFrameHeader(eJPEGCoding coding, eJPEGProcess process, cByt
     if (!frame.Read(payload))
         return false;
     // A progressive frame keeps all its coefficients: one that may not is refused before any memory is taken for it.
-    if (frame.IsProgressive() && !MayKeepAllBlocks())
+    if (frame.IsProgressive() && !MayKeepAllBlocks(false))
         return false;
     return OnFrame();
 }
@@ -140,6 +141,7 @@ bool cJPEGParser::ReadScanHeader(cByteReader payload)
     if (!std::exchange(state.firstScan, false))
         return state.buffered;
     state.buffered = state.frame.IsProgressive() || state.scan.components.size() < state.frame.components.size();
+    state.onlyMeans = state.buffered && UsesOnlyBlockMeans();
     state.colour = ImpliedColour();
     return true;
 }

@@ -49,6 +49,9 @@ protected:
     virtual bool OnExif(Bytes /*tiffData*/) { return true; }
     virtual bool OnComment(Bytes /*text*/) { return true; }
     virtual bool OnFrame() { return true; }
+    // Whether the hooks read no more of a block than its mean, which its first coefficient gives: then a picture of
+    // several scans keeps only that of each block, and passes over the data of scans that add to the others.
+    virtual bool UsesOnlyBlockMeans() const { return false; }
     // An MCU to which a scan has added, in an image of several scans.
     virtual bool OnBufferedMCU(int /*column*/, int /*row*/, Blocks) { return true; }
     // A finished MCU.
@@ -87,9 +90,15 @@ private:
         sJPEGScan scan;
         eJPEGColour colour = kJPEGColourUnknown;
         bool firstScan = true;
-        bool buffered = false;    // the image has several scans, so all its blocks are kept until the end
-        uint64_t blockVisits = 0; // by the scans so far
+        bool buffered = false;            // the image has several scans, so all its blocks are kept until the end
+        bool onlyMeans = false;           // and of each block only its first coefficient
+        uint64_t blockVisits = 0;         // by the scans so far
+        std::optional<uint64_t> scanData; // the bytes of all scans' data, once counted
+        // Those of an MCU, a row of them, or all. With only the means kept, those of the MCU that is being worked on,
+        // whose first coefficients go back when another is taken.
         _typebuf<JPEGBlock> blocks;
+        _typebuf<int16_t> firstCoefficients;
+        int64_t heldMCU = -1;
     };
 
     bool ReadSegments();
@@ -103,10 +112,15 @@ private:
     bool StartScan();
     bool CountCoefficientScans();
     bool CountBlockVisits();
-    // Whether a picture of several scans may keep the coefficients of all its blocks.
-    bool MayKeepAllBlocks() const;
+    // Whether a picture of several scans may keep the coefficients of all its blocks. `inScanData` when the stream is
+    // at the start of its first scan's data.
+    bool MayKeepAllBlocks(bool inScanData);
+    uint64_t ScanDataBytes(bool inScanData);
     bool AllocateBlocks();
     std::span<JPEGBlock> BlocksOf(int column, int row);
+    std::span<JPEGBlock> HoldMCU(int64_t mcu);
+    bool PassesOverScan() const;
+    bool PassOverScan();
     bool DecodeDCTScan();
     bool DecodeInterleavedRow(sJPEGHuffmanDecoder& decoder, int row);
     bool DecodeComponentRow(sJPEGHuffmanDecoder& decoder, int row);
