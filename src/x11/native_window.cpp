@@ -21,6 +21,17 @@ unsigned SideOf(int length)
     return std::max(length, 1);
 }
 
+// An owner may have stepped aside, as a form does while its question is asked and its report shown. The window manager
+// keeps a dialog above its owner and gives it the focus only where it knows that owner, so it is told of the nearest
+// one on screen.
+const cXWnd* OwnerOnScreen(const cXWnd* owner)
+{
+    const cXWnd* shown = owner;
+    while (shown && !shown->IsOnScreen())
+        shown = FindLiveWindow(shown->GetOwnerId());
+    return shown ? shown : owner;
+}
+
 } // namespace
 
 cXWnd::~cXWnd()
@@ -33,8 +44,9 @@ bool cXWnd::CreateTopLevelWindow(cXWnd* owner, const char* title, const sRect& p
 {
     if (!CreateUnmapped(place, false, resizable))
         return false;
+    m_owner = owner ? owner->GetId() : kXNone;
     if (owner)
-        XSetTransientForHint(MainDisplay(), m_window, owner->GetId());
+        XSetTransientForHint(MainDisplay(), m_window, OwnerOnScreen(owner)->GetId());
     SetTitle(title);
     PublishIcon();
     Show();

@@ -37,6 +37,9 @@ public:
     void ClearModalChild() { m_modalChild = kXNone; }
     Window GetModalChild() const { return m_modalChild; }
     bool IsDisabled() const { return m_modalChild != kXNone; }
+    // The window that this one was made for, by its id; none for a window of its own or a popup.
+    Window GetOwnerId() const { return m_owner; }
+    cXWnd* InnermostModalChild() const;
 
     // 0 without a window.
     Window GetId() const { return m_window; }
@@ -109,5 +112,6 @@ private:
     bool m_resizable = false;
     Atom m_deleteWindowAtom = kXNone;
     Window m_modalChild = kXNone;
+    Window m_owner = kXNone;
     sWindowIcon m_icon;
 };

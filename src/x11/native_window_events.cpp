@@ -115,11 +115,25 @@ void cXWnd::HandleFocus(const XEvent& event)
         if (mode == NotifyNormal || mode == NotifyGrab)
             OnFocusOut(event);
     } else if (IsDisabled()) {
-        if (cXWnd* child = FindLiveWindow(m_modalChild))
+        if (cXWnd* child = InnermostModalChild())
             child->Activate();
     } else if (mode == NotifyNormal || mode == NotifyUngrab) {
         OnFocusIn(event);
     }
+}
+
+// The end of the chain of modal children, which takes the input: a form that has stepped aside for its question, and
+// so is off the screen, has the question as its own modal child.
+cXWnd* cXWnd::InnermostModalChild() const
+{
+    cXWnd* child = FindLiveWindow(m_modalChild);
+    while (child && child->IsDisabled()) {
+        cXWnd* const next = FindLiveWindow(child->m_modalChild);
+        if (!next)
+            break;
+        child = next;
+    }
+    return child;
 }
 
 // When one dialog follows another, the owner may get the focus before it can pass it on to the new one.

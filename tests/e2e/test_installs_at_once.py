@@ -422,11 +422,13 @@ def test_the_undo_of_a_killed_install_leaves_the_file_that_another_package_has_p
     assert_each_file_owned_once()
 
 
+# The working folder as strace -y shows it, with its path in angle brackets, which may hold blanks but never a ">".
+AT_FDCWD = r"AT_FDCWD(?:<[^>]*>)?"
 # Where the first install is stopped: the nth call of a kind whose line matches. A new file goes in place by a call that
 # refuses to replace one, and the journal is written a third time once all are in place.
 STOPS = {
     "at the draft": ("write", rf"write\(\d+<{SHARED}/x\S*\.tmp>", 1),
-    "before the rename": ("renameat2", rf'renameat2\(AT_FDCWD\S*, "[^"]*", AT_FDCWD\S*, "{SHARED}/x"', 1),
+    "before the rename": ("renameat2", rf'renameat2\({AT_FDCWD}, "[^"]*", {AT_FDCWD}, "{SHARED}/x"', 1),
     "after the rename": ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~first\.journal\.new>", 3),
 }
 

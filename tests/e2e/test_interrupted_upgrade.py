@@ -10,7 +10,7 @@ import struct
 
 import pytest
 
-from desktop import answer, contains, eventually, exit_code, read_window, start
+from desktop import answer, contains, eventually, exit_code, press, read_window, start
 from harness import (MANAGER, PKGDECK, SHARED_SETTINGS, USER_HOME, as_user, install, mount_empty, packed_version,
                      read_record, read_tree, recorded_files, run, users_copy, write_tree)
 
@@ -112,10 +112,12 @@ def versions(packager):
             for number, files in enumerate([OLD, NEW, NEWER], 1)]
 
 
-def one_shown(*texts):
-    """The first of the texts that the front window shows, or None."""
-    seen = read_window()
-    return next((text for text in texts if contains(seen, text)), None)
+def next_shown(*texts):
+    """The first of the texts that the front window shows, once it shows one."""
+    def shown():
+        seen = read_window()
+        return next((text for text in texts if contains(seen, text)), None)
+    return eventually(shown, lambda: f"expected one of {texts}, read {read_window()!r}")
 
 
 def uninstall_by_hand(launcher=(), confirmed=True):
@@ -125,14 +127,16 @@ def uninstall_by_hand(launcher=(), confirmed=True):
         answer(ASK_UNINSTALL)
         return exit_code(process)
     # An uninstall that finishes one which was cut short has been confirmed already. Once the record is gone, nothing
-    # tells the package's language.
-    shown = lambda: one_shown(ASK_LANGUAGE, ASK_UNINSTALL, SUCCESS, NOT_INSTALLED)
-    if eventually(shown, lambda: f"read {read_window()!r}") == ASK_LANGUAGE:
-        answer(ASK_LANGUAGE)
-    if eventually(shown, lambda: f"read {read_window()!r}") == NOT_INSTALLED:
-        answer(NOT_INSTALLED)
+    # tells the package's language. A question answered may still be shown a moment, so what comes next is waited for
+    # among what may follow it.
+    shown = next_shown(ASK_LANGUAGE, ASK_UNINSTALL, SUCCESS, NOT_INSTALLED)
+    if shown == ASK_LANGUAGE:
+        press("Return")
+        shown = next_shown(ASK_UNINSTALL, SUCCESS, NOT_INSTALLED)
+    if shown == NOT_INSTALLED:
+        press("Return")
         return exit_code(process)
-    if eventually(shown, lambda: f"read {read_window()!r}") == ASK_UNINSTALL:
+    if shown == ASK_UNINSTALL:
         answer(ASK_UNINSTALL)
     answer(SUCCESS)
     answer("Are you sure you want to remove Package Deck", "Escape")

@@ -3,8 +3,9 @@
 import pathlib
 import struct
 
-from desktop import answer, click, close_window, eventually, exit_code, open_menu, press, see, start
-from harness import MANAGER, USER_HOME, as_user, install, read_record, read_settings
+from desktop import (answer, click, close_window, eventually, exit_code, open_menu, press, see, start,
+                     wait_for_front_window)
+from harness import MANAGER, USER_HOME, as_user, install, read_record, read_settings, run
 from update_server import BEFORE_NETWORK_TIME_OUT, UpdateServer
 
 OPENED = pathlib.Path("/tmp/opened")
@@ -114,6 +115,27 @@ def test_the_keyboard_uninstalls_only_the_chosen_package(packager):
     see("version 3.3")
     press("Up")
     see("version 1.1")
+
+
+def owner_on_screen():
+    """Whether the front window, a dialog, names as its owner a window that is on the screen. The window manager keeps
+    a dialog in front and gives it the focus by that owner; one on a hidden window may stay behind the window under it,
+    on a busy machine, as the keys go to that one."""
+    owner = run("xprop", "-id", wait_for_front_window(), "WM_TRANSIENT_FOR").stdout.split()[-1]
+    return "Map State: IsViewable" in run("xwininfo", "-id", owner).stdout
+
+
+def test_the_uninstalls_questions_and_report_stay_with_the_manager(packager):
+    """The uninstall's form steps aside while it asks and while it reports."""
+    add_package(packager, "aardvark")
+    start(MANAGER)
+    see("Aardvark")
+    click(*UNINSTALL_BUTTON)
+    see(ASK_UNINSTALL)
+    assert owner_on_screen()
+    press("Return")
+    see("successfully uninstalled")
+    assert owner_on_screen()
 
 
 def test_the_keyboard_reaches_the_removal_of_the_manager(packager):

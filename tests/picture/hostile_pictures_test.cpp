@@ -773,14 +773,15 @@ TEST(HostilePictures, ProgressiveJpegCostsWhatItsScansPayFor)
         ExpectBoundedOnEveryRoad(file);
 }
 
-// A thumbnail of a page is made band by band, each from the regions that reach into it: a tall page of thousands of
-// small regions costs what its rows do, not its rows times its regions.
+// A thumbnail of a page is made band by band, each from the regions that reach into it: a tall page of many small
+// regions costs what its rows do, not its rows times its regions. Their product is far out of reach; the rows alone
+// take seconds, also in a sanitizer's build on a busy machine.
 TEST(HostilePictures, Jbig2BandCostsWhatLiesInIt)
 {
-    constexpr uint32_t kHeight = 50'000'000;
+    constexpr uint32_t kHeight = 5'000'000, kRegions = 40'000;
     std::vector<sWhiteRegion> regions;
-    for (uint32_t y = 0; y < kHeight; y += kHeight / 4000)
-        regions.push_back({1, 2000, 0, y});
+    for (uint32_t y = 0; y < kHeight; y += kHeight / kRegions)
+        regions.push_back({1, 20, 0, y});
     const std::string file = Jbig2Page(1, kHeight, regions);
     const auto thumbnail = [](const void* bytes) {
         cBufWrapperIO stream(BytesOf(*static_cast<const std::string*>(bytes)));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kSeconds = 10;
+// Each wait ends on its event. The bound ends only one that hangs, and so is far above what the slowest disk takes.
+constexpr int kSeconds = 60;
 
 // Whether the child has ended within kSeconds, and its status. A child still running then is killed.
 bool EndsInTime(pid_t child, int& status)
@@ -167,38 +169,74 @@ TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
     kill(-shell, SIGKILL);
 }
 
-// A folder of many folders takes a while to remove, and the test is interrupted in the middle of it.
-TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
-{
-    constexpr int kFolders = 20000;
-    const cTempFolder folder;
-    const std::string made = folder / "made";
-    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+namespace {
 
+// The child, in a group of its own, makes a temporary folder of `folders` folders, says its path in the fifo `made`,
+// and removes it once the fifo `watched` tells it to go on. Then it ends.
+pid_t StartRemovalOfFolders(int folders, const std::string& made, const std::string& watched)
+{
     const pid_t test = fork();
     if (test == 0) {
         setpgid(0, 0);
         {
             const cTempFolder removed;
-            for (int i = 0; i < kFolders; ++i)
+            for (int i = 0; i < folders; ++i)
                 mkdir((removed / std::to_string(i)).c_str(), 0700);
             WriteWholeFile(made, removed.Path());
+            ReadWholeFile(watched);
         }
-        pause();
         _exit(0);
     }
-    ASSERT_GT(test, 0);
-    setpgid(test, test);
-    const std::string removed = ReadWholeFile(made);
-    // Each folder within counts as a link to it.
-    struct stat status = {};
-    while (stat(removed.c_str(), &status) == 0 && status.st_nlink == 2 + kFolders)
-        std::this_thread::yield();
+    if (test > 0)
+        setpgid(test, test);
+    return test;
+}
 
-    kill(-test, SIGINT);
-    int ended = 0;
-    EXPECT_TRUE(EndsInTime(test, ended));
-    EXPECT_FALSE(std::filesystem::exists(removed)) << removed;
-    std::error_code ignored;
-    std::filesystem::remove_all(removed, ignored);
+// Lets the child remove the folder, and stops it after the first of its folders has gone. Gives whether it was stopped
+// in the middle of the removal, before the last had gone. The child is left stopped, or ended and not yet waited for.
+bool StoppedWhileRemoving(pid_t test, const std::string& removed, const std::string& watched)
+{
+    const int changes = inotify_init1(IN_CLOEXEC);
+    const bool watching = changes >= 0 && inotify_add_watch(changes, removed.c_str(), IN_DELETE) >= 0;
+    WriteWholeFile(watched, "go");
+    pollfd wait = {changes, POLLIN, 0};
+    const bool seen = watching && poll(&wait, 1, kSeconds * 1000) == 1;
+    close(changes);
+    kill(test, SIGSTOP);
+    siginfo_t state = {};
+    const bool stopped = waitid(P_PID, test, &state, WSTOPPED | WEXITED | WNOWAIT) == 0 && state.si_code == CLD_STOPPED;
+    // Each folder within counts as a link to it.
+    struct stat left = {};
+    const bool someLeft = stat(removed.c_str(), &left) == 0 && left.st_nlink > 2;
+    return seen && stopped && someLeft;
+}
+
+} // namespace
+
+// The test is interrupted in the middle of the removal of a temporary folder. A few hundred folders take long enough
+// to remove for the child to be stopped in between; where it was not, on a fast disk, more are tried.
+TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
+{
+    const cTempFolder folder;
+    const std::string made = folder / "made", watched = folder / "watched";
+    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(watched.c_str(), 0600), 0);
+
+    bool stopped = false;
+    for (int folders = 250; folders <= 16000 && !stopped; folders *= 4) {
+        const pid_t test = StartRemovalOfFolders(folders, made, watched);
+        ASSERT_GT(test, 0);
+        const std::string removed = ReadWholeFile(made);
+        stopped = StoppedWhileRemoving(test, removed, watched);
+        if (stopped)
+            kill(-test, SIGINT);
+        kill(test, SIGCONT);
+        int ended = 0;
+        EXPECT_TRUE(EndsInTime(test, ended));
+        EXPECT_TRUE(!stopped || (WIFSIGNALED(ended) && WTERMSIG(ended) == SIGINT)) << ended;
+        EXPECT_FALSE(std::filesystem::exists(removed)) << folders << " folders in " << removed;
+        std::error_code ignored;
+        std::filesystem::remove_all(removed, ignored);
+    }
+    EXPECT_TRUE(stopped) << "each removal ended before the child could be stopped in the middle of it";
 }
