@@ -173,6 +173,14 @@ def start_run(command, terminal, checkout=PROJECT, launcher=(), **environment):
                    env={**inherited, "PKGDECK_JOBS": "2", MARK_NAME: "1", **environment})
 
 
+def ends_in_time(session):
+    """Waits for the session's first process to end, and fails with what is still running when it does not."""
+    try:
+        session.process.wait(ENDED_WITHIN_SECONDS)
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"still running: {processes_of_run()}")
+
+
 def the_stage():
     """The pytest that ./dev runs as its stage, or that the user runs."""
     return next(pid for pid, (words, _) in processes_of_run().items() if " -m pytest -q -p no:cacheprovider " in words)
@@ -214,10 +222,7 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
         # ./dev hands the signal on to its stage, which must take it once.
         taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
         end(session)
-        try:
-            session.process.wait(ENDED_WITHIN_SECONDS)
-        except subprocess.TimeoutExpired:
-            pytest.fail(f"still running: {processes_of_run()}")
+        ends_in_time(session)
         assert session.process.returncode == -number, session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert not taken or taken.count() == 1
@@ -276,10 +281,7 @@ def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
         eventually(a_test_has_started_its_work, session.text)
         taken = SignalsTaken(the_stage(), number)
         os.kill(dev_of(session), number)
-        try:
-            session.process.wait(ENDED_WITHIN_SECONDS)
-        except subprocess.TimeoutExpired:
-            pytest.fail(f"still running: {processes_of_run()}")
+        ends_in_time(session)
         assert f"./dev ended: {128 + number}" in session.text(), session.text()
         assert "== End-to-end tests failed" in session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
@@ -320,10 +322,7 @@ def test_a_signal_ends_the_build_with_its_compilers_and_then_dev(ending):
     try:
         eventually(a_compiler_runs, session.text, seconds=120)
         end(session)
-        try:
-            session.process.wait(ENDED_WITHIN_SECONDS)
-        except subprocess.TimeoutExpired:
-            pytest.fail(f"still running: {processes_of_run()}")
+        ends_in_time(session)
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         if command[0] == "bash":
             assert f"./dev ended: {128 + number}" in session.text(), session.text()
@@ -368,10 +367,7 @@ def test_a_signal_to_the_unit_tests_leaves_no_server_and_no_folder(ending):
     try:
         eventually(lambda: a_server_runs(server), session.text, seconds=300)
         end(session)
-        try:
-            session.process.wait(ENDED_WITHIN_SECONDS)
-        except subprocess.TimeoutExpired:
-            pytest.fail(f"still running: {processes_of_run()}")
+        ends_in_time(session)
         assert session.process.returncode == -number, session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         eventually(lambda: what_the_run_may_leave() == before, lambda: f"left: {what_the_run_may_leave() - before}",
