@@ -72,15 +72,21 @@ class EndingSignals:
     """While the tests run, an interrupt, a hang-up, a request to end or a quit stops them. The first of these raises in
     the main thread, which then ends those that run; any after it, as when a signal reaches both the run and its
     process group, change nothing. Once pytest has said all that it says, it ends by that signal, as its caller
-    expects of a program that a signal ended."""
+    expects of a program that a signal ended. A signal that the run was started ignoring, as under nohup or in a
+    script's background job, stays ignored."""
 
     NUMBERS = (signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT)
 
     def __init__(self):
-        self.before = {number: signal.signal(number, self.end_the_run) for number in self.NUMBERS}
+        self.before = {number: signal.getsignal(number) for number in self.NUMBERS}
+        for number in self.taken():
+            signal.signal(number, self.end_the_run)
+
+    def taken(self):
+        return [number for number in self.NUMBERS if self.before[number] != signal.SIG_IGN]
 
     def end_the_run(self, number, frame):
-        for each in self.NUMBERS:
+        for each in self.taken():
             signal.signal(each, signal.SIG_IGN)
         atexit.register(end_by_signal, number)
         if number == signal.SIGINT:

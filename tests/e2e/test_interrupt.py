@@ -166,27 +166,224 @@ WHO = {"root": as_root, "a user with sudo rights": as_a_user_with_sudo_rights}
 CASES = [*itertools.product(WHO, list(ENDINGS)[:4]), ("root", "a TERM to its first process alone")]
 
 
+def start_run(command, terminal, checkout=PROJECT, launcher=(), **environment):
+    """The command in a session of its own, with the mark of the run on each of its processes."""
+    inherited = {name: value for name, value in os.environ.items() if name != "PKGDECK_TEST_SANDBOX"}
+    return Session([*launcher, *command], terminal, cwd=checkout,
+                   env={**inherited, "PKGDECK_JOBS": "2", MARK_NAME: "1", **environment})
+
+
+def ends_in_time(session):
+    """Waits for the session's first process to end, and fails with what is still running when it does not."""
+    try:
+        session.process.wait(ENDED_WITHIN_SECONDS)
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"still running: {processes_of_run()}")
+
+
+def the_stage():
+    """The pytest that ./dev runs as its stage, or that the user runs."""
+    return next(pid for pid, (words, _) in processes_of_run().items() if " -m pytest -q -p no:cacheprovider " in words)
+
+
+class SignalsTaken:
+    """Counts the signals of a number that reach a process, traced by strace, which sees an ignored signal too. Each
+    of its threads is traced, as a signal to the process reaches any one of them that blocks none."""
+
+    def __init__(self, pid, number):
+        self.pid = pid
+        self.log = pathlib.Path(f"/tmp/signals-of-{pid}")
+        name = signal.Signals(number).name
+        threads = [entry.name for entry in pathlib.Path(f"/proc/{pid}/task").iterdir()]
+        self.tracer = subprocess.Popen(["strace", "-qq", "-e", "trace=none", "-e", f"signal={name}", "-o", self.log,
+                                        "-p", ",".join(threads)], stderr=subprocess.DEVNULL)
+        eventually(lambda: all(self.traced(pid, thread) for thread in threads), lambda: "strace did not attach")
+
+    @staticmethod
+    def traced(pid, thread):
+        with contextlib.suppress(FileNotFoundError):
+            return "TracerPid:\t0\n" not in pathlib.Path(f"/proc/{pid}/task/{thread}/status").read_text()
+        return True
+
+    def count(self):
+        """Those from another process: one that a signal ends ends itself by it once it has done its work."""
+        self.tracer.wait()
+        lines = self.log.read_text().splitlines()
+        return sum("--- SIG" in line and f" si_pid={self.pid}," not in line for line in lines)
+
+
 @pytest.mark.parametrize("who, ending", CASES, ids=[f"{who}, {ending}" for who, ending in CASES])
 def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, ending):
     terminal, end, number = ENDINGS[ending]
     checkout, launcher, command = WHO[who]()
-    environment = {name: value for name, value in os.environ.items() if name != "PKGDECK_TEST_SANDBOX"}
-    session = Session([*launcher, *command], terminal, cwd=checkout,
-                      env={**environment, "PKGDECK_JOBS": "2", MARK_NAME: "1"})
+    session = start_run(command, terminal, checkout, launcher)
     try:
         eventually(a_test_has_started_its_work, session.text)
+        # ./dev hands the signal on to its stage, which must take it once.
+        taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
         end(session)
-        try:
-            session.process.wait(ENDED_WITHIN_SECONDS)
-        except subprocess.TimeoutExpired:
-            pytest.fail(f"still running: {processes_of_run()}")
+        ends_in_time(session)
         assert session.process.returncode == -number, session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
+        assert not taken or taken.count() == 1
         # What a closed terminal would have shown is lost. Elsewhere pytest says how it ended, and ./dev which stage.
         if not session.closed.is_set():
             said = "KeyboardInterrupt" if number == signal.SIGINT else f"RunEnded: {signal.Signals(number).name}"
             assert said in session.text(), session.text()
             assert command[0] != "./dev" or "== End-to-end tests failed" in session.text(), session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+# A test of some twenty seconds, which a signal reaches as it runs.
+SHORT_TEST = "test_from_the_first_install_to_the_removal_of_the_manager"
+# A run that was started ignoring a signal, and the signal that then reaches its process group.
+IGNORED = {
+    "under nohup, its group hung up": (["nohup", "./dev", "test", "e2e", "-k", SHORT_TEST], signal.SIGHUP),
+    # A script's job in the background ignores an interrupt, and the script waits for it, ignoring one too.
+    "a script's job in the background, its group interrupted":
+        (["bash", "-c", f"./dev test e2e -k {SHORT_TEST} & trap '' INT; wait $!"], signal.SIGINT),
+}
+
+
+@pytest.mark.parametrize("ending", IGNORED)
+def test_a_signal_that_the_run_ignores_leaves_it_to_its_pass(ending):
+    command, number = IGNORED[ending]
+    session = start_run(command, terminal=False)
+    try:
+        eventually(a_test_has_started_its_work, session.text)
+        session.signal_group(number)
+        session.process.wait()
+        assert session.process.returncode == 0, session.text()
+        assert "1 passed" in session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+def dev_of(session):
+    """./dev, which the session's script started, and not the shells that ./dev starts."""
+    return next(pid for pid, (words, parent) in processes_of_run().items()
+                if words.startswith("/bin/bash ./dev ") and parent == session.process.pid)
+
+
+# ./dev as a script calls it, with no job control: in the script's process group, which ./dev does not lead.
+ALONE = {f"a {signal.Signals(number).name} to ./dev alone, called by a script": number
+         for number in (signal.SIGTERM, signal.SIGHUP)}
+
+
+@pytest.mark.parametrize("ending", ALONE)
+def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
+    number = ALONE[ending]
+    session = start_run(["bash", "-c", f'./dev test e2e -k {LONG_TEST}; echo "./dev ended: $?"'], terminal=False)
+    try:
+        eventually(a_test_has_started_its_work, session.text)
+        taken = SignalsTaken(the_stage(), number)
+        os.kill(dev_of(session), number)
+        ends_in_time(session)
+        assert f"./dev ended: {128 + number}" in session.text(), session.text()
+        assert "== End-to-end tests failed" in session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        assert taken.count() == 1
+    finally:
+        end_run()
+        session.close()
+
+
+def a_checkout_to_build():
+    """A copy of the checkout without its builds, which ./dev build makes from the start."""
+    checkout = pathlib.Path("/tmp/checkout")
+    shutil.copytree(PROJECT, checkout, ignore=shutil.ignore_patterns("build", ".git"), symlinks=True)
+    return checkout
+
+
+def a_compiler_runs():
+    return any(words.startswith("/usr/lib/gcc/") for words, _ in processes_of_run().values())
+
+
+# How ./dev build is ended: whether it has a terminal, the command, what ends it, and the signal that reaches it.
+BUILD_ENDINGS = {
+    "Ctrl-C at a terminal": (True, ["./dev", "build"], Session.ctrl_c, signal.SIGINT),
+    "its terminal closed": (True, ["./dev", "build"], Session.close_the_terminal, signal.SIGHUP),
+    "a hang-up of its process group": (False, ["./dev", "build"],
+                                       lambda session: session.signal_group(signal.SIGHUP), signal.SIGHUP),
+    "a TERM to ./dev alone, called by a script": (False, ["bash", "-c", './dev build; echo "./dev ended: $?"'],
+                                                  lambda session: os.kill(dev_of(session), signal.SIGTERM),
+                                                  signal.SIGTERM),
+}
+
+
+@pytest.mark.parametrize("ending", BUILD_ENDINGS)
+def test_a_signal_ends_the_build_with_its_compilers_and_then_dev(ending):
+    terminal, command, end, number = BUILD_ENDINGS[ending]
+    # Each file is compiled, not found in a cache.
+    session = start_run(command, terminal, a_checkout_to_build(), CCACHE_DISABLE="1")
+    try:
+        eventually(a_compiler_runs, session.text, seconds=120)
+        end(session)
+        ends_in_time(session)
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        if command[0] == "bash":
+            assert f"./dev ended: {128 + number}" in session.text(), session.text()
+        else:
+            assert session.process.returncode == -number, session.text()
+        assert session.closed.is_set() or "== Build failed" in session.text(), session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+def what_the_run_may_leave():
+    """The X servers' sockets and the temporary files and folders: those of this test's own display were there
+    before."""
+    return {*pathlib.Path("/tmp/.X11-unix").glob("X*"), *pathlib.Path("/tmp").glob("tmp.*"),
+            *pathlib.Path("/tmp").glob("pkgdeck-test-*"), *pathlib.Path("/tmp").glob(".X*-lock")}
+
+
+def a_server_runs(program):
+    """Whether the run's tests have started the program, an X server of a display of the tests or a TLS server."""
+    return any(words.split(" ", 1)[0] == program for words, _ in processes_of_run().values())
+
+
+# How the unit tests are ended, at a terminal: what ends them, the signal that reaches them, the tests that run and
+# the server that they have started when the signal comes.
+UNIT_TEST_ENDINGS = {
+    "its terminal closed, while a display runs": (Session.close_the_terminal, signal.SIGHUP, "x11|controls", "Xvfb"),
+    "its terminal closed, while a TLS server runs":
+        (Session.close_the_terminal, signal.SIGHUP, "net/tls", "gnutls-serv"),
+    "Ctrl-\\ at a terminal, while a display runs":
+        (lambda session: os.write(session.output, b"\x1c"), signal.SIGQUIT, "x11|controls", "Xvfb"),
+    "a TERM to its process group, while a TLS server runs":
+        (lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM, "net/tls", "gnutls-serv"),
+}
+
+
+@pytest.mark.parametrize("ending", UNIT_TEST_ENDINGS)
+def test_a_signal_to_the_unit_tests_leaves_no_server_and_no_folder(ending):
+    end, number, tests, server = UNIT_TEST_ENDINGS[ending]
+    before = what_the_run_may_leave()
+    session = start_run(["./dev", "test", tests], terminal=True, PKGDECK_BUILDS="x86_64")
+    try:
+        eventually(lambda: a_server_runs(server), session.text, seconds=300)
+        end(session)
+        ends_in_time(session)
+        assert session.process.returncode == -number, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        eventually(lambda: what_the_run_may_leave() == before, lambda: f"left: {what_the_run_may_leave() - before}",
+                   seconds=5)
+    finally:
+        end_run()
+        session.close()
+
+
+def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
+    before = what_the_run_may_leave()
+    session = start_run(["./dev", "test", "support/sandbox"], terminal=False, PKGDECK_BUILDS="x86_64")
+    try:
+        session.process.wait()
+        assert session.process.returncode == 0, session.text()
+        assert what_the_run_may_leave() == before
     finally:
         end_run()
         session.close()

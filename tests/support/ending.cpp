@@ -31,14 +31,35 @@ bool IsMine(const sLeft& slot)
     return slot.state.load(std::memory_order_acquire) == eSlot::Shown && slot.owner == getpid();
 }
 
-void KillGroups()
+// Only what is safe in a signal handler from here on: kill, fork, exec, wait and sleep.
+
+// Whether a process of the group is left. The group's first process is this one's child, and a zombie until reaped.
+bool GroupIsLeft(pid_t group)
 {
+    waitpid(group, nullptr, WNOHANG);
+    return kill(-group, 0) == 0 || errno != ESRCH;
+}
+
+// Each group is asked to end first, as a server that is killed leaves its socket, such as an X server's in
+// /tmp/.X11-unix. What is left a moment later, such as a tool that hangs in its own handler, is killed.
+void EndGroups()
+{
+    for (const sLeft& slot : g_left)
+        if (IsMine(slot) && slot.group > 0)
+            kill(-slot.group, SIGTERM);
+    const timespec pause = {0, 20'000'000};
+    for (int tries = 0; tries < 50; ++tries) {
+        bool left = false;
+        for (const sLeft& slot : g_left)
+            left = left || (IsMine(slot) && slot.group > 0 && GroupIsLeft(slot.group));
+        if (!left)
+            break;
+        nanosleep(&pause, nullptr);
+    }
     for (const sLeft& slot : g_left)
         if (IsMine(slot) && slot.group > 0)
             kill(-slot.group, SIGKILL);
 }
-
-// Only what is safe in a signal handler from here on: fork, exec, wait and sleep.
 
 // Whether the command ran and succeeded. It runs in a process group of its own, out of reach of a second interrupt.
 bool Succeeds(const char* const* words)
@@ -75,7 +96,7 @@ void RemoveFolders()
 void EndWhatTheTestStartedAndThenTheTest(int signal)
 {
     const int saved = errno;
-    KillGroups();
+    EndGroups();
     RemoveFolders();
     errno = saved;
     struct sigaction standard = {};

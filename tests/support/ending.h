@@ -5,7 +5,7 @@
 #include <sys/types.h>
 
 // When an interrupt or a request to end ends a test, what the test started goes with it: the process groups of the
-// tools that it runs are killed, and its temporary folders removed. Then the test ends as the signal would have ended
+// tools that it runs are ended, and its temporary folders removed. Then the test ends as the signal would have ended
 // it. Each process ends only what it added itself, not what a process that it forked from added. Any thread may add
 // and drop; the handler runs on whichever thread the signal reaches.
 void EndGroupWithTheTest(pid_t group);

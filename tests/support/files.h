@@ -3,8 +3,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
-// A fresh folder that is deleted, with all that it holds, at the end of the test.
+// A fresh folder that is deleted, with all that it holds, at the end of the test. Its name tells the process that made
+// it, whose folders a test that kills another can then remove in its place (TempFoldersOf).
 class cTempFolder
 {
 public:
@@ -19,6 +22,9 @@ public:
 private:
     std::string m_path;
 };
+
+// The temporary folders that the process has made and not yet removed.
+std::vector<std::string> TempFoldersOf(pid_t process);
 
 // Both throw, and so fail the test, when they can't do their work.
 std::string ReadWholeFile(const std::string& path);

@@ -234,5 +234,12 @@ TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
         EXPECT_EQ(left, "") << c.test << " " << c.signal;
         if (!left.empty())
             RunTool(AsRoot("rm -rf" + left));
+        // A killed test leaves its own temporary folders, which are this one's to remove.
+        const std::vector<std::string> temporary = TempFoldersOf(test);
+        if (c.signal == SIGKILL)
+            for (const std::string& folder : temporary)
+                std::filesystem::remove_all(folder);
+        else
+            EXPECT_EQ(temporary, std::vector<std::string>{}) << c.test << " " << c.signal;
     }
 }

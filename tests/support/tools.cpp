@@ -12,20 +12,35 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
 // A tool runs in a process group of its own, out of reach of the terminal's interrupt: some tools, caught by one in
 // the middle of their work, hang in their own handler. The test ends them instead, when it is interrupted or told to
 // end (support/ending.h).
 
-// The tool's process group, kept where an interrupt of the test finds it while the tool runs.
+// A shell command in a process group of its own, which the test's ending kills while the group is kept.
 class cToolGroup
 {
 public:
-    explicit cToolGroup(pid_t group) : m_group(group)
+    explicit cToolGroup(const std::string& line)
     {
-        if (m_group > 0)
+        const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+        // Held back until the group is known where the handler looks for it.
+        const sigset_t ending = EndingSignals();
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &ending, &before);
+        m_group = fork();
+        if (m_group == 0) {
+            setpgid(0, 0);
+            // Should the test be killed, its shell goes too.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            execv(arguments[0], const_cast<char* const*>(arguments));
+            _exit(127);
+        }
+        if (m_group > 0) {
+            setpgid(m_group, m_group);
             EndGroupWithTheTest(m_group);
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     ~cToolGroup()
     {
@@ -35,35 +50,23 @@ public:
     cToolGroup(const cToolGroup&) = delete;
     cToolGroup& operator=(const cToolGroup&) = delete;
 
+    // The shell's process id, which is the group's; -1 where it could not be started.
+    pid_t Leader() const { return m_group; }
+
 private:
     pid_t m_group;
 };
 
+namespace {
+
 // The shell's exit status, or -1 when it did not end by itself.
 int RunShell(const std::string& line)
 {
-    const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-    // Held back until the group is known where the handler looks for it.
-    const sigset_t ending = EndingSignals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
-    const pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        // Should the test be killed, its shell goes too.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        execv(arguments[0], const_cast<char* const*>(arguments));
-        _exit(127);
-    }
-    if (child > 0)
-        setpgid(child, child);
-    const cToolGroup group(child);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (child < 0)
+    const cToolGroup group(line);
+    if (group.Leader() < 0)
         return -1;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
+    while (waitpid(group.Leader(), &status, 0) < 0)
         if (errno != EINTR)
             return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -82,6 +85,31 @@ std::string RunTool(const std::string& command, std::string_view input)
     if (RunShell(line) != 0)
         throw std::runtime_error("failed: " + command);
     return ReadWholeFile(folder / "out");
+}
+
+cBackgroundTool::cBackgroundTool(const std::string& command)
+    : m_group(std::make_unique<cToolGroup>("exec " + command + " </dev/null >/dev/null"))
+{
+    if (m_group->Leader() < 0)
+        throw std::runtime_error("can't start " + command);
+}
+
+cBackgroundTool::~cBackgroundTool()
+{
+    kill(-m_group->Leader(), SIGKILL);
+    if (!m_ended)
+        waitpid(m_group->Leader(), nullptr, 0);
+}
+
+pid_t cBackgroundTool::Pid() const
+{
+    return m_group->Leader();
+}
+
+bool cBackgroundTool::HasEnded()
+{
+    m_ended = m_ended || waitpid(m_group->Leader(), nullptr, WNOHANG) != 0;
+    return m_ended;
 }
 
 std::string RunPython(std::string_view script, std::string_view input)
