@@ -8,8 +8,10 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sstream>
+#include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +23,15 @@ namespace {
 
 // Each wait ends on its event. The bound ends only one that hangs, and so is far above what the slowest disk takes.
 constexpr int kSeconds = 60;
+
+// Makes fifos at the paths, through which a test and its child wait for each other. Gives whether all were made.
+bool MadeFifos(std::initializer_list<std::string> paths)
+{
+    for (const std::string& path : paths)
+        if (mkfifo(path.c_str(), 0600) != 0)
+            return false;
+    return true;
+}
 
 // Whether the child has ended within kSeconds, and its status. A child still running then is killed.
 bool EndsInTime(pid_t child, int& status)
@@ -73,7 +84,7 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
 {
     const cTempFolder folder;
     const std::string started = folder / "started";
-    ASSERT_EQ(mkfifo(started.c_str(), 0600), 0);
+    ASSERT_TRUE(MadeFifos({started}));
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     // The tool, and the child that it starts, hold the pipe open. An interrupt would keep the tool waiting for good.
@@ -141,8 +152,7 @@ TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
 {
     const cTempFolder folder;
     const std::string started = folder / "started", never = folder / "never";
-    ASSERT_EQ(mkfifo(started.c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+    ASSERT_TRUE(MadeFifos({started, never}));
     const std::string tool =
         "echo $$ >" + ShellQuote(started) +
         "; exec convert -limit memory 1MiB -limit map 1MiB -size 1000x1000 xc:white pgm:" + ShellQuote(never) +
@@ -219,8 +229,7 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
 {
     const cTempFolder folder;
     const std::string made = folder / "made", watched = folder / "watched";
-    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(watched.c_str(), 0600), 0);
+    ASSERT_TRUE(MadeFifos({made, watched}));
 
     bool stopped = false;
     for (int folders = 250; folders <= 16000 && !stopped; folders *= 4) {
