@@ -751,23 +751,47 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
 }
 
 // A progressive JPEG keeps its blocks until its last scan, which only its scans' data pays for, not what lies in its
-// comments or behind its end. A large one that is reduced keeps only the first coefficient of each block.
+// comments or behind its end. A large one that is reduced keeps only the first coefficient of each block, 2 bytes, and
+// passes over the scans of the others, which cost only their reading.
 TEST(HostilePictures, ProgressiveJpegCostsWhatItsScansPayFor)
 {
     const auto paddedBehind = [](const std::string& file, size_t size) {
         return file + std::string(size - file.size(), '\0');
     };
     const std::string eoBandRuns = "b''.join(ac_scan(k, k) for k in range(1, 15))";
-    const std::string huge = OneBitProgressive(46340, eoBandRuns), large = OneBitProgressive(16384, eoBandRuns);
+    const std::string huge = OneBitProgressive(46340, eoBandRuns), large = OneBitProgressive(16384, eoBandRuns),
+                      kept = OneBitProgressive(8000, eoBandRuns);
     const sHostileFile files[] = {
-        // Its coefficients would take 4.3 GB, which the bound of the address space refuses.
-        {"a progressive JPEG of 46340 x 46340 padded to 68 MB behind its end", paddedBehind(huge, 68'000'000), kRefused,
-         kRefused, kRefused},
-        // Its coefficients would take 537 MB.
-        {"one of 16384 x 16384 padded to 9 MB behind its end", paddedBehind(large, 9'000'000), kRefused, kRefused,
+        // A bit for each of its 34 million blocks pays for their first coefficients, 67 MB, where all of them would
+        // take 4.3 GB.
+        {"a progressive JPEG of 46340 x 46340 padded to 68 MB behind its end",
+         paddedBehind(huge, 68'000'000),
+         {48, 48},
+         {256, 256},
          kRefused},
-        {"the same padded in comments", PaddedWithComments(large, 9'000'000), kRefused, kRefused, kRefused},
+        {"one of 16384 x 16384 padded to 9 MB behind its end",
+         paddedBehind(large, 9'000'000),
+         {48, 48},
+         {256, 256},
+         kRefused},
+        // Of fewer pixels than are reduced from their blocks' means, it keeps all its coefficients, 128 MB, for 125 KB
+        // of data.
+        {"one of 8000 x 8000 padded to 3 MB behind its end", paddedBehind(kept, 3'000'000), kRefused, kRefused,
+         kRefused},
+        {"the same padded in comments", PaddedWithComments(kept, 3'000'000), kRefused, kRefused, kRefused},
         {"a progressive photo of 8200 x 8200", LargeProgressivePhoto(), {48, 48}, {256, 256}, kRefused},
+        // Its 1.6 million blocks would take 202 MB whole, more than any file may keep; their means take 3 MB.
+        {"a smooth progressive picture of 8200 x 8200",
+         RunTool("jpegtran -progressive", LargeSmoothPicture()),
+         {48, 48},
+         {256, 256},
+         kRefused},
+        // Its 66 scans would visit each block 43 times on average; those of single AC coefficients are passed over.
+        {"a photo of 8200 x 8200 with a scan for each coefficient of its luma",
+         WithScans(LargeHalvedChromaPhoto(), ScanForEachLumaCoefficient()),
+         {48, 48},
+         {256, 256},
+         kRefused},
     };
     for (const sHostileFile& file : files)
         ExpectBoundedOnEveryRoad(file);

@@ -1,5 +1,6 @@
 #include "picture/jpeg_files.h"
 
+#include "support/files.h"
 #include "support/tools.h"
 
 std::string OneBitProgressive(int side, const std::string& scans)
@@ -46,4 +47,45 @@ const std::string& LargeProgressivePhoto()
         RunTool("convert -seed 1 -size 1025x1025 plasma: -depth 8 ppm:- | pamscale -xsize 8200 -ysize 8200 -filter box"
                 " | cjpeg -progressive -sample 1x1 -quality 95");
     return file;
+}
+
+const std::string& LargeSmoothPicture()
+{
+    // Halves of horizontal gradients above, a flat half and a vertical gradient below.
+    static const std::string file = RunTool("cjpeg -quality 75", RunPython(R"(
+import sys
+side = 8200
+half = side // 2
+out = sys.stdout.buffer
+out.write(b'P6 %d %d 255\n' % (side, side))
+across = bytes(v for x in range(half) for v in (x * 255 // half, 96, 255 - x * 255 // half))
+flat = bytes([51, 102, 153]) * half
+for y in range(side):
+    down = bytes([y * 255 // side, 200 - y * 150 // side, 40]) * half
+    out.write(across + flat if y < half else down + across)
+)"));
+    return file;
+}
+
+const std::string& LargeHalvedChromaPhoto()
+{
+    static const std::string file =
+        RunTool("convert -seed 1 -size 2050x2050 plasma: -depth 8 ppm:- | pamscale -xsize 8200 -ysize 8200 -filter box"
+                " | cjpeg -sample 2x2 -quality 85");
+    return file;
+}
+
+std::string WithScans(const std::string& file, const std::string& script)
+{
+    const cTempFolder folder;
+    WriteWholeFile(folder / "scans", script);
+    return RunTool("jpegtran -scans " + folder / "scans", file);
+}
+
+std::string ScanForEachLumaCoefficient()
+{
+    std::string script = "0,1,2: 0-0, 0, 0;\n";
+    for (int coefficient = 1; coefficient < 64; ++coefficient)
+        script += "0: " + std::to_string(coefficient) + "-" + std::to_string(coefficient) + ", 0, 0;\n";
+    return script + "1: 1-63, 0, 0;\n2: 1-63, 0, 0;\n";
 }

@@ -1,6 +1,8 @@
 #include "picture/fitted_loading.h"
 #include "picture/formats/jpeg/jpeg.h"
 #include "picture/jpeg_files.h"
+#include "picture/picture_factory.h"
+#include "picture/properties/file_object_props.h"
 #include "picture/test_image.h"
 #include "support/files.h"
 #include "support/tools.h"
@@ -171,14 +173,33 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
     }
     // One of several scans keeps only the first coefficients: a progressive one passes over the scans of the others,
     // restart markers included, and a sequential one of a scan for each component decodes its blocks one at a time.
-    const cTempFolder folder;
-    WriteWholeFile(folder / "scans", "0;1;2;");
+    // Either gives the thumbnail and the icon of the file of one scan that holds the same coefficients.
     const std::string& photo = LargeProgressivePhoto();
-    for (const std::string& file : {photo, RunTool("jpegtran -progressive -restart 1", photo),
-                                    RunTool("jpegtran -scans " + folder / "scans", photo)}) {
+    const struct {
+        const char* name;
+        std::string file;
+        int tolerance;
+    } scanned[] = {
+        {"a progressive photo", photo, 0},
+        {"with restart markers", RunTool("jpegtran -progressive -restart 1", photo), 0},
+        {"with a scan for each component", WithScans(photo, "0;1;2;"), 0},
+        {"a smooth progressive picture", RunTool("jpegtran -progressive", LargeSmoothPicture()), 8},
+        {"a scan for each luma coefficient", WithScans(LargeHalvedChromaPhoto(), ScanForEachLumaCoefficient()), 8},
+    };
+    const auto icon = [](const std::string& file) {
+        cBufWrapperIO stream(BytesOf(file));
+        cPictDummy target;
+        EXPECT_TRUE(ReadFileThumbnail(&stream, 48, target));
+        return ImageOf(target);
+    };
+    for (const auto& [name, file, tolerance] : scanned) {
+        const std::string baseline = RunTool("jpegtran", file);
         const std::string eighth = RunTool("djpeg -scale 1/8 -dct int -nosmooth | convert - png:-", file);
-        for (const int box : {48, 256})
-            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box))) << box;
+        EXPECT_TRUE(SameImage(icon(file), icon(baseline))) << name;
+        for (const int box : {48, 256}) {
+            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(baseline, box))) << name << " " << box;
+            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << name << " " << box;
+        }
     }
 }
 
@@ -292,6 +313,37 @@ TEST(Jpeg, KeepsTheCoefficientsOfAFileInBoundedMemory)
         return ImageOf(target);
     };
     EXPECT_TRUE(SameImage(thumbnail(photo), thumbnail(RunTool("djpeg -dct int -nosmooth | convert - png:-", photo))));
+}
+
+// A picture's size is known from its frame header, also where its blocks would cost more than its data pays for: only
+// the load is refused.
+TEST(Jpeg, NamesTheSizeOfAPictureThatItMayNotLoad)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        int64_t side;
+    } files[] = {
+        {"a smooth progressive picture", RunTool("jpegtran -progressive", LargeSmoothPicture()), 8200},
+        {"a coefficient bomb", CoefficientBomb(), 22000},
+    };
+    for (const auto& [name, file, side] : files) {
+        cBufWrapperIO stream(BytesOf(file));
+        sPictInfo info;
+        const auto decoder = CreatePictureDecoder(stream, &info);
+        EXPECT_EQ(decoder ? decoder->FormatId() : -1, kPictFormatJPEG) << name;
+        EXPECT_EQ(std::pair(info.width, info.height), std::pair(side, side)) << name;
+
+        const auto props = CreateFileObjectProps(&stream);
+        EXPECT_STREQ(props ? props->MimeType() : "", "image/jpeg") << name;
+        if (props && stream.Seek(0) && props->Read(&stream, false)) {
+            for (const int id : {kFilePropWidth, kFilePropHeight})
+                EXPECT_EQ(props->IntProp(id) ? *props->IntProp(id) : 0, side) << name;
+        }
+
+        ASSERT_TRUE(stream.Seek(0));
+        EXPECT_FALSE(cPictJPEG().Load(&stream)) << name;
+    }
 }
 
 // The data of a progressive file's scans is counted before they are decoded; the stream goes back to them, also where

@@ -11,13 +11,15 @@ constexpr int kMaxScansOfCoefficient = 16;
 // How often the scans of a picture may visit each of its blocks, on average.
 constexpr uint64_t kVisitsOfEveryBlock = 32;
 
-// A picture of several scans keeps all its coefficients, 128 bytes a block, until its last scan. Any file may make
-// them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each byte
-// of its scans' data; comments and anything behind the end of the image pay for nothing. So a file whose scans hold
-// less than 1.5 MB costs at most 96 MiB of coefficients and twice that in pixels. A picture reduced to the means of its
-// blocks is held to the same bound, and keeps a 64th of that.
+// A picture of several scans keeps its coefficients until its last scan: all of them, 128 bytes a block, or where only
+// the means of the blocks are shown, the first, 2 bytes a block. Any file may make them take 96 MiB, which a colour
+// photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each byte of its scans' data; comments and
+// anything behind the end of the image pay for nothing. So a file whose scans hold less than 1.5 MB costs at most
+// 96 MiB of coefficients, and twice that in pixels where all are kept.
 constexpr uint64_t kCoefficientBytesOfAnyFile = 96 << 20;
 constexpr uint64_t kCoefficientBytesPerDataByte = 64;
+// Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
+constexpr uint64_t kBlocksPerDataByte = 8;
 
 } // namespace
 
@@ -43,7 +45,7 @@ bool cJPEGParser::StartScan()
 }
 
 // A scan of a few bytes can make us visit every block, so their number has to be bounded: for each coefficient, and
-// for the time that all scans together take.
+// for the time that all the scans that are decoded take together.
 bool cJPEGParser::CountCoefficientScans()
 {
     const sJPEGScan& scan = m_state->scan;
@@ -53,11 +55,12 @@ bool cJPEGParser::CountCoefficientScans()
         for (int coefficient = first; coefficient <= last; ++coefficient)
             if (++m_state->frame.components[named.index].scansOfCoefficient[coefficient] > kMaxScansOfCoefficient)
                 return false;
-    return CountBlockVisits();
+    return true;
 }
 
-// Each scan visits every block of its components. A real picture has a dozen scans or fewer, each of them with one
-// component or all; a thousand, which the bound for each coefficient allows, would take a minute for a large one.
+// Each scan that is decoded visits every block of its components. A real picture has a dozen scans or fewer, each of
+// them with one component or all; a thousand, which the bound for each coefficient allows, would take a minute for a
+// large one.
 bool cJPEGParser::CountBlockVisits()
 {
     const sJPEGFrame& frame = Frame();
@@ -72,19 +75,35 @@ bool cJPEGParser::CountBlockVisits()
     return m_state->blockVisits <= kVisitsOfEveryBlock * allBlocks;
 }
 
-bool cJPEGParser::MayKeepAllBlocks(bool inScanData)
+bool cJPEGParser::MayKeepBlocks(bool inScanData)
 {
+    const uint64_t bytesPerBlock = BytesKeptOfEachBlock();
+    // A parse that ends at the frame header keeps nothing and reads no scan: the picture is what its header says.
+    if (bytesPerBlock == 0)
+        return true;
     const sJPEGFrame& frame = m_state->frame;
     uint64_t codedBlocks = 0;
     for (const sJPEGComponent& component : frame.components)
         codedBlocks += uint64_t(component.widthInBlocks) * component.heightInBlocks;
     const uint64_t keptBlocks = uint64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
     const uint64_t scanData = ScanDataBytes(inScanData);
-    // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
-    if (codedBlocks / 8 > scanData)
+    if (codedBlocks / kBlocksPerDataByte > scanData)
         return false;
-    return keptBlocks * sizeof(JPEGBlock) <=
-           std::max(kCoefficientBytesOfAnyFile, kCoefficientBytesPerDataByte * scanData);
+    return keptBlocks * bytesPerBlock <= std::max(kCoefficientBytesOfAnyFile, kCoefficientBytesPerDataByte * scanData);
+}
+
+// Beside the first coefficients of all blocks, the whole blocks of the one MCU that is worked on are too few to count.
+uint64_t cJPEGParser::BytesKeptOfEachBlock() const
+{
+    switch (BlockUse()) {
+    case kJPEGUsesNoBlocks:
+        return 0;
+    case kJPEGUsesBlockMeans:
+        return sizeof(JPEGBlock::value_type);
+    case kJPEGUsesCoefficients:
+        break;
+    }
+    return sizeof(JPEGBlock);
 }
 
 // Counted once, from the first place that asks; nothing counts when the stream can't be read again.
@@ -105,7 +124,7 @@ bool cJPEGParser::AllocateBlocks()
         const int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
         return AllocateZeroed(state.blocks, mcuCount * frame.blocksPerMCU);
     }
-    if (!MayKeepAllBlocks(true))
+    if (!MayKeepBlocks(true))
         return false;
     const int64_t allBlocks = int64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
     if (state.onlyMeans)
@@ -164,11 +183,15 @@ bool cJPEGParser::DecodeDCTScan()
 {
     sState& state = *m_state;
     sJPEGHuffmanDecoder decoder(state.in, state.pendingMarker);
-    if (!decoder.InitHuffmanDecoder(state.frame, state.scan, state.tables, state.restartInterval) ||
-        !CountCoefficientScans() || (state.blocks.IsEmpty() && !AllocateBlocks()))
+    if (!decoder.InitHuffmanDecoder(state.frame, state.scan, state.tables, state.restartInterval))
         return Fail(kJPEGErrEntropyInit);
+    if (!CountCoefficientScans() || (state.blocks.IsEmpty() && !AllocateBlocks()))
+        return Fail(kJPEGErrEntropyInit);
+    // It costs the reading of its bytes, and visits no block.
     if (PassesOverScan())
         return PassOverScan();
+    if (!CountBlockVisits())
+        return Fail(kJPEGErrEntropyInit);
     const bool interleaved = state.scan.components.size() > 1;
     for (int row = 0; row < state.frame.mcuRows; ++row)
         if (!(interleaved ? DecodeInterleavedRow(decoder, row) : DecodeComponentRow(decoder, row)))

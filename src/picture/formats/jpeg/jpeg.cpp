@@ -67,7 +67,7 @@ bool cPictJPEG::OnFrame()
     m_frameReached = true;
     if (m_mode != kJPEGModeLoad)
         return m_mode == kJPEGModeNone;
-    m_byBlocks = IsReducedByBlocks();
+    m_byBlocks = BlockUse() == kJPEGUsesBlockMeans;
     if (HasScaleTarget() && IsLarge() && !m_byBlocks)
         return false;
     m_rowTable.resize(Frame().MCUHeight());
@@ -76,10 +76,13 @@ bool cPictJPEG::OnFrame()
     return BeginImage(Frame().width, Frame().height, Frame().IsDeep());
 }
 
-// Decided by OnFrame, before the first scan.
-bool cPictJPEG::UsesOnlyBlockMeans() const
+// Only a load goes on past the frame header, so the size of a picture is known also where its blocks would cost more
+// than its data may.
+eJPEGBlockUse cPictJPEG::BlockUse() const
 {
-    return m_mode == kJPEGModeLoad && m_byBlocks;
+    if (m_mode != kJPEGModeLoad)
+        return m_mode == kJPEGModeNone ? kJPEGUsesCoefficients : kJPEGUsesNoBlocks;
+    return IsReducedByBlocks() ? kJPEGUsesBlockMeans : kJPEGUsesCoefficients;
 }
 
 bool cPictJPEG::BeginBlockMeans()

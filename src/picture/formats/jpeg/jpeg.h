@@ -24,7 +24,7 @@ protected:
 
     bool OnExif(Bytes tiffData) override;
     bool OnFrame() override;
-    bool UsesOnlyBlockMeans() const override;
+    eJPEGBlockUse BlockUse() const override;
     bool OnRows(int column, int row, Blocks blocks) override;
     bool OnLine(JPEGLines<uint16_t> lines, int y, int width) override;
 

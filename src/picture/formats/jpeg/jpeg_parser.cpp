@@ -126,8 +126,9 @@ bool cJPEGParser::ReadFrameHeader(eJPEGCoding coding, eJPEGProcess process, cByt
     frame.process = process;
     if (!frame.Read(payload))
         return false;
-    // A progressive frame keeps all its coefficients: one that may not is refused before any memory is taken for it.
-    if (frame.IsProgressive() && !MayKeepAllBlocks(false))
+    // A progressive frame keeps its blocks until its last scan: one that may not is refused before any memory is taken
+    // for it.
+    if (frame.IsProgressive() && !MayKeepBlocks(false))
         return false;
     return OnFrame();
 }
@@ -141,7 +142,7 @@ bool cJPEGParser::ReadScanHeader(cByteReader payload)
     if (!std::exchange(state.firstScan, false))
         return state.buffered;
     state.buffered = state.frame.IsProgressive() || state.scan.components.size() < state.frame.components.size();
-    state.onlyMeans = state.buffered && UsesOnlyBlockMeans();
+    state.onlyMeans = state.buffered && BlockUse() == kJPEGUsesBlockMeans;
     state.colour = ImpliedColour();
     return true;
 }

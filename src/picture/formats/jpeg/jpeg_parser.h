@@ -19,6 +19,13 @@ enum eJPEGError {
     kJPEGErrData = 8,
 };
 
+// What the hooks take of the blocks of a frame.
+enum eJPEGBlockUse {
+    kJPEGUsesNoBlocks,     // the parse ends at the frame header
+    kJPEGUsesBlockMeans,   // the mean of each block, which its first coefficient gives
+    kJPEGUsesCoefficients, // all the coefficients of each block
+};
+
 // Walks the markers of a JPEG stream, decodes its Huffman-coded scans (sequential, progressive or lossless) and reports
 // what it finds to the hooks of a derived class. A hook that gives false ends the parse. One thread uses it.
 class cJPEGParser
@@ -49,9 +56,9 @@ protected:
     virtual bool OnExif(Bytes /*tiffData*/) { return true; }
     virtual bool OnComment(Bytes /*text*/) { return true; }
     virtual bool OnFrame() { return true; }
-    // Whether the hooks read no more of a block than its mean, which its first coefficient gives: then a picture of
-    // several scans keeps only that of each block, and passes over the data of scans that add to the others.
-    virtual bool UsesOnlyBlockMeans() const { return false; }
+    // Asked from the frame header on, before OnFrame. Where the hooks take only the means, a picture of several scans
+    // keeps only the first coefficient of each block, and passes over the data of scans that add to the others.
+    virtual eJPEGBlockUse BlockUse() const { return kJPEGUsesCoefficients; }
     // An MCU to which a scan has added, in an image of several scans.
     virtual bool OnBufferedMCU(int /*column*/, int /*row*/, Blocks) { return true; }
     // A finished MCU.
@@ -112,9 +119,10 @@ private:
     bool StartScan();
     bool CountCoefficientScans();
     bool CountBlockVisits();
-    // Whether a picture of several scans may keep the coefficients of all its blocks. `inScanData` when the stream is
-    // at the start of its first scan's data.
-    bool MayKeepAllBlocks(bool inScanData);
+    // Whether a picture of several scans may keep what it keeps of its blocks until its last scan. `inScanData` when
+    // the stream is at the start of its first scan's data.
+    bool MayKeepBlocks(bool inScanData);
+    uint64_t BytesKeptOfEachBlock() const;
     uint64_t ScanDataBytes(bool inScanData);
     bool AllocateBlocks();
     std::span<JPEGBlock> BlocksOf(int column, int row);
