@@ -183,11 +183,11 @@ bool cInstalledRecord::StopListingIn(cApplicationConfig& store, const _ordtree<c
     return false;
 }
 
-std::vector<std::string> ListedPaths(const sConfigNode& record, const sRecordList& list)
+std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list)
 {
     const uint64_t count =
         std::min<uint64_t>(IntegerOf(record.children.Find(list.countField)), record.children.Count());
-    std::vector<std::string> paths;
+    std::vector<std::string_view> paths;
     for (uint64_t index = 0; index < count; ++index) {
         const std::string field = list.itemField + std::to_string(index);
         if (const std::string_view path = TextOf(record.children.Find(field.c_str())); !path.empty())

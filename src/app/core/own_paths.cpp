@@ -4,19 +4,19 @@
 #include "app/core/installed_records.h"
 #include "system/settings/full_config.h"
 
-namespace {
+#include <algorithm>
 
-using PlaceSet = _ordtree<sPlace, bool>;
+namespace {
 
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
-void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, PlaceSet& listed)
+void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed)
 {
     store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
         for (const auto& [name, record] : records.children)
             if (name.ToText().View() != codename)
-                for (const std::string& path : ListedPaths(record, kRecordedFiles))
-                    listed[places.Of(path)] = true;
+                for (const std::string_view path : ListedPaths(record, kRecordedFiles))
+                    listed.push_back(places.Of(path));
     });
 }
 
@@ -36,13 +36,12 @@ sPlace cPlaces::Of(std::string_view path)
     const std::string_view name = slash == path.npos ? path : path.substr(slash + 1);
     if (slash == path.npos || name.empty() || name == "." || name == "..")
         return {{}, PlainPath(std::string(path))};
-    const std::string folder(slash == 0 ? "/" : path.substr(0, slash));
-    if (const std::optional<sFileIdentity> identity = FolderOf(folder))
+    if (const std::optional<sFileIdentity> identity = FolderOf(slash == 0 ? "/" : path.substr(0, slash)))
         return {*identity, std::string(name)};
     return {{}, PlainPath(std::string(path))};
 }
 
-std::optional<sFileIdentity> cPlaces::FolderOf(const std::string& folder)
+std::optional<sFileIdentity> cPlaces::FolderOf(std::string_view folder)
 {
     if (folder == m_lastFolder)
         return m_lastIdentity;
@@ -51,7 +50,7 @@ std::optional<sFileIdentity> cPlaces::FolderOf(const std::string& folder)
     if (const auto* const known = m_folders.Find(key))
         identity = *known;
     else
-        identity = m_folders[key] = IdentityOf(folder.c_str());
+        identity = m_folders[key] = IdentityOf(std::string(folder).c_str());
     m_lastFolder = folder;
     m_lastIdentity = identity;
     return identity;
@@ -59,7 +58,7 @@ std::optional<sFileIdentity> cPlaces::FolderOf(const std::string& folder)
 
 void cOtherPackagesPaths::Read() const
 {
-    PlaceSet& listed = m_listed.emplace();
+    std::vector<sPlace>& listed = m_listed.emplace();
     cApplicationConfig* const settings = AppSettings();
     if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
         AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, listed);
@@ -67,13 +66,14 @@ void cOtherPackagesPaths::Read() const
     } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
         AddOtherRecords(*one, m_codename, m_places, listed);
     }
+    std::ranges::sort(listed);
 }
 
 bool cOtherPackagesPaths::Lists(std::string_view path) const
 {
     if (!m_listed)
         Read();
-    return m_listed->Contains(m_places.Of(path));
+    return std::ranges::binary_search(*m_listed, m_places.Of(path));
 }
 
 void cOtherPackagesPaths::LookAgain()

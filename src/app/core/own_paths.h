@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Without doubled slashes and "." folders, as records may spell a path either way.
 std::string PlainPath(std::string path);
@@ -33,7 +34,7 @@ public:
     sPlace Of(std::string_view path);
 
 private:
-    std::optional<sFileIdentity> FolderOf(const std::string& folder);
+    std::optional<sFileIdentity> FolderOf(std::string_view folder);
 
     _ordtree<cStrKey, std::optional<sFileIdentity>> m_folders;
     std::string m_lastFolder; // the folder of the path asked last, and what it resolved to
@@ -58,8 +59,8 @@ private:
 
     std::string m_codename;
     mutable cPlaces m_places;
-    // Read when first asked: most installs never ask, as they meet no file in their way.
-    mutable std::optional<_ordtree<sPlace, bool>> m_listed;
+    // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
+    mutable std::optional<std::vector<sPlace>> m_listed;
 };
 
 // `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there, and no
