@@ -294,9 +294,9 @@ def test_a_link_to_nowhere_at_a_target_is_replaced(packager):
     assert not pathlib.Path("/opt/nowhere").exists()
 
 
-REAL, ALIAS = pathlib.Path("/opt/real"), pathlib.Path("/opt/alias")
+REAL, ALIAS, BOUND = pathlib.Path("/opt/real"), pathlib.Path("/opt/alias"), pathlib.Path("/opt/bound")
 # Where the first package installs, and the other spelling of that folder where the second one does.
-SPELLINGS = {"a link": (REAL, ALIAS), "..": (REAL, "/opt/real/../real"),
+SPELLINGS = {"a link": (REAL, ALIAS), "..": (REAL, "/opt/real/../real"), "a bind mount": (REAL, BOUND),
              "a merged /lib": ("/usr/lib/pkgdeck-shared", "/lib/pkgdeck-shared")}
 ALPHA, BETA = {"x": "same", "a": "a"}, {"x": "same", "b": "b"}
 
@@ -310,40 +310,46 @@ def assert_each_listed_file_holds_its_packages_text(packages):
             assert (pathlib.Path(folder) / name).read_text() == text, f"{codename}'s {name}"
 
 
+@contextlib.contextmanager
 def two_spellings_of_one_folder(spelling):
     start_afresh()
-    for folder in REAL, ALIAS, pathlib.Path("/usr/lib/pkgdeck-shared"):
+    for folder in REAL, ALIAS, BOUND, pathlib.Path("/usr/lib/pkgdeck-shared"):
         if folder.is_symlink():
             folder.unlink()
         shutil.rmtree(folder, ignore_errors=True)
     REAL.mkdir(parents=True)
     ALIAS.symlink_to(REAL)
+    BOUND.mkdir()
     assert pathlib.Path("/lib").resolve() == pathlib.Path("/usr/lib"), "/lib is not merged with /usr/lib here"
-    return SPELLINGS[spelling]
+    run("mount", "--bind", REAL, BOUND, check=True)
+    try:
+        yield SPELLINGS[spelling]
+    finally:
+        run("umount", BOUND, check=True)
 
 
 @pytest.mark.parametrize("then", ["alpha's uninstall", "beta's uninstall", "alpha 2.0 without x",
                                   "alpha 2.0 with another x"])
 @pytest.mark.parametrize("spelling", SPELLINGS)
 def test_a_file_that_two_packages_list_by_two_spellings_stays_theirs(packager, spelling, then):
-    alpha_folder, beta_folder = two_spellings_of_one_folder(spelling)
-    assert install(packager.silent(ALPHA, codename="alpha", target=alpha_folder)) == 0
-    assert install(packager.silent(BETA, codename="beta", target=beta_folder)) == 0
-    expected = {"alpha": (alpha_folder, ALPHA), "beta": (beta_folder, BETA)}
-    assert_each_listed_file_holds_its_packages_text(expected)
-    if then.endswith("uninstall"):
-        codename = then.split("'")[0]
-        assert yes_to_all(PKGDECK, "uninstall", codename) == 0
-        assert not read_record(codename)
-        del expected[codename]
-    elif then == "alpha 2.0 without x":
-        assert install(packager.silent({"a": "new a"}, codename="alpha", version="2.0", target=alpha_folder)) == 0
-        expected["alpha"] = (alpha_folder, {"a": "new a"})
-    else:
-        # 10: a file in the way, which another package lists.
-        new = {"x": "alpha's x", "a": "new a"}
-        assert install(packager.silent(new, codename="alpha", version="2.0", target=alpha_folder)) == 10
-    assert_each_listed_file_holds_its_packages_text(expected)
+    with two_spellings_of_one_folder(spelling) as (alpha_folder, beta_folder):
+        assert install(packager.silent(ALPHA, codename="alpha", target=alpha_folder)) == 0
+        assert install(packager.silent(BETA, codename="beta", target=beta_folder)) == 0
+        expected = {"alpha": (alpha_folder, ALPHA), "beta": (beta_folder, BETA)}
+        assert_each_listed_file_holds_its_packages_text(expected)
+        if then.endswith("uninstall"):
+            codename = then.split("'")[0]
+            assert yes_to_all(PKGDECK, "uninstall", codename) == 0
+            assert not read_record(codename)
+            del expected[codename]
+        elif then == "alpha 2.0 without x":
+            assert install(packager.silent({"a": "new a"}, codename="alpha", version="2.0", target=alpha_folder)) == 0
+            expected["alpha"] = (alpha_folder, {"a": "new a"})
+        else:
+            # 10: a file in the way, which another package lists.
+            new = {"x": "alpha's x", "a": "new a"}
+            assert install(packager.silent(new, codename="alpha", version="2.0", target=alpha_folder)) == 10
+        assert_each_listed_file_holds_its_packages_text(expected)
 
 
 def with_x(packager, codename, mode, version="1.0", text="same"):
