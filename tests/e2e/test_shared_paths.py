@@ -5,13 +5,15 @@ import contextlib
 import os
 import pathlib
 import re
+import shutil
 import signal
 import subprocess
 
 import pytest
 
 from desktop import PATIENCE_SECONDS, accept_licence, answer, eventually, exit_code, press, see, start
-from harness import PKGDECK, held_script, install, read_record, read_tree, recorded_files, release_scripts, run
+from harness import (PKGDECK, held_script, install, packed_version, read_record, read_tree, recorded_files,
+                     release_scripts, run)
 from test_installs_at_once import (SHARED, SHARED_SETTINGS, ancestors, first_call, go_on, let_go_at_last,
                                    start_afresh, stopped_at_call, yes_to_all)
 
@@ -290,3 +292,144 @@ def test_a_link_to_nowhere_at_a_target_is_replaced(packager):
     assert install(packager.silent({"a": "1"}, target=TOOL)) == 0
     assert not (TOOL / "a").is_symlink() and (TOOL / "a").read_text() == "1"
     assert not pathlib.Path("/opt/nowhere").exists()
+
+
+REAL, ALIAS, BOUND = pathlib.Path("/opt/real"), pathlib.Path("/opt/alias"), pathlib.Path("/opt/bound")
+# Where the first package installs, and the other spelling of that folder where the second one does.
+SPELLINGS = {"a link": (REAL, ALIAS), "..": (REAL, "/opt/real/../real"), "a bind mount": (REAL, BOUND),
+             "a merged /lib": ("/usr/lib/pkgdeck-shared", "/lib/pkgdeck-shared")}
+ALPHA, BETA = {"x": "same", "a": "a"}, {"x": "same", "b": "b"}
+
+
+def assert_each_listed_file_holds_its_packages_text(packages):
+    """`packages` gives each codename's folder, as its record spells it, and its files."""
+    for codename, (folder, files) in packages.items():
+        listed = recorded_files(read_record(codename))
+        assert sorted(os.path.relpath(path, folder) for path in listed) == sorted(files), codename
+        for name, text in files.items():
+            assert (pathlib.Path(folder) / name).read_text() == text, f"{codename}'s {name}"
+
+
+@contextlib.contextmanager
+def two_spellings_of_one_folder(spelling):
+    start_afresh()
+    for folder in REAL, ALIAS, BOUND, pathlib.Path("/usr/lib/pkgdeck-shared"):
+        if folder.is_symlink():
+            folder.unlink()
+        shutil.rmtree(folder, ignore_errors=True)
+    REAL.mkdir(parents=True)
+    ALIAS.symlink_to(REAL)
+    BOUND.mkdir()
+    assert pathlib.Path("/lib").resolve() == pathlib.Path("/usr/lib"), "/lib is not merged with /usr/lib here"
+    run("mount", "--bind", REAL, BOUND, check=True)
+    try:
+        yield SPELLINGS[spelling]
+    finally:
+        run("umount", BOUND, check=True)
+
+
+@pytest.mark.parametrize("then", ["alpha's uninstall", "beta's uninstall", "alpha 2.0 without x",
+                                  "alpha 2.0 with another x"])
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_a_file_that_two_packages_list_by_two_spellings_stays_theirs(packager, spelling, then):
+    with two_spellings_of_one_folder(spelling) as (alpha_folder, beta_folder):
+        assert install(packager.silent(ALPHA, codename="alpha", target=alpha_folder)) == 0
+        assert install(packager.silent(BETA, codename="beta", target=beta_folder)) == 0
+        expected = {"alpha": (alpha_folder, ALPHA), "beta": (beta_folder, BETA)}
+        assert_each_listed_file_holds_its_packages_text(expected)
+        if then.endswith("uninstall"):
+            codename = then.split("'")[0]
+            assert yes_to_all(PKGDECK, "uninstall", codename) == 0
+            assert not read_record(codename)
+            del expected[codename]
+        elif then == "alpha 2.0 without x":
+            assert install(packager.silent({"a": "new a"}, codename="alpha", version="2.0", target=alpha_folder)) == 0
+            expected["alpha"] = (alpha_folder, {"a": "new a"})
+        else:
+            # 10: a file in the way, which another package lists.
+            new = {"x": "alpha's x", "a": "new a"}
+            assert install(packager.silent(new, codename="alpha", version="2.0", target=alpha_folder)) == 10
+        assert_each_listed_file_holds_its_packages_text(expected)
+
+
+def with_x(packager, codename, mode, version="1.0", text="same"):
+    """A package of x, with the mode as the scenario gives it, beside a file of its codename."""
+    return package(packager, codename, {codename: codename}, version=version, sources={"x": text},
+                   more=f'"x" = $pgm "x"{", " + mode if mode else ""}')
+
+
+@pytest.mark.parametrize("alpha_mode, beta_mode, beta_exit, mode", [
+    ("755", "644", 10, 0o755), ("755+", "", 10, 0o4555), ("", "755", 10, 0o664), ("644", "644", 0, 0o644),
+    ("", "", 0, 0o664), ("755+", "755+", 0, 0o4555)])
+def test_a_file_that_another_package_lists_is_shared_only_with_its_mode(packager, alpha_mode, beta_mode, beta_exit,
+                                                                         mode):
+    start_afresh()
+    assert install(with_x(packager, "alpha", alpha_mode)) == 0
+    assert install(with_x(packager, "beta", beta_mode)) == beta_exit
+    assert (SHARED / "x").stat().st_mode & 0o7777 == mode
+    assert read_tree(SHARED) == {"x": "same", "alpha": "alpha", **({"beta": "beta"} if beta_exit == 0 else {})}
+    assert (str(SHARED / "x") in recorded_files(read_record("beta"))) if beta_exit == 0 else not read_record("beta")
+
+
+def test_an_upgrade_that_changes_the_mode_of_a_shared_file_changes_nothing(packager):
+    start_afresh()
+    assert install(with_x(packager, "alpha", "755")) == 0
+    assert install(with_x(packager, "beta", "755")) == 0
+    assert install(with_x(packager, "beta", "700", version="2.0")) == 10
+    assert (SHARED / "x").stat().st_mode & 0o7777 == 0o755
+    assert read_record("beta")["ver"] == packed_version(1, 0)
+
+
+@contextlib.contextmanager
+def read_only(path):
+    """The file can't be opened for writing, and so can't be moved aside, until the block ends."""
+    run("mount", "--bind", path, path, check=True)
+    try:
+        run("mount", "-o", "remount,bind,ro", path, check=True)
+        yield
+    finally:
+        run("umount", path, check=True)
+
+
+def test_a_file_that_another_package_comes_to_list_while_the_uninstall_asks_stays(packager):
+    """The uninstall can't move the first file of its record aside and asks; meanwhile the second package installs its
+    x, the same to the byte; then the file is free, and the user lets the uninstall go on."""
+    files = {"a": "a", "x": "same", "z": "z"}
+    start_afresh()
+    assert install(package(packager, "first", files)) == 0
+    # Files go in the order of the record, in which x lies in the middle, as it does in the package's folder.
+    listed = recorded_files(read_record("first"))
+    assert listed[1] == str(SHARED / "x"), listed
+    with read_only(listed[0]):
+        uninstall = subprocess.Popen([PKGDECK, "uninstall", "first"])
+        answer("Are you sure you want to remove this package")
+        see("Failed to delete the existing file")
+        assert install(package(packager, "second", {"x": "same"})) == 0
+    answer("Failed to delete the existing file")
+    answer("The package was successfully uninstalled")
+    assert uninstall.wait(PATIENCE_SECONDS) == 0
+    assert not read_record("first")
+    assert_records_true({"second": {"x": "same"}})
+
+
+def test_a_file_that_another_package_comes_to_list_while_the_upgrade_asks_stays(packager):
+    """The wizard's upgrade can't set the first of its old files aside and asks; meanwhile the second package installs
+    an x that is the old one to the byte; then the file is free, and the user lets the upgrade go on."""
+    old = {"a": "old a", "x": "old x", "z": "old z"}
+    start_afresh()
+    assert install(package(packager, "first", old)) == 0
+    listed = recorded_files(read_record("first"))
+    assert listed[1] == str(SHARED / "x"), listed
+    wizard = start("sh", packager.installer({name: f"new {name}" for name in old}, codename="first", version="2.0",
+                                            target=SHARED))
+    # The start checks that the old files can be written.
+    see("End User License Agreement")
+    with read_only(listed[0]):
+        accept_licence()
+        see("Failed to update the existing file")
+        assert install(package(packager, "second", {"x": "old x"})) == 0
+    answer("Failed to update the existing file")
+    answer("Installation was aborted")
+    assert exit_code(wizard) == 1
+    assert read_record("first")["ver"] == packed_version(1, 0)
+    assert_records_true({"first": old, "second": {"x": "old x"}})

@@ -2,6 +2,7 @@
 
 #include "app/core/app_settings.h"
 #include "app/core/self/version.h"
+#include "base/byte_order.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
 #include "package/codename.h"
@@ -37,6 +38,25 @@ bool IsWritableStore(const cWIAppConfig& store)
 {
     const char* const folder = store.Folder();
     return folder && *folder && access(folder, W_OK) == 0;
+}
+
+// A value as GetInteger reads it, or 0.
+uint64_t IntegerOf(const sConfigNode* field)
+{
+    if (!field || field->value.IsEmpty() || field->value.Size() > sizeof(uint64_t))
+        return 0;
+    unsigned char bytes[sizeof(uint64_t)] = {};
+    std::ranges::copy(field->value.Span(), bytes);
+    return LoadInteger<uint64_t>(bytes, std::endian::little);
+}
+
+// A value up to its first zero, as GetString and then Text read it.
+std::string_view TextOf(const sConfigNode* field)
+{
+    if (!field)
+        return {};
+    const std::string_view text(reinterpret_cast<const char*>(field->value.data), field->value.Size());
+    return text.substr(0, text.find('\0'));
 }
 
 } // namespace
@@ -161,6 +181,19 @@ bool cInstalledRecord::StopListingIn(cApplicationConfig& store, const _ordtree<c
         return true;
     store.ReloadAll();
     return false;
+}
+
+std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list)
+{
+    const uint64_t count =
+        std::min<uint64_t>(IntegerOf(record.children.Find(list.countField)), record.children.Count());
+    std::vector<std::string_view> paths;
+    for (uint64_t index = 0; index < count; ++index) {
+        const std::string field = list.itemField + std::to_string(index);
+        if (const std::string_view path = TextOf(record.children.Find(field.c_str())); !path.empty())
+            paths.emplace_back(path);
+    }
+    return paths;
 }
 
 _chainlist<_guardchar<char>> ListRecordedPackages()

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class cApplicationConfig;
+struct sConfigNode;
 
 inline constexpr char kRecordsKey[] = "install";
 
@@ -66,6 +69,10 @@ private:
 
     std::string m_base; // empty for a codename that is not valid
 };
+
+// The paths of a record's list, in its order, from the record's node as a store holds it, and valid as long as the node
+// is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.
+std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list);
 
 // The names below "install" in both stores, each once, in ascending order. Not each need have a version.
 _chainlist<_guardchar<char>> ListRecordedPackages();

@@ -100,12 +100,14 @@ bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& recor
         finished &= RemoveKnownByName(file.draft, journal.folder, others);
         finished &= RemoveKnownByName(file.aside, journal.folder, others);
     }
-    // Those that could not be deleted are listed again. A dropped path that another package has taken since is its.
-    _ordtree<cStrKey, bool> listed;
+    // Those that could not be deleted are listed again, maybe by another spelling. A dropped path that another package
+    // has taken since is its.
+    cPlaces places;
+    _ordtree<sPlace, bool> listed;
     for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
-        listed[path.Text()] = true;
+        listed[places.Of(path.View())] = true;
     for (const sPackageJournal::sDropped& dropped : journal.dropped)
-        if (!listed.Contains(dropped.path.c_str()) && IsOwnToChange(dropped.path.c_str(), dropped.identity, others))
+        if (!listed.Contains(places.Of(dropped.path)) && IsOwnToChange(dropped.path.c_str(), dropped.identity, others))
             finished &= Remove(dropped.path, journal.folder);
     return finished;
 }

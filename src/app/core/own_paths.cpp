@@ -1,45 +1,23 @@
 #include "app/core/own_paths.h"
 
 #include "app/core/app_settings.h"
-#include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "system/settings/full_config.h"
 
+#include <algorithm>
+
 namespace {
 
-using NameSet = _ordtree<cStrKey, bool>;
-
-NameSet ChildrenOf(cApplicationConfig& store, const std::string& key)
-{
-    NameSet names;
-    const auto add = [](const char* name, void* set) { return (*static_cast<NameSet*>(set))[name] = true; };
-    store.EnumChildren(key.c_str(), add, &names);
-    return names;
-}
-
-// A damaged count is bounded by the fields that the record has.
-void AddListedFiles(cApplicationConfig& store, const std::string& base, NameSet& paths)
-{
-    uint64_t count = 0;
-    if (!store.GetInteger((base + '/' + kRecordedFiles.countField).c_str(), count))
-        return;
-    count = std::min<uint64_t>(count, ChildrenOf(store, base).Count());
-    for (uint64_t index = 0; index < count; ++index) {
-        _guardchar<char> path;
-        if (store.GetString((base + '/' + kRecordedFiles.itemField + std::to_string(index)).c_str(), path) &&
-            !path.IsEmpty())
-            paths[PlainPath(path.Text()).c_str()] = true;
-    }
-}
-
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
-void AddOtherRecords(cApplicationConfig& store, std::string_view codename, NameSet& paths)
+// The store is held while its records are read, and looked at once for all of them.
+void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed)
 {
-    for (const auto& name : ChildrenOf(store, kRecordsKey)) {
-        const _guardchar<char> other = name.key.ToText();
-        if (!other.IsEmpty() && other.View() != codename)
-            AddListedFiles(store, std::string(kRecordsKey) + '/' + other.Text(), paths);
-    }
+    store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
+        for (const auto& [name, record] : records.children)
+            if (name.ToText().View() != codename)
+                for (const std::string_view path : ListedPaths(record, kRecordedFiles))
+                    listed.push_back(places.Of(path));
+    });
 }
 
 } // namespace
@@ -52,25 +30,57 @@ std::string PlainPath(std::string path)
     return path;
 }
 
+sPlace cPlaces::Of(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == path.npos ? path : path.substr(slash + 1);
+    if (slash == path.npos || name.empty() || name == "." || name == "..")
+        return {{}, PlainPath(std::string(path))};
+    if (const std::optional<sFileIdentity> identity = FolderOf(slash == 0 ? "/" : path.substr(0, slash)))
+        return {*identity, std::string(name)};
+    return {{}, PlainPath(std::string(path))};
+}
+
+std::optional<sFileIdentity> cPlaces::FolderOf(std::string_view folder)
+{
+    if (folder == m_lastFolder)
+        return m_lastIdentity;
+    const cStrKey key(folder);
+    std::optional<sFileIdentity> identity;
+    if (const auto* const known = m_folders.Find(key))
+        identity = *known;
+    else
+        identity = m_folders[key] = IdentityOf(std::string(folder).c_str());
+    m_lastFolder = folder;
+    m_lastIdentity = identity;
+    return identity;
+}
+
 void cOtherPackagesPaths::Read() const
 {
-    NameSet& paths = m_paths.emplace();
+    std::vector<sPlace>& listed = m_listed.emplace();
     cApplicationConfig* const settings = AppSettings();
-    if (!settings)
-        return;
     if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddOtherRecords(both->GetSharedConfig(), m_codename, paths);
-        AddOtherRecords(both->GetUserConfig(), m_codename, paths);
-    } else {
-        AddOtherRecords(*settings, m_codename, paths);
+        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, listed);
+        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, listed);
+    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
+        AddOtherRecords(*one, m_codename, m_places, listed);
     }
+    std::ranges::sort(listed);
 }
 
 bool cOtherPackagesPaths::Lists(std::string_view path) const
 {
-    if (!m_paths)
+    if (!m_listed)
         Read();
-    return m_paths->Contains(PlainPath(std::string(path)).c_str());
+    return std::ranges::binary_search(*m_listed, m_places.Of(path));
+}
+
+void cOtherPackagesPaths::LookAgain()
+{
+    m_listed.reset();
+    // A folder or a link to one may have been made or replaced meanwhile.
+    m_places = cPlaces();
 }
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)

@@ -1,34 +1,66 @@
 // Whether a path is this package's to remove or replace. Every pass, undo and finish of an install, every uninstall
-// with its undo and cancellation, and the recovery of leftovers ask here: a path is the package's only while it holds
-// the file that the package knows there, and no other package's record lists it. Any thread may call these; an object
-// is for one thread.
+// with its undo and cancellation, and the recovery of leftovers ask here, right before the change: a path is the
+// package's only while it holds the file that the package knows there, and no other package's record lists the entry
+// that it names, by whatever spelling. Any thread may call these; an object is for one thread.
 #pragma once
 
+#include "app/core/installed_files.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Without doubled slashes and "." folders, as records may spell a path either way.
 std::string PlainPath(std::string path);
 
-// The paths that the records of every other package list, in both stores, as the stores hold them when it is first
-// asked. Another package's record may be saved at any time: a caller makes one for each pass that asks it.
+// The entry that a path names: the folder that holds it, by device and inode, and the name in it. Links, "..", "." and
+// doubled slashes in the folder's part change nothing. A path whose folder can't be reached keeps its plain spelling as
+// its name, with no folder: nothing can stand at it.
+struct sPlace {
+    sFileIdentity folder;
+    std::string name;
+
+    auto operator<=>(const sPlace&) const = default;
+};
+
+// Finds the places of paths, each folder once: a record lists its files folder by folder.
+class cPlaces
+{
+public:
+    sPlace Of(std::string_view path);
+
+private:
+    std::optional<sFileIdentity> FolderOf(std::string_view folder);
+
+    _ordtree<cStrKey, std::optional<sFileIdentity>> m_folders;
+    std::string m_lastFolder; // the folder of the path asked last, and what it resolved to
+    std::optional<sFileIdentity> m_lastIdentity;
+};
+
+// The places that the records of every other package list, in both stores, as the stores hold them when it is first
+// asked. Another package's record may be saved at any time: a caller makes one for each pass that asks it, and has it
+// look again after anything that waits, such as a question to the user.
 class cOtherPackagesPaths
 {
 public:
     explicit cOtherPackagesPaths(const char* codename) : m_codename(codename ? codename : "") {}
 
+    // Whether another package's record lists a path that names the same entry of the same folder.
     bool Lists(std::string_view path) const;
+    // The next question reads the records again.
+    void LookAgain();
 
 private:
     void Read() const;
 
     std::string m_codename;
-    // Read when first asked: most installs never ask, as they meet no file in their way.
-    mutable std::optional<_ordtree<cStrKey, bool>> m_paths;
+    mutable cPlaces m_places;
+    // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
+    mutable std::optional<std::vector<sPlace>> m_listed;
 };
 
 // `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there, and no

@@ -211,6 +211,16 @@ bool cWIAppConfig::EnumChildren(const char* key, EnumCallback callback, void* co
     return true;
 }
 
+bool cWIAppConfig::LookAt(const char* key, const std::function<void(const sConfigNode&)>& look)
+{
+    const cSafeCriticalSectionAccess access(&*gLock);
+    const Handle node = key && *key ? FindPath(key, false) : nullptr;
+    if (!node)
+        return false;
+    look(*node);
+    return true;
+}
+
 cApplicationConfig::Handle cWIAppConfig::FindPath(const char* key, bool create)
 {
     const cSafeCriticalSectionAccess access(&*gLock);

@@ -4,6 +4,7 @@
 #include "system/settings/config_node.h"
 #include "system/settings/settings_file.h"
 
+#include <functional>
 #include <string>
 
 class cFileIOTarget;
@@ -44,6 +45,10 @@ public:
     bool DeleteKey(const char* key) override;
     bool Exists(const char* key) override;
     bool EnumChildren(const char* key, EnumCallback callback, void* context) override;
+    // Shows `look` the node at the key path, and holds the store for it. The file is looked at once, and read again
+    // where another process has replaced it, as any lookup does; the node and all below it are then read as they are
+    // held. False where there is no such node.
+    bool LookAt(const char* key, const std::function<void(const sConfigNode&)>& look);
 
     Handle FindPath(const char* key, bool create) override;
     Handle GetRoot() override { return &m_root; }

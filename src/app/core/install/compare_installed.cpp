@@ -1,5 +1,6 @@
 // Compares a package with its installed version and with what lies at its target paths. Nothing is changed on disk.
 #include "app/core/app_settings.h"
+#include "app/core/install/file_modes.h"
 #include "app/core/install/install_context.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
@@ -223,6 +224,7 @@ eStartResult cInstallContext::FetchAndCheckItems()
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
     foundAtTargets.Clear();
+    sharedTargets.Clear();
     const cOtherPackagesPaths others(codename.text);
     _guardchar<char> passedFolder;
     for (sVUZUVInstallItem& item : installItems) {
@@ -234,8 +236,8 @@ eStartResult cInstallContext::FetchAndCheckItems()
     return Ready;
 }
 
-// A file that another package's record lists is never replaced: where it is the package's own file to the byte, both
-// list it, and otherwise it is in the way.
+// A file that another package's record lists is never replaced: where it is the package's own file to the byte and
+// the mode, both list it, and otherwise it is in the way.
 eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                         _guardchar<char>& passedFolder)
 {
@@ -246,10 +248,8 @@ eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, const cOtherPac
         return CheckNewTarget(item, others, passedFolder);
     installed->seen = true;
     const bool same = installed->digest == item.digest;
-    if (others.Lists(item.target.View())) {
-        item.unchanged = same;
-        return same ? Ready : ForeignFile;
-    }
+    if (others.Lists(item.target.View()))
+        return ShareWithOthers(item, same);
     item.unchanged = same && !MustRewriteForSetUserId(item);
     return item.unchanged || IsWritablePath(item.target.Text()) ? Ready : CannotWrite;
 }
@@ -274,7 +274,17 @@ eStartResult cInstallContext::CheckNewTarget(sVUZUVInstallItem& item, const cOth
     if (digest != item.digest)
         return ForeignFile;
     foundAtTargets[path] = eFoundAtTarget::File;
-    item.unchanged = others.Lists(item.target.View());
+    return others.Lists(item.target.View()) ? ShareWithOthers(item, true) : Ready;
+}
+
+// Another package's file, which this package may list beside it only where it ships just that file.
+eStartResult cInstallContext::ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes)
+{
+    struct stat status;
+    if (!sameBytes || stat(item.target.Text(), &status) != 0 || !HasShippedMode(item, status))
+        return ForeignFile;
+    item.unchanged = true;
+    sharedTargets[item.target.Text()] = true;
     return Ready;
 }
 

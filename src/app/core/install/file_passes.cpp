@@ -1,5 +1,6 @@
 #include "app/core/install/file_passes.h"
 
+#include "app/core/install/file_modes.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/own_paths.h"
@@ -19,7 +20,6 @@ using enum eInstallResult;
 namespace {
 
 constexpr unsigned kOwnerOnly = 0600;
-constexpr unsigned kSetUserIdExecutable = 04555;
 constexpr std::string_view kDraftSuffix = ".tmp", kAsideSuffix = ".bkp";
 // Another package has put a file where this install would put a new one, since the comparison found nothing there. The
 // install stops and undoes itself, as it would when stopped by the user.
@@ -33,11 +33,6 @@ void PutBackAside(const char* aside, const char* path)
         RemoveFile(aside);
     else
         RenameIfFree(aside, path);
-}
-
-unsigned PermissionsOf(const sVUZUVInstallItem& item)
-{
-    return item.mode.IsGiven() ? item.mode.Permissions() : cFileIO::kNewFilePermissions;
 }
 
 // After the last write, which would clear the bit.
@@ -344,8 +339,17 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
             m_backedUp.Append(&item);
             return Done;
         }
-    } while (m_listener.AskToTryAgain(path));
+    } while (AskToTryAgain(path));
     return Fail(CannotBackUp, file.aside);
+}
+
+// Another package may have installed while the user was asked: what it lists then is its.
+bool cFilePasses::AskToTryAgain(const char* path)
+{
+    if (!m_listener.AskToTryAgain(path))
+        return false;
+    m_others->LookAgain();
+    return true;
 }
 
 // A failure is undone by the job, or after an interruption by the next operation of the package.
@@ -359,7 +363,8 @@ eInstallResult cFilePasses::Apply()
 eInstallResult cFilePasses::ApplyItem(const Item& item)
 {
     if (item.unchanged) {
-        UpdateModeOfUnchanged(item);
+        if (!m_context.sharedTargets.Contains(item.target.Text()))
+            UpdateModeOfUnchanged(item);
         return Done;
     }
     const sPackageJournal::sFile& file = JournalFileOf(item);

@@ -51,6 +51,7 @@ private:
     eInstallResult WriteContents(cFileIOTarget& data, cFileIO& file);
     eInstallResult SyncBeforeReplacing();
     eInstallResult BackUpItem(const Item& item);
+    bool AskToTryAgain(const char* path);
     eInstallResult ApplyItem(const Item& item);
     eInstallResult Fail(eInstallResult result, const _guardchar<char>& path);
     eInstallResult Fail(eInstallResult result, const std::string& path);

@@ -75,6 +75,9 @@ public:
     _chainlist<_guardchar<char>> newShortcuts;
     // By path, for every install item that the installed version doesn't own.
     _ordtree<cStrKey, eFoundAtTarget> foundAtTargets{kMapDepthLimit};
+    // By path, the targets that another package's record listed, to the byte and the mode as this package ships them:
+    // they stay as they are, modes included.
+    _ordtree<cStrKey, bool> sharedTargets{kMapDepthLimit};
     cPackageTurn turn;
     // What the install job has written down before it changes the first file.
     sPackageJournal journal;
@@ -91,6 +94,7 @@ private:
     eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
     eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                 _guardchar<char>& passedFolder);
+    eStartResult ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes);
     bool IsUpToDate() const;
     void ListDeprecatedPackages();
 };

@@ -135,15 +135,28 @@ eUninstallResult RemoveRegistered(const char* codename, cUninstallListener& list
     return status == 0 ? Removed : UninstallerFailed;
 }
 
-// A file that another package's record lists too stays for it; the record of this one goes all the same.
-_chainlist<_guardchar<char>> OwnFiles(const cInstalledRecord& record, const char* codename)
+// Unless another package's record lists it, which it may have come to do while the user was asked about this file or
+// an earlier one: then the file stays for that package, and the record of this one goes all the same.
+eUninstallResult MoveAsideUnlessListed(const sPackageJournal::sFile& file, cMovedFiles& files,
+                                       cOtherPackagesPaths& others, cUninstallListener& listener)
 {
-    const cOtherPackagesPaths others(codename);
-    _chainlist<_guardchar<char>> own;
-    for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
-        if (IsOwnToChange(path.Text(), std::nullopt, others))
-            own.Append(path);
-    return own;
+    while (IsOwnToChange(file.path.c_str(), std::nullopt, others)) {
+        if (files.MoveAside(file))
+            break;
+        if (!listener.AskToTryAgain(file.path.c_str()))
+            return Cancelled;
+        others.LookAgain();
+    }
+    return Removed;
+}
+
+eUninstallResult MoveAsideOwnFiles(cMovedFiles& files, const char* codename, cUninstallListener& listener)
+{
+    cOtherPackagesPaths others(codename);
+    for (const sPackageJournal::sFile& file : files.Files())
+        if (const eUninstallResult result = MoveAsideUnlessListed(file, files, others, listener); result != Removed)
+            return result;
+    return Removed;
 }
 
 // Written down before the first file moves, and again once all have: an interruption before that is undone by the
@@ -151,7 +164,7 @@ _chainlist<_guardchar<char>> OwnFiles(const cInstalledRecord& record, const char
 eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* codename, const cJournalFile& journalFile,
                                 cUninstallListener& listener)
 {
-    cMovedFiles files(OwnFiles(record, codename), record);
+    cMovedFiles files(record.GetExistingFiles(kRecordedFiles), record);
     sPackageJournal journal;
     journal.work = sPackageJournal::eWork::Uninstall;
     journal.folder = record.GetString(kFolderField).Text();
@@ -161,12 +174,8 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
     if (!journalFile.Write(journal))
         return Failed;
 
-    for (const sPackageJournal::sFile& file : journal.files) {
-        while (!files.MoveAside(file)) {
-            if (!listener.AskToTryAgain(file.path.c_str()))
-                return Cancelled;
-        }
-    }
+    if (const eUninstallResult result = MoveAsideOwnFiles(files, codename, listener); result != Removed)
+        return result;
     journal.committed = true;
     if (!journalFile.Write(journal))
         return Failed;
