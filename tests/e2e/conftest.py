@@ -36,7 +36,7 @@ class SandboxRuns:
 
     def run(self, item):
         test = f"{item.path}::{item.nodeid.partition('::')[2]}"
-        inner = [sys.executable, "-m", "pytest", "-q", "-rs", "--no-header", "--tb=short", "-p", "no:cacheprovider",
+        inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-rs", "-p", "no:cacheprovider",
                  test]
         # timeout ends the whole process group, and so the display and whatever the test has started.
         command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]

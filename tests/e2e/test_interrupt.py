@@ -366,10 +366,10 @@ UNIT_TEST_ENDINGS = {
         (True, lambda session: session.type("\x1c"), signal.SIGQUIT, "x11|controls", "Xvfb"),
     "a TERM to its process group, while a TLS server runs":
         (True, lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM, "net/tls", "gnutls-serv"),
-    # As timeout -s KILL ends a run, and a CI runner cancels one: ./dev can hand nothing on.
-    "a KILL to its process group, while a display and a TLS server run":
-        (False, lambda session: session.signal_group(signal.SIGKILL), signal.SIGKILL, "x11/windows|net/tls",
-         "gnutls-serv"),
+    # As timeout -s KILL ends a run, and a CI runner cancels one: ./dev can hand nothing on. The tests that run
+    # would take far longer than the wait for their end.
+    "a KILL to its process group, while a display runs":
+        (False, lambda session: session.signal_group(signal.SIGKILL), signal.SIGKILL, "x11|controls", "Xvfb"),
 }
 
 
