@@ -174,8 +174,8 @@ echo "$status"
 cat "$1/said"
 cd "$1"
 find etc usr opt var root home -path '*/upper/*' | sed 's|^\([a-z]*\)/upper/|/\1/|')";
-    const std::string said = RunTool(AsRoot("unshare -m --propagation private sh -c " + ShellQuote(throwAway) +
-                                            " - " + ShellQuote(scratch.Path()) + " " + ShellQuote(program)));
+    const std::string said = RunTool(AsRoot("unshare -m --propagation private sh -c " + ShellQuote(throwAway) + " - " +
+                                            ShellQuote(scratch.Path()) + " " + ShellQuote(program)));
     EXPECT_EQ(said, "2\ntest_package changes the machine's folders, and so runs only in the sandbox, which keeps them "
                     "as they are: ./dev test package\n");
 }
