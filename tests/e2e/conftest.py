@@ -8,6 +8,7 @@ import atexit
 import contextlib
 import os
 import pathlib
+import re
 import signal
 import subprocess
 import sys
@@ -35,7 +36,8 @@ class SandboxRuns:
 
     def run(self, item):
         test = f"{item.path}::{item.nodeid.partition('::')[2]}"
-        inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-p", "no:cacheprovider", test]
+        inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-rs", "-p", "no:cacheprovider",
+                 test]
         # timeout ends the whole process group, and so the display and whatever the test has started.
         command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]
         # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they
@@ -50,8 +52,14 @@ class SandboxRuns:
         output = process.communicate()[0].decode(errors="replace")
         with self.lock:
             self.running.discard(process)
-        failure = f"{output}exit code {process.returncode}" if process.returncode else None
-        return pytest.TestReport(item.nodeid, item.location, {}, "failed" if failure else "passed", failure, "call")
+        if process.returncode:
+            return pytest.TestReport(item.nodeid, item.location, {}, "failed",
+                                     f"{output}exit code {process.returncode}", "call")
+        # A test that skipped itself says so, with its reason, rather than passing.
+        if skipped := re.search(r"^SKIPPED \[1\] (.+?):(\d+): (.*)$", output, re.MULTILINE):
+            return pytest.TestReport(item.nodeid, item.location, {}, "skipped",
+                                     (skipped[1], int(skipped[2]), skipped[3]), "call")
+        return pytest.TestReport(item.nodeid, item.location, {}, "passed", None, "call")
 
     def stop(self):
         """Starts no more tests, and ends those that run: timeout hands the signal on to the test's group, and kills

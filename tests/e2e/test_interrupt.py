@@ -7,6 +7,7 @@ import fcntl
 import itertools
 import os
 import pathlib
+import re
 import select
 import shutil
 import signal
@@ -126,8 +127,11 @@ class Session:
                         break
                     self.printed.append(chunk)
 
+    def type(self, keys):
+        os.write(self.output, keys.encode())
+
     def ctrl_c(self):
-        os.write(self.output, b"\x03")
+        self.type("\x03")
 
     def close_the_terminal(self):
         """As closing a terminal window does: the first process of the session gets a hang-up, and what the rest
@@ -144,6 +148,11 @@ class Session:
 
     def text(self):
         return b"".join(self.printed).decode(errors="replace")
+
+    def all_printed(self):
+        """Once the run's processes have ended: what they printed to the end, which the reader may still be taking."""
+        self.reader.join(ENDED_WITHIN_SECONDS)
+        return self.text()
 
     def close(self):
         self.process.wait()
@@ -229,7 +238,7 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
         # What a closed terminal would have shown is lost. Elsewhere pytest says how it ended, and ./dev which stage.
         if not session.closed.is_set():
             said = "KeyboardInterrupt" if number == signal.SIGINT else f"RunEnded: {signal.Signals(number).name}"
-            assert said in session.text(), session.text()
+            assert said in session.all_printed(), session.text()
             assert command[0] != "./dev" or "== End-to-end tests failed" in session.text(), session.text()
     finally:
         end_run()
@@ -282,7 +291,7 @@ def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
         taken = SignalsTaken(the_stage(), number)
         os.kill(dev_of(session), number)
         ends_in_time(session)
-        assert f"./dev ended: {128 + number}" in session.text(), session.text()
+        assert f"./dev ended: {128 + number}" in session.all_printed(), session.text()
         assert "== End-to-end tests failed" in session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         assert taken.count() == 1
@@ -325,10 +334,10 @@ def test_a_signal_ends_the_build_with_its_compilers_and_then_dev(ending):
         ends_in_time(session)
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         if command[0] == "bash":
-            assert f"./dev ended: {128 + number}" in session.text(), session.text()
+            assert f"./dev ended: {128 + number}" in session.all_printed(), session.text()
         else:
             assert session.process.returncode == -number, session.text()
-        assert session.closed.is_set() or "== Build failed" in session.text(), session.text()
+        assert session.closed.is_set() or "== Build failed" in session.all_printed(), session.text()
     finally:
         end_run()
         session.close()
@@ -346,24 +355,29 @@ def a_server_runs(program):
     return any(words.split(" ", 1)[0] == program for words, _ in processes_of_run().values())
 
 
-# How the unit tests are ended, at a terminal: what ends them, the signal that reaches them, the tests that run and
-# the server that they have started when the signal comes.
+# How the unit tests are ended: whether they have a terminal, what ends them, the signal that reaches them, the tests
+# that run and the server that they have started when the signal comes.
 UNIT_TEST_ENDINGS = {
-    "its terminal closed, while a display runs": (Session.close_the_terminal, signal.SIGHUP, "x11|controls", "Xvfb"),
+    "its terminal closed, while a display runs":
+        (True, Session.close_the_terminal, signal.SIGHUP, "x11|controls", "Xvfb"),
     "its terminal closed, while a TLS server runs":
-        (Session.close_the_terminal, signal.SIGHUP, "net/tls", "gnutls-serv"),
+        (True, Session.close_the_terminal, signal.SIGHUP, "net/tls", "gnutls-serv"),
     "Ctrl-\\ at a terminal, while a display runs":
-        (lambda session: os.write(session.output, b"\x1c"), signal.SIGQUIT, "x11|controls", "Xvfb"),
+        (True, lambda session: session.type("\x1c"), signal.SIGQUIT, "x11|controls", "Xvfb"),
     "a TERM to its process group, while a TLS server runs":
-        (lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM, "net/tls", "gnutls-serv"),
+        (True, lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM, "net/tls", "gnutls-serv"),
+    # As timeout -s KILL ends a run, and a CI runner cancels one: ./dev can hand nothing on. The tests that run
+    # would take far longer than the wait for their end.
+    "a KILL to its process group, while a display runs":
+        (False, lambda session: session.signal_group(signal.SIGKILL), signal.SIGKILL, "x11|controls", "Xvfb"),
 }
 
 
 @pytest.mark.parametrize("ending", UNIT_TEST_ENDINGS)
 def test_a_signal_to_the_unit_tests_leaves_no_server_and_no_folder(ending):
-    end, number, tests, server = UNIT_TEST_ENDINGS[ending]
+    terminal, end, number, tests, server = UNIT_TEST_ENDINGS[ending]
     before = what_the_run_may_leave()
-    session = start_run(["./dev", "test", tests], terminal=True, PKGDECK_BUILDS="x86_64")
+    session = start_run(["./dev", "test", tests], terminal, PKGDECK_BUILDS="x86_64")
     try:
         eventually(lambda: a_server_runs(server), session.text, seconds=300)
         end(session)
@@ -384,6 +398,73 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
         session.process.wait()
         assert session.process.returncode == 0, session.text()
         assert what_the_run_may_leave() == before
+    finally:
+        end_run()
+        session.close()
+
+
+def interactive_shell():
+    """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
+    the terminal."""
+    session = start_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64")
+    session.type("stty tostop\n")
+    return session
+
+
+def dev_ended(session):
+    """What the shell said of the run's end once it has ended: the words that the command line typed are not it."""
+    return re.search(r"\./dev ended: \d+", session.text())
+
+
+def test_a_run_in_an_interactive_shell_under_stty_tostop_passes():
+    session = interactive_shell()
+    try:
+        session.type('./dev test support/tools; echo "./dev ended: $?"\n')
+        eventually(lambda: dev_ended(session), session.text, seconds=300)
+        assert dev_ended(session)[0] == "./dev ended: 0", session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+def state_of(pid):
+    """A letter: T when the process is stopped."""
+    with contextlib.suppress(OSError):
+        return pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[0]
+    return None
+
+
+def kind_of(words):
+    """Of the job that the shell runs: ./dev and its stage's shell, ctest, a test program, or None."""
+    if words.startswith("/bin/bash ./dev "):
+        return "./dev"
+    if words.startswith("ctest "):
+        return "ctest"
+    return "test program" if "/tests/net/test_net_tls " in words else None
+
+
+def the_job_of_the_run():
+    """Its processes by id, with their kinds."""
+    return {pid: kind for pid, (words, _) in processes_of_run().items() if (kind := kind_of(words))}
+
+
+def the_job_has_stopped():
+    job = the_job_of_the_run()
+    kinds = sorted(job.values())
+    return kinds[:3] == ["./dev", "./dev", "ctest"] and "test program" in kinds and \
+        all(state_of(pid) == "T" for pid in job)
+
+
+def test_ctrl_z_stops_the_run_as_a_whole_and_fg_takes_it_to_its_pass():
+    session = interactive_shell()
+    try:
+        session.type("./dev test net/tls\n")
+        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+        session.type("\x1a")
+        eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
+        session.type('fg; echo "./dev ended: $?"\n')
+        eventually(lambda: dev_ended(session), session.text, seconds=300)
+        assert dev_ended(session)[0] == "./dev ended: 0", session.text()
     finally:
         end_run()
         session.close()

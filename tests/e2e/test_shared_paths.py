@@ -2,11 +2,13 @@
 upgrade's drop, the recovery of leftovers, nor the undo or finish of work that was cut short."""
 
 import contextlib
+import fcntl
 import os
 import pathlib
 import re
 import shutil
 import signal
+import stat
 import subprocess
 
 import pytest
@@ -213,6 +215,46 @@ def test_a_cancelled_uninstall_whose_freed_path_another_package_took_leaves_one_
     assert_records_true({"first": files, "second": {"x": "second's x"}})
 
 
+# The kernel's numbers of the loop devices' control and of each loop device, and the control's request for a free one.
+LOOP_CONTROL, LOOP_MAJOR, GET_FREE_LOOP = os.makedev(10, 237), 7, 0x4C82
+# Below the sandbox's own /tmp, and so gone with it.
+LOOP_NODES = pathlib.Path("/tmp/loop-nodes")
+
+
+def device_node(path, kind, number):
+    """The machine's node at the path where it has one, as with udev or a devtmpfs, or else one made in the sandbox, as
+    root may do where the /dev of a chroot or a container has none."""
+    if path.exists():
+        return path
+    made = LOOP_NODES / path.name
+    if not made.exists():
+        LOOP_NODES.mkdir(exist_ok=True)
+        try:
+            os.mknod(made, kind | 0o600, number)
+        except PermissionError as error:
+            pytest.skip(f"root may make no device node here, and /dev has no {path.name}: {error}")
+    return made
+
+
+def free_loop_device():
+    control = device_node(pathlib.Path("/dev/loop-control"), stat.S_IFCHR, LOOP_CONTROL)
+    try:
+        with open(control, "rb+", buffering=0) as handle:
+            number = fcntl.ioctl(handle, GET_FREE_LOOP)
+    except OSError as error:
+        pytest.skip(f"the kernel gives no loop device: {error}")
+    return device_node(pathlib.Path(f"/dev/loop{number}"), stat.S_IFBLK, os.makedev(LOOP_MAJOR, number))
+
+
+def attached_loop_device(image):
+    """A loop device of the image's own. Another test, in another sandbox, may take the free one first."""
+    for _ in range(10):
+        device = free_loop_device()
+        if run("losetup", device, image).returncode == 0:
+            return device
+    pytest.fail("each free loop device was taken before the image was set on it")
+
+
 @contextlib.contextmanager
 def ext4_at(folder):
     """A fresh ext4 file system on a loop device of its own, mounted at the folder: a freed inode number goes to the
@@ -220,7 +262,7 @@ def ext4_at(folder):
     image = pathlib.Path("/tmp/shared.ext4")
     run("truncate", "-s", "32M", image, check=True)
     run("mkfs.ext4", "-q", "-F", image, check=True)
-    device = run("losetup", "-f", "--show", image, check=True).stdout.strip()
+    device = attached_loop_device(image)
     try:
         folder.mkdir(parents=True, exist_ok=True)
         run("mount", device, folder, check=True)
@@ -232,15 +274,39 @@ def ext4_at(folder):
         run("losetup", "-d", device, check=True)
 
 
+def without_loop_devices():
+    """Lays over /dev, in the sandbox, one with the usual nodes and no loop device, as a chroot's or a container's may
+    be. The sandbox's own scratch folder stays in view."""
+    staged = pathlib.Path("/tmp/dev")
+    staged.mkdir()
+    run("mount", "-t", "tmpfs", "-o", "mode=755", "dev", staged, check=True)
+    for name in ("null", "zero", "full", "random", "urandom", "tty"):
+        (staged / name).touch()
+        run("mount", "--bind", f"/dev/{name}", staged / name, check=True)
+    for name in ("pts", "shm"):
+        (staged / name).mkdir()
+        run("mount", "--rbind", f"/dev/{name}", staged / name, check=True)
+    for name, target in (("fd", "/proc/self/fd"), ("stdin", "/proc/self/fd/0"), ("stdout", "/proc/self/fd/1"),
+                         ("stderr", "/proc/self/fd/2")):
+        (staged / name).symlink_to(target)
+    run("mount", "--move", staged, "/dev", check=True)
+    assert not list(pathlib.Path("/dev").glob("loop*"))
+
+
 # Where the second install is stopped, if at all, once its x is in place: its journal's write that follows.
 AFTER_ITS_RENAME = ("write", rf"write\(\d+<{SHARED_SETTINGS}/\.~second\.journal\.new>", 3)
 
 
-@pytest.mark.parametrize("second_stopped, then", [(False, "install"), (False, "uninstall"), (True, "install")],
-                         ids=["after the second install", "then the uninstall", "before the second's record"])
-def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages_own(packager, second_stopped, then):
+@pytest.mark.parametrize("second_stopped, then, own_dev", [
+    (False, "install", False), (False, "uninstall", False), (True, "install", False), (False, "install", True)],
+    ids=["after the second install", "then the uninstall", "before the second's record",
+         "after the second install, in a /dev without loop devices"])
+def test_a_reused_inode_number_does_not_make_another_packages_file_this_packages_own(packager, second_stopped, then,
+                                                                                      own_dev):
     """The first install is killed once its x is in place; the stray x is deleted by hand, and the second package's
     x gets its inode number."""
+    if own_dev:
+        without_loop_devices()
     first = package(packager, "first", {"x": "first's x"})
     second = package(packager, "second", {"x": "second's x"})
     with ext4_at(SHARED):

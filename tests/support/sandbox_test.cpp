@@ -154,6 +154,32 @@ TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
     EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " bash -c " + ShellQuote(changes)), "");
 }
 
+// A test program that the sandbox runs, started by hand instead, in a throw-away overlay of the machine's folders and
+// outside any sandbox's view: it refuses, naming how it runs, and changes nothing.
+TEST(Sandbox, ATestProgramStartedByHandOutsideItChangesNothing)
+{
+    const cTempFolder scratch;
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "package/test_package").string();
+    const std::string throwAway = R"(set -e
+mount -n -t tmpfs throwaway "$1"
+mount -n -t tmpfs throwaway /dev/shm
+for folder in etc usr opt var root home; do
+    mkdir -p "$1/$folder/upper" "$1/$folder/work"
+    mount -n -t overlay -o "lowerdir=/$folder,upperdir=$1/$folder/upper,workdir=$1/$folder/work" throwaway "/$folder"
+done
+status=0
+env -u PKGDECK_TEST_SANDBOX "$2" >/dev/null 2>"$1/said" || status=$?
+echo "$status"
+cat "$1/said"
+cd "$1"
+find etc usr opt var root home -path '*/upper/*' | sed 's|^\([a-z]*\)/upper/|/\1/|')";
+    const std::string said = RunTool(AsRoot("unshare -m --propagation private sh -c " + ShellQuote(throwAway) + " - " +
+                                            ShellQuote(scratch.Path()) + " " + ShellQuote(program)));
+    EXPECT_EQ(said, "2\ntest_package changes the machine's folders, and so runs only in the sandbox, which keeps them "
+                    "as they are: ./dev test package\n");
+}
+
 namespace {
 
 // Whether the child has ended within a minute, and its status. A child still running then is killed.

@@ -249,3 +249,40 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
     }
     EXPECT_TRUE(stopped) << "each removal ended before the child could be stopped in the middle of it";
 }
+
+// ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
+// to remove its work folder: the folder goes all the same, while the command that the script ran is still there.
+TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started";
+    ASSERT_TRUE(MadeFifos({started}));
+    // The command says where the script put the display's font settings, and waits.
+    const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
+    const std::string script = ProjectPath("tests/support/with-display");
+    const pid_t displayed = fork();
+    if (displayed == 0) {
+        setpgid(0, 0);
+        execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(displayed, 0);
+    setpgid(displayed, displayed);
+    std::string settings = ReadWholeFile(started);
+    settings.erase(settings.find_last_not_of('\n') + 1);
+    const std::filesystem::path work = std::filesystem::path(settings).parent_path();
+    ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
+
+    kill(displayed, SIGKILL);
+    waitpid(displayed, nullptr, 0);
+    bool gone = false;
+    for (int tries = 0; tries < kSeconds * 50 && !gone; ++tries) {
+        gone = !std::filesystem::exists(work);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << work;
+    // The command, left in the script's group.
+    kill(-displayed, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
