@@ -155,7 +155,10 @@ std::span<JPEGBlock> cJPEGParser::HoldMCU(int64_t mcu)
         for (size_t i = 0; i < count; ++i)
             returned[i] = blocks[i][0];
     }
-    std::ranges::fill(std::as_writable_bytes(blocks), std::byte());
+    // A sequential scan sets only the non-zero coefficients of a block, so its blocks start from zeros. A progressive
+    // one decodes only the first coefficients here, and the others stay the zeros that they were allocated as.
+    if (!Frame().IsProgressive())
+        std::ranges::fill(blocks, JPEGBlock{});
     const auto taken = state.firstCoefficients.Span().subspan(mcu * count, count);
     for (size_t i = 0; i < count; ++i)
         blocks[i][0] = taken[i];
@@ -254,7 +257,10 @@ bool cJPEGParser::DeliverMCU(int column, int row)
     if (!(m_state->buffered ? OnBufferedMCU(column, row, blocks) : OnRows(column, row, blocks)))
         return Fail(kJPEGErrHookRefused);
     if (!m_state->buffered)
-        std::ranges::fill(std::as_writable_bytes(blocks), std::byte());
+        // A sequential scan sets only the non-zero coefficients of a block, so its blocks start from zeros. A progressive
+    // one decodes only the first coefficients here, and the others stay the zeros that they were allocated as.
+    if (!Frame().IsProgressive())
+        std::ranges::fill(blocks, JPEGBlock{});
     return true;
 }
 
