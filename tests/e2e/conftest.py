@@ -115,16 +115,25 @@ def end_by_signal(number):
     os.kill(os.getpid(), number)
 
 
+def result_of(future):
+    """The test's report, once it has run. The kernel gives a signal to the run to any of its threads, but only the main
+    thread handles it, and only once it wakes: so it waits a tenth of a second at a time, and a signal that a thread
+    that runs a test took ends the run at once all the same."""
+    while True:
+        with contextlib.suppress(TimeoutError):
+            return future.result(timeout=0.1)
+
+
 def pytest_runtestloop(session):
     if "PKGDECK_TEST_SANDBOX" in os.environ or session.testsfailed or session.config.option.collectonly:
         return None
     runs = SandboxRuns()
     ending = EndingSignals()
     with ThreadPoolExecutor(int(os.environ.get("PKGDECK_JOBS", 4))) as pool:
-        futures = [pool.submit(runs.run, item) for item in session.items]
         try:
+            futures = [pool.submit(runs.run, item) for item in session.items]
             for future in futures:
-                session.config.hook.pytest_runtest_logreport(report=future.result())
+                session.config.hook.pytest_runtest_logreport(report=result_of(future))
         except BaseException:
             runs.stop()
             pool.shutdown(cancel_futures=True)

@@ -3,6 +3,7 @@ the end-to-end tests at once, whoever runs them: root, or an ordinary user whose
 reach of the user's signals. The run then ends by that signal."""
 
 import contextlib
+import ctypes
 import fcntl
 import itertools
 import os
@@ -240,6 +241,31 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
             said = "KeyboardInterrupt" if number == signal.SIGINT else f"RunEnded: {signal.Signals(number).name}"
             assert said in session.all_printed(), session.text()
             assert command[0] != "./dev" or "== End-to-end tests failed" in session.text(), session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+def signal_a_thread_that_runs_a_test(pid, number):
+    """As the kernel may give a signal to a process: to one of its threads that does not block it, here one of those
+    that wait for a test, and not the first."""
+    threads = [int(entry.name) for entry in pathlib.Path(f"/proc/{pid}/task").iterdir() if entry.name != str(pid)]
+    assert threads, "the run has no thread but its first"
+    libc = ctypes.CDLL(None, use_errno=True)
+    assert libc.tgkill(pid, threads[0], number) == 0, os.strerror(ctypes.get_errno())
+
+
+def test_a_signal_that_a_thread_of_the_run_takes_ends_the_run():
+    command = [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider",
+               f"tests/e2e/test_interrupted_upgrade.py::{LONG_TEST}"]
+    session = start_run(command, terminal=False)
+    try:
+        eventually(a_test_has_started_its_work, session.text)
+        signal_a_thread_that_runs_a_test(session.process.pid, signal.SIGTERM)
+        ends_in_time(session)
+        assert session.process.returncode == -signal.SIGTERM, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
+        assert "RunEnded: SIGTERM" in session.all_printed(), session.text()
     finally:
         end_run()
         session.close()
