@@ -257,10 +257,7 @@ bool cJPEGParser::DeliverMCU(int column, int row)
     if (!(m_state->buffered ? OnBufferedMCU(column, row, blocks) : OnRows(column, row, blocks)))
         return Fail(kJPEGErrHookRefused);
     if (!m_state->buffered)
-        // A sequential scan sets only the non-zero coefficients of a block, so its blocks start from zeros. A progressive
-    // one decodes only the first coefficients here, and the others stay the zeros that they were allocated as.
-    if (!Frame().IsProgressive())
-        std::ranges::fill(blocks, JPEGBlock{});
+        std::ranges::fill(std::as_writable_bytes(blocks), std::byte());
     return true;
 }
 
