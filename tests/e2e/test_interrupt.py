@@ -163,6 +163,14 @@ class Session:
             os.close(self.output)
 
 
+def signal_a_thread_that_runs_a_test(pid, number):
+    """To one of the threads of the test runner that wait for a test."""
+    threads = [int(entry.name) for entry in pathlib.Path(f"/proc/{pid}/task").iterdir() if entry.name != str(pid)]
+    assert threads, "the run has no thread but its first"
+    libc = ctypes.CDLL(None, use_errno=True)
+    assert libc.tgkill(pid, threads[0], number) == 0, os.strerror(ctypes.get_errno())
+
+
 # How the run is ended: whether it has a terminal, what ends it, and the signal that reaches it.
 ENDINGS = {
     "Ctrl-C at a terminal": (True, Session.ctrl_c, signal.SIGINT),
@@ -171,9 +179,13 @@ ENDINGS = {
     "a TERM to its process group": (False, lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM),
     # As a kill of its number alone does: ./dev hands the signal on to the group that it leads.
     "a TERM to its first process alone": (False, lambda session: session.signal_first(signal.SIGTERM), signal.SIGTERM),
+    # As the kernel may give a signal to a process: to one of its threads that does not block it, not the first.
+    "a TERM to a thread of its test runner that waits for a test":
+        (False, lambda session: signal_a_thread_that_runs_a_test(the_stage(), signal.SIGTERM), signal.SIGTERM),
 }
 WHO = {"root": as_root, "a user with sudo rights": as_a_user_with_sudo_rights}
-CASES = [*itertools.product(WHO, list(ENDINGS)[:4]), ("root", "a TERM to its first process alone")]
+CASES = [*itertools.product(WHO, list(ENDINGS)[:4]), ("root", "a TERM to its first process alone"),
+         ("a user with sudo rights", "a TERM to a thread of its test runner that waits for a test")]
 
 
 def start_run(command, terminal, checkout=PROJECT, launcher=(), **environment):
@@ -241,31 +253,6 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
             said = "KeyboardInterrupt" if number == signal.SIGINT else f"RunEnded: {signal.Signals(number).name}"
             assert said in session.all_printed(), session.text()
             assert command[0] != "./dev" or "== End-to-end tests failed" in session.text(), session.text()
-    finally:
-        end_run()
-        session.close()
-
-
-def signal_a_thread_that_runs_a_test(pid, number):
-    """As the kernel may give a signal to a process: to one of its threads that does not block it, here one of those
-    that wait for a test, and not the first."""
-    threads = [int(entry.name) for entry in pathlib.Path(f"/proc/{pid}/task").iterdir() if entry.name != str(pid)]
-    assert threads, "the run has no thread but its first"
-    libc = ctypes.CDLL(None, use_errno=True)
-    assert libc.tgkill(pid, threads[0], number) == 0, os.strerror(ctypes.get_errno())
-
-
-def test_a_signal_that_a_thread_of_the_run_takes_ends_the_run():
-    command = [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider",
-               f"tests/e2e/test_interrupted_upgrade.py::{LONG_TEST}"]
-    session = start_run(command, terminal=False)
-    try:
-        eventually(a_test_has_started_its_work, session.text)
-        signal_a_thread_that_runs_a_test(session.process.pid, signal.SIGTERM)
-        ends_in_time(session)
-        assert session.process.returncode == -signal.SIGTERM, session.text()
-        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
-        assert "RunEnded: SIGTERM" in session.all_printed(), session.text()
     finally:
         end_run()
         session.close()
@@ -429,12 +416,17 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
         session.close()
 
 
+@contextlib.contextmanager
 def interactive_shell():
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
-    the terminal."""
+    the terminal. What the run leaves ends with it."""
     session = start_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64")
-    session.type("stty tostop\n")
-    return session
+    try:
+        session.type("stty tostop\n")
+        yield session
+    finally:
+        end_run()
+        session.close()
 
 
 def dev_ended(session):
@@ -442,15 +434,16 @@ def dev_ended(session):
     return re.search(r"\./dev ended: \d+", session.text())
 
 
+def passes_to_its_end(session, command):
+    """Types the command, which takes the run to its end, and waits for the shell to say that it passed."""
+    session.type(f'{command}; echo "./dev ended: $?"\n')
+    eventually(lambda: dev_ended(session), session.text, seconds=300)
+    assert dev_ended(session)[0] == "./dev ended: 0", session.text()
+
+
 def test_a_run_in_an_interactive_shell_under_stty_tostop_passes():
-    session = interactive_shell()
-    try:
-        session.type('./dev test support/tools; echo "./dev ended: $?"\n')
-        eventually(lambda: dev_ended(session), session.text, seconds=300)
-        assert dev_ended(session)[0] == "./dev ended: 0", session.text()
-    finally:
-        end_run()
-        session.close()
+    with interactive_shell() as session:
+        passes_to_its_end(session, "./dev test support/tools")
 
 
 def state_of(pid):
@@ -482,15 +475,9 @@ def the_job_has_stopped():
 
 
 def test_ctrl_z_stops_the_run_as_a_whole_and_fg_takes_it_to_its_pass():
-    session = interactive_shell()
-    try:
+    with interactive_shell() as session:
         session.type("./dev test net/tls\n")
         eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
         session.type("\x1a")
         eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
-        session.type('fg; echo "./dev ended: $?"\n')
-        eventually(lambda: dev_ended(session), session.text, seconds=300)
-        assert dev_ended(session)[0] == "./dev ended: 0", session.text()
-    finally:
-        end_run()
-        session.close()
+        passes_to_its_end(session, "fg")

@@ -223,7 +223,8 @@ LOOP_NODES = pathlib.Path("/tmp/loop-nodes")
 
 def device_node(path, kind, number):
     """The machine's node at the path where it has one, as with udev or a devtmpfs, or else one made in the sandbox, as
-    root may do where the /dev of a chroot or a container has none."""
+    root may do where the /dev of a chroot or a container has none. Where neither can be had, the test fails rather
+    than pass untried."""
     if path.exists():
         return path
     made = LOOP_NODES / path.name
@@ -232,7 +233,7 @@ def device_node(path, kind, number):
         try:
             os.mknod(made, kind | 0o600, number)
         except PermissionError as error:
-            pytest.skip(f"root may make no device node here, and /dev has no {path.name}: {error}")
+            pytest.fail(f"root may make no device node here, and /dev has no {path.name}: {error}")
     return made
 
 
@@ -242,7 +243,7 @@ def free_loop_device():
         with open(control, "rb+", buffering=0) as handle:
             number = fcntl.ioctl(handle, GET_FREE_LOOP)
     except OSError as error:
-        pytest.skip(f"the kernel gives no loop device: {error}")
+        pytest.fail(f"the kernel gives no loop device: {error}")
     return device_node(pathlib.Path(f"/dev/loop{number}"), stat.S_IFBLK, os.makedev(LOOP_MAJOR, number))
 
 
