@@ -52,6 +52,10 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
     for package in packages:
         assert run(patch_program("/tmp/setup", package), "silent", cwd="/opt").returncode == 11
         assert run(patch_program("/tmp/setup", package), "silent", cwd="/").returncode == 11
+    # The wizard says so before it asks anything.
+    wizard = start(patch_program("/tmp/setup", packages[0]), cwd="/opt")
+    answer("There is a problem with the file installation path. The requested file path is: shared")
+    assert exit_code(wizard) == 1
     assert not any(SHARED.iterdir()) and not any(pathlib.Path("/opt/etc").iterdir())
     assert not read_settings() and not MANAGER.exists()
 
