@@ -48,6 +48,16 @@ const char* cVUZUVFile::GetString(const char* key) const
     return nullptr;
 }
 
+const char* cVUZUVFile::GetStringIn(int language, const char* key) const
+{
+    const cStrKey wanted(key);
+    const StringMap* const own = language == kAllLanguages ? nullptr : m_languageStrings.Find(language);
+    for (const StringMap* const strings : {own, &m_globalStrings})
+        if (const _guardchar<char>* const text = strings ? strings->Find(wanted) : nullptr)
+            return text->Text();
+    return nullptr;
+}
+
 bool cVUZUVFile::SetLangString(int language, const char* key, const char* value)
 {
     StringMap* const strings = language < 0 ? &m_globalStrings : m_languageStrings.Find(language);
@@ -112,6 +122,27 @@ bool cVUZUVFile::ResolvePath(const sStrPair& pair, _guardchar<char>& path) const
     else
         path = JoinPath(folder, pair.path.text);
     return true;
+}
+
+// An empty folder leaves the path relative, however it begins.
+bool cVUZUVFile::IsFolderAbsoluteEverywhere(const _guardchar<char>& key) const
+{
+    if (key.IsEmpty())
+        return false;
+    const auto isAbsoluteIn = [&](int language) {
+        const char* const folder = GetStringIn(language, key.text);
+        return folder ? IsAbsolutePath(folder) : true;
+    };
+    return isAbsoluteIn(kAllLanguages) &&
+           std::ranges::all_of(m_languageStrings, [&](const auto& entry) { return isAbsoluteIn(entry.key); });
+}
+
+bool cVUZUVFile::IsStillAbsoluteWhereFolder(const _guardchar<char>& key) const
+{
+    const auto isFolderOf = [&](const sPkgInstallEntry& entry) { return entry.target.folder == key.text; };
+    if (!IsTargetFolderRef(key.text) && std::ranges::none_of(m_installEntries, isFolderOf))
+        return true;
+    return IsFolderAbsoluteEverywhere(key);
 }
 
 uint64_t cVUZUVFile::GetVersion() const

@@ -48,6 +48,10 @@ public:
 
     // False, with the path unchanged, when the folder's key has no text.
     bool ResolvePath(const sStrPair& pair, _guardchar<char>& path) const;
+    // Finds what the installer must refuse: the target folder, when it is known and not an absolute path, or else the
+    // first of this build's files for the current language whose path is not absolute. A file below the target folder
+    // passes while that is not known, as the folder chosen for it is checked in turn.
+    bool FindRelativeTarget(_guardchar<char>& path) const;
     bool GetIconPath(_guardchar<char>& path) const { return ResolvePath(m_icon, path); }
 
     // The low 16 bits of each part, the first on top.
@@ -88,6 +92,14 @@ private:
     struct sOpenFolder;
 
     bool IsDefined(const _guardchar<char>& key) const;
+    // In the language's own strings, else the global ones; kAllLanguages asks the global ones alone.
+    const char* GetStringIn(int language, const char* key) const;
+    // Whether the folder that the key names is absolute in the global strings and in every language that has a text
+    // for it. The target folder passes where it is not known yet.
+    bool IsFolderAbsoluteEverywhere(const _guardchar<char>& key) const;
+    // After a text of [Strings]: whether the key, if it names the target folder or the folder of a file, still names
+    // an absolute one.
+    bool IsStillAbsoluteWhereFolder(const _guardchar<char>& key) const;
     bool AreReferencesDefined() const;
 
     // format/

@@ -1,5 +1,6 @@
 // Turns a package's entries into the items that the installer works with.
 #include "package/package.h"
+#include "system/files/paths.h"
 #include "system/threads/job.h"
 
 namespace {
@@ -48,6 +49,27 @@ bool cVUZUVFile::GetInstallItems(_chainlist<sVUZUVInstallItem>& items) const
         items.Append(std::move(item));
     }
     return true;
+}
+
+bool cVUZUVFile::FindRelativeTarget(_guardchar<char>& path) const
+{
+    const char* const targetFolder = GetString(kTargetFolderKey);
+    if (targetFolder && !IsAbsolutePath(targetFolder)) {
+        path = targetFolder;
+        return true;
+    }
+    for (const sPkgInstallEntry& entry : m_installEntries) {
+        if (!IsForThisBuild(entry) || !IsForLanguage(entry, m_language))
+            continue;
+        if (!targetFolder && IsTargetFolderRef(entry.target.folder.text))
+            continue;
+        // A folder without a text makes the package unusable, which fetching its items tells.
+        if (_guardchar<char> target; ResolvePath(entry.target, target) && !IsAbsolutePath(target.View())) {
+            path = std::move(target);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool cVUZUVFile::GetRunItems(_chainlist<sVUZUVRunItem>& items) const

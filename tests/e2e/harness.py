@@ -126,6 +126,27 @@ def read_settings(folder=SHARED_SETTINGS):
     return values
 
 
+def write_settings(values, folder=SHARED_SETTINGS):
+    """Writes a store's files anew with the values, by key path, as read_settings gives them."""
+    files = {}
+    for key, value in values.items():
+        name, *path = key.split("/")
+        node = files.setdefault(name, [b"", {}])
+        for part in path:
+            node = node[1].setdefault(part, [b"", {}])
+        node[0] = value
+
+    def encode(node):
+        value, children = node
+        names = ((name.encode(), child) for name, child in children.items())
+        return struct.pack("<H", len(value)) + value + b"".join(
+            b"\1" + bytes([len(name) // 4 * 4 + 4]) + name.ljust(len(name) // 4 * 4 + 4, b"\0") + encode(child)
+            for name, child in names) + b"\0"
+
+    for name, node in files.items():
+        pathlib.Path(folder, name).write_bytes(b"PYXC" + encode(node))
+
+
 def read_record(codename, folder=SHARED_SETTINGS):
     """By field; empty when the store has no such record."""
     prefix = f"install/{codename}/"

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -158,6 +160,34 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
     for (const auto& [section, entries] : cases)
         for (const auto& [entry, code] : entries)
             EXPECT_EQ(Load(kLeast + "[" + section + "]\n" + entry + "\n# more"), std::pair(code, 6)) << entry;
+}
+
+// A file's folder that is not absolute would be taken relative to the folder that the installer runs in, and the
+// uninstall would delete whatever lies at that path there. Each case fails at its last line.
+TEST_F(Scenario, RefusesAFileWhoseFolderIsNotAbsoluteInAnyLanguage)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"[Install]\n\"file\" = \"shared\" \"x\"", false},
+        {"[Install]\n\"file\" = \"./shared\" \"x\"", false},
+        {"[Install]\n\"file\" = \"~/apps\" \"x\"", false},
+        {"[Install]\n\"file\" = \"\" \"/etc/x\"", false},
+        {"[Install]\nx32.\"file\" = \"etc\" \"tool.conf\"", false},
+        {"[Install]\nx64.\"file\" = \"etc\" \"tool.conf\", 644", false},
+        {"[Strings]\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"", false},
+        {"[Strings]\nENG.conf = \"/etc\"\nDEU.conf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"", false},
+        {"[Strings]\nENG.pgm = \"shared\"", false},
+        {"[Strings]\nDEU.pgm = \"~/apps\"", false},
+        {"[Strings]\npgm = \"\"", false},
+        {"[Install]\n\"file\" = $pgm \"x\"\n[Strings]\nDEU.pgm = \"./shared\"", false},
+        {"[Strings]\nconf = \"/etc\"\n[Install]\n\"file\" = $conf \"x\"\n[Strings]\nDEU.conf = \"etc\"", false},
+        {"[Strings]\nENG.pgm = \"/opt/tool\"\nDEU.pgm = \"/opt/werkzeug\"\n[Install]\n\"file\" = $pgm \"../x\"", true},
+        {"[Install]\n\"file\" = \"/etc\" \"tool.conf\"\n\"file\" = $pgm \"\"", true},
+        {"[Strings]\nconf = \"etc\"\n[Install]\n\"file\" = \"/etc\" \"x\"", true},
+    };
+    for (const auto& [lines, accepted] : cases) {
+        const int last = static_cast<int>(std::ranges::count(std::string_view(lines), '\n')) + 5;
+        EXPECT_EQ(Load(kLeast + lines + "\n# more"), accepted ? kAccepted : std::pair(29, last)) << lines;
+    }
 }
 
 // A menu entry's arguments go into its Exec key, which takes no control character, whichever language gives them.

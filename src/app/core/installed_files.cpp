@@ -61,6 +61,9 @@ bool IsStandardFolder(const std::string& folder)
 
 void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
 {
+    // One relative to no folder would be taken in the folder that we run in.
+    if (!installFolder || !IsAbsolutePath(installFolder))
+        return;
     const std::string top = RealPathOf(installFolder);
     while (!top.empty() && CutToParent(path)) {
         const std::string folder = RealPathOf(path.c_str());

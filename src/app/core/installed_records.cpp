@@ -8,6 +8,7 @@
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
+#include "system/files/paths.h"
 #include "system/settings/full_config.h"
 
 #include <unistd.h>
@@ -93,14 +94,30 @@ _guardchar<char> cInstalledRecord::GetString(const char* field, uint64_t index) 
     return GetString((field + std::to_string(index)).c_str());
 }
 
+uint64_t cInstalledRecord::CountOf(const sRecordList& list) const
+{
+    return std::min<uint64_t>(GetInteger(list.countField).value_or(0), ChildrenOf(BaseKey()).Count());
+}
+
 _chainlist<_guardchar<char>> cInstalledRecord::GetExistingFiles(const sRecordList& list) const
 {
-    const uint64_t count = std::min<uint64_t>(GetInteger(list.countField).value_or(0), ChildrenOf(BaseKey()).Count());
     _chainlist<_guardchar<char>> paths;
-    for (uint64_t index = 0; index < count; ++index)
-        if (const auto path = GetString(list.itemField, index); GetPathType(path.Text()) == ePathType::File)
+    for (uint64_t index = 0, count = CountOf(list); index < count; ++index) {
+        const _guardchar<char> path = GetString(list.itemField, index);
+        if (IsAbsolutePath(path.View()) && GetPathType(path.Text()) == ePathType::File)
             paths.Append(path);
+    }
     return paths;
+}
+
+bool cInstalledRecord::ListsRelativePaths() const
+{
+    for (const sRecordList& list : {kRecordedFiles, kRecordedShortcuts})
+        for (uint64_t index = 0, count = CountOf(list); index < count; ++index)
+            if (const _guardchar<char> path = GetString(list.itemField, index);
+                !path.IsEmpty() && !IsAbsolutePath(path.View()))
+                return true;
+    return false;
 }
 
 bool cInstalledRecord::Delete() const

@@ -51,8 +51,12 @@ public:
     std::optional<uint64_t> GetInteger(const char* field) const;
     _guardchar<char> GetString(const char* field) const;
     _guardchar<char> GetString(const char* field, uint64_t index) const;
-    // The paths of the list that name regular files. Gaps and a damaged count are tolerated.
+    // The absolute paths of the list that name regular files. Gaps and a damaged count are tolerated.
     _chainlist<_guardchar<char>> GetExistingFiles(const sRecordList& list) const;
+    // Whether the files or the menu entries are listed by a path that is not absolute, as packages made by earlier
+    // versions could list them. Such a path names a file only in the folder that the install ran in, which nobody
+    // knows, and so none.
+    bool ListsRelativePaths() const;
 
     // Whether the record that the getters read is the machine's, rather than one of the user's own, which hides it.
     bool IsShared() const;
@@ -65,6 +69,8 @@ public:
     bool StopListing(const _chainlist<std::string>& paths) const;
 
 private:
+    // Bounded by the fields that the record has.
+    uint64_t CountOf(const sRecordList& list) const;
     bool StopListingIn(cApplicationConfig& store, const _ordtree<cStrKey, bool>& paths) const;
 
     std::string m_base; // empty for a codename that is not valid

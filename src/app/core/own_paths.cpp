@@ -2,21 +2,64 @@
 
 #include "app/core/app_settings.h"
 #include "app/core/installed_records.h"
+#include "system/files/paths.h"
 #include "system/settings/full_config.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <ranges>
 
 namespace {
 
+// The names of a path, without empty ones and ".", each ".." taking away the name before it. Of a relative path, the
+// names that a ".." would take from the folder that it was taken in are unknown, and left out.
+std::vector<std::string> NamesOf(std::string_view path)
+{
+    std::vector<std::string> names;
+    for (const auto part : std::views::split(path, '/')) {
+        const std::string_view name(part.begin(), part.end());
+        if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+bool EndsWith(const std::vector<std::string>& names, const std::vector<std::string>& tail)
+{
+    return names.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), names.rbegin());
+}
+
+// The path with its folder's links resolved, or empty where the folder can't be reached.
+std::string ResolvedPath(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    char folder[PATH_MAX];
+    if (slash == path.npos || !realpath(std::string(path.substr(0, slash + 1)).c_str(), folder))
+        return {};
+    return std::string(folder) + '/' + std::string(path.substr(slash + 1));
+}
+
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
-void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed)
+void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed,
+                     std::vector<std::vector<std::string>>& unanchored)
 {
     store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
-        for (const auto& [name, record] : records.children)
-            if (name.ToText().View() != codename)
-                for (const std::string_view path : ListedPaths(record, kRecordedFiles))
+        for (const auto& [name, record] : records.children) {
+            if (name.ToText().View() == codename)
+                continue;
+            for (const std::string_view path : ListedPaths(record, kRecordedFiles)) {
+                if (IsAbsolutePath(path))
                     listed.push_back(places.Of(path));
+                else if (std::vector<std::string> names = NamesOf(path); !names.empty())
+                    unanchored.push_back(std::move(names));
+            }
+        }
     });
 }
 
@@ -59,12 +102,13 @@ std::optional<sFileIdentity> cPlaces::FolderOf(std::string_view folder)
 void cOtherPackagesPaths::Read() const
 {
     std::vector<sPlace>& listed = m_listed.emplace();
+    m_unanchored.clear();
     cApplicationConfig* const settings = AppSettings();
     if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, listed);
-        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, listed);
+        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, listed, m_unanchored);
+        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, listed, m_unanchored);
     } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
-        AddOtherRecords(*one, m_codename, m_places, listed);
+        AddOtherRecords(*one, m_codename, m_places, listed, m_unanchored);
     }
     std::ranges::sort(listed);
 }
@@ -73,7 +117,18 @@ bool cOtherPackagesPaths::Lists(std::string_view path) const
 {
     if (!m_listed)
         Read();
-    return std::ranges::binary_search(*m_listed, m_places.Of(path));
+    return std::ranges::binary_search(*m_listed, m_places.Of(path)) || EndsWithUnanchored(path);
+}
+
+// Spelled either way, with or without the links of its folder.
+bool cOtherPackagesPaths::EndsWithUnanchored(std::string_view path) const
+{
+    if (m_unanchored.empty())
+        return false;
+    const std::vector<std::string> spellings[] = {NamesOf(path), NamesOf(ResolvedPath(path))};
+    return std::ranges::any_of(m_unanchored, [&](const std::vector<std::string>& tail) {
+        return std::ranges::any_of(spellings, [&](const auto& names) { return EndsWith(names, tail); });
+    });
 }
 
 void cOtherPackagesPaths::LookAgain()
@@ -85,7 +140,8 @@ void cOtherPackagesPaths::LookAgain()
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)
 {
-    if (others.Lists(path))
+    // Taken relative to the folder that we run in, it could name anybody's file.
+    if (!IsAbsolutePath(path) || others.Lists(path))
         return false;
     return !known || IsSameFile(*known, FileIdentityText(path));
 }

@@ -49,20 +49,27 @@ class cOtherPackagesPaths
 public:
     explicit cOtherPackagesPaths(const char* codename) : m_codename(codename ? codename : "") {}
 
-    // Whether another package's record lists a path that names the same entry of the same folder.
+    // Whether another package's record lists a path that names the same entry of the same folder. A path that a record
+    // lists relative to no folder names a file only in the folder that its install ran in, which nobody knows: every
+    // path that ends in it counts as listed.
     bool Lists(std::string_view path) const;
     // The next question reads the records again.
     void LookAgain();
 
 private:
     void Read() const;
+    bool EndsWithUnanchored(std::string_view path) const;
 
     std::string m_codename;
     mutable cPlaces m_places;
     // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
     mutable std::optional<std::vector<sPlace>> m_listed;
+    // The names of the relative paths listed, with those that a ".." takes away left out.
+    mutable std::vector<std::vector<std::string>> m_unanchored;
 };
 
-// `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there, and no
-// value where it kept none, as a journal of the earlier forms and a record do, so that any file at the path counts.
+// A path that is not absolute is never the package's: taken relative to the folder that we run in, it could name any
+// file. `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there,
+// and no value where it kept none, as a journal of the earlier forms and a record do, so that any file at the path
+// counts.
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others);

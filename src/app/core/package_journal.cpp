@@ -7,6 +7,7 @@
 #include "system/io/file_io.h"
 #include "system/io/safe_fd.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -204,6 +205,22 @@ bool SyncFolderOf(const std::string& path)
     return descriptor.IsValid() && (fsync(descriptor.Get()) == 0 || errno == EINVAL);
 }
 
+// A path relative to no folder, which an earlier version could write down, names whatever lies there in the folder
+// that we run in. An empty one stands for none.
+bool NamesOnlyAbsolutePaths(const sPackageJournal& journal)
+{
+    std::vector<std::string_view> paths = {journal.folder};
+    for (const sPackageJournal::sFile& file : journal.files)
+        paths.insert(paths.end(), {file.path, file.aside, file.draft});
+    for (const sPackageJournal::sDropped& dropped : journal.dropped)
+        paths.push_back(dropped.path);
+    for (const sPackageJournal::sEntry& entry : journal.entries)
+        paths.insert(paths.end(), {entry.path, entry.draft, entry.aside});
+    paths.insert(paths.end(), journal.shortcuts.begin(), journal.shortcuts.end());
+    paths.insert(paths.end(), journal.leftovers.begin(), journal.leftovers.end());
+    return std::ranges::all_of(paths, [](std::string_view path) { return path.empty() || IsAbsolutePath(path); });
+}
+
 } // namespace
 
 std::string EntryDigest(std::string_view text)
@@ -299,7 +316,7 @@ cJournalFile::eRead cJournalFile::Read(sPackageJournal& journal) const
     if (!file.ReadExact(bytes.data(), bytes.size()))
         return eRead::Unusable;
     auto decoded = DecodeJournal(bytes);
-    if (!decoded)
+    if (!decoded || !NamesOnlyAbsolutePaths(*decoded))
         return eRead::Unusable;
     journal = std::move(*decoded);
     return eRead::Read;

@@ -30,4 +30,6 @@ enum class eScenarioResult : int {
     BadSource = 26,
     BadMode = 27,
     BadScript = 28,
+    // A file's place, or the install folder, whose folder is not an absolute path in some language.
+    RelativePlace = 29,
 };

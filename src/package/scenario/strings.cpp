@@ -38,7 +38,10 @@ eScenarioResult cVUZUVFile::ParseStringsLine(std::string_view line)
     _guardchar<char> text;
     if (!SkipEqualsSign(line) || !ReadFinalText(line, text))
         return BadText;
-    return SetLangString(*language, _guardchar<char>(key).text, text.text) ? Done : BadLanguage;
+    const _guardchar<char> name(key);
+    if (!SetLangString(*language, name.text, text.text))
+        return BadLanguage;
+    return IsStillAbsoluteWhereFolder(name) ? Done : RelativePlace;
 }
 
 bool cVUZUVFile::ReadStringRef(_guardchar<char>& key, std::string_view& line)

@@ -4,8 +4,16 @@
 
 #include "base/guardchar.h"
 
+#include <string_view>
+
 // The folder, a '/' unless the folder is empty or ends with one, and the name.
 _guardchar<char> JoinPath(const char* folder, const char* name);
+
+// Whether the path begins at the root, and so names the same file in whatever folder a process runs.
+inline bool IsAbsolutePath(std::string_view path)
+{
+    return path.starts_with('/');
+}
 
 // The text before the last '/'; false when there is none.
 bool GetParentPath(const char* path, _guardchar<char>& parent);

@@ -173,3 +173,33 @@ TEST(PackageJournal, BelievesOnlyItsOwnFile)
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
     EXPECT_EQ(cJournalFile(link).Read(read), cJournalFile::eRead::Unusable);
 }
+
+// Earlier versions could write down paths relative to no folder, which would be taken in whatever folder the next
+// operation of the package runs in.
+TEST(PackageJournal, BelievesNoPathRelativeToTheFolderItRunsIn)
+{
+    const cTempFolder folder;
+    const cJournalFile file(folder / ".~tool.journal");
+    using Change = void (*)(sPackageJournal&);
+    const Change changes[] = {
+        [](sPackageJournal& journal) { journal.folder = "tool"; },
+        [](sPackageJournal& journal) { journal.files[0].path = "tool/a"; },
+        [](sPackageJournal& journal) { journal.files[1].aside = "./b.02.bkp"; },
+        [](sPackageJournal& journal) { journal.files[1].draft = "new.01.tmp"; },
+        [](sPackageJournal& journal) { journal.dropped[0].path = "~/old"; },
+        [](sPackageJournal& journal) { journal.shortcuts[0] = "tool.desktop"; },
+        [](sPackageJournal& journal) { journal.entries[1].aside = "pyx-b.desktop.02.bkp"; },
+        [](sPackageJournal& journal) { journal.leftovers[0] = "pkgdeck.tmp"; },
+    };
+    sPackageJournal read;
+    for (const Change change : changes) {
+        sPackageJournal journal = SomeUninstall();
+        change(journal);
+        ASSERT_TRUE(file.Write(journal));
+        EXPECT_EQ(file.Read(read), cJournalFile::eRead::Unusable);
+    }
+    sPackageJournal withoutFolder = SomeUninstall();
+    withoutFolder.folder.clear();
+    ASSERT_TRUE(file.Write(withoutFolder));
+    EXPECT_EQ(file.Read(read), cJournalFile::eRead::Read);
+}

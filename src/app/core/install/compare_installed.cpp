@@ -34,7 +34,8 @@ eStartResult ReadList(const cInstalledRecord& record, const sRecordList& list, c
     const uint64_t count = record.GetInteger(list.countField).value_or(0);
     for (uint64_t index = 0; index < count; ++index) {
         const _guardchar<char> path = record.GetString(list.itemField, index);
-        if (path.IsNull())
+        // A path that is not absolute names a file only in the folder that its install ran in, which nobody knows.
+        if (path.IsNull() || !IsAbsolutePath(path.View()))
             return DamagedRecord;
         const ePathType type = GetPathType(path.text);
         if (type == ePathType::None)
@@ -108,6 +109,9 @@ eStartResult cInstallContext::CompareWithInstalled()
     if (!IsValidCodename(GetString(kCodenameKey)))
         return BadPackage;
     codename = GetString(kCodenameKey);
+    // A package made by an older version, or edited, may name paths that depend on the folder that we run in.
+    if (FindRelativeTarget(failurePath))
+        return BadTargetPath;
     if (const eStartResult result = TakeTurn(); result != Ready)
         return result;
 
@@ -183,6 +187,8 @@ eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)
     if (installedVersion > packageVersion)
         return NewerInstalled;
     const _guardchar<char> folder = record.GetString(kFolderField);
+    if (!IsAbsolutePath(folder.View()))
+        return DamagedRecord;
     if (GetPathType(folder.Text()) != ePathType::Directory)
         return InstalledFolderMissing;
 
@@ -223,6 +229,8 @@ eStartResult cInstallContext::FetchAndCheckItems()
     failurePath.Clear();
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
+    if (FindRelativeTarget(failurePath))
+        return BadTargetPath;
     foundAtTargets.Clear();
     sharedTargets.Clear();
     const cOtherPackagesPaths others(codename.text);

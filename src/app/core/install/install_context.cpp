@@ -3,6 +3,7 @@
 #include "app/core/self/own_program.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
+#include "system/files/paths.h"
 #include "system/io/file_io.h"
 
 #include <string>
@@ -43,5 +44,9 @@ _guardchar<char> cInstallContext::ProposeTargetFolder() const
 
 eStartResult cInstallContext::ChooseTargetFolder(const char* folder)
 {
+    if (!folder || !IsAbsolutePath(folder)) {
+        failurePath = folder;
+        return eStartResult::BadTargetPath;
+    }
     return SetLangString(kAllLanguages, kTargetFolderKey, folder) ? FetchAndCheckItems() : eStartResult::BadPackage;
 }

@@ -11,6 +11,7 @@
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
+#include "system/files/paths.h"
 
 #include <algorithm>
 #include <set>
@@ -164,10 +165,13 @@ eUninstallResult MoveAsideOwnFiles(cMovedFiles& files, const char* codename, cUn
 eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* codename, const cJournalFile& journalFile,
                                 cUninstallListener& listener)
 {
+    // Those stay where they are, whatever they are.
+    const bool unnamedLeft = record.ListsRelativePaths();
     cMovedFiles files(record.GetExistingFiles(kRecordedFiles), record);
     sPackageJournal journal;
     journal.work = sPackageJournal::eWork::Uninstall;
-    journal.folder = record.GetString(kFolderField).Text();
+    if (const _guardchar<char> folder = record.GetString(kFolderField); IsAbsolutePath(folder.View()))
+        journal.folder = folder.Text();
     journal.files = files.Files();
     for (const _guardchar<char>& shortcut : record.GetExistingFiles(kRecordedShortcuts))
         journal.shortcuts.emplace_back(shortcut.Text());
@@ -183,7 +187,9 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
     bool allGone = files.DeleteAll(journal.folder.c_str());
     for (const std::string& shortcut : journal.shortcuts)
         allGone &= RemoveFileAndEmptyFolders(shortcut.c_str());
-    return allGone && record.Delete() ? Removed : Failed;
+    if (!allGone || !record.Delete())
+        return Failed;
+    return unnamedLeft ? UnnamedFilesLeft : Removed;
 }
 
 } // namespace
@@ -214,7 +220,7 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
         listener.ConfirmRemoval() ? RemoveRecorded(record, codename, journal, listener) : Cancelled;
     // Whatever the outcome, the files are where this uninstall leaves them, and nothing remains to be finished.
     journal.Remove();
-    if (result == Removed)
+    if (result == Removed || result == UnnamedFilesLeft)
         Unregister(codename);
     return result;
 }

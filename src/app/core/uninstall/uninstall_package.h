@@ -11,6 +11,8 @@ enum class eUninstallResult : int {
     Cancelled = 6,
     // Another install or uninstall of the package held its turn for the whole wait.
     UnderWay = 7,
+    // The record is gone, but it listed files by paths that are not absolute, which were left wherever they are.
+    UnnamedFilesLeft = 8,
 };
 
 // The questions of an uninstall. Each blocks until the user has answered.
@@ -26,5 +28,6 @@ public:
 };
 
 // Deletes a package's files and menu entries, then its record. No file goes until all could be moved aside, and the
-// record stays while one of them does. Takes the package's turn while it works. Any thread may call it.
+// record stays while one of them does. A path that the record does not give from the root names no file. Takes the
+// package's turn while it works. Any thread may call it.
 eUninstallResult UninstallPackage(const char* codename, cUninstallListener& listener);
