@@ -751,8 +751,9 @@ TEST(HostilePictures, OtherFormatsDecodeAtTheirHeadersSizeAndThumbnailsStayBound
 }
 
 // A progressive JPEG keeps its blocks until its last scan, which only its scans' data pays for, not what lies in its
-// comments or behind its end. A large one that is reduced keeps only the first coefficient of each block, 2 bytes, and
-// passes over the scans of the others, which cost only their reading.
+// comments or behind its end. One that is reduced by 8 or more, and is large or could not keep all its coefficients,
+// keeps only the first coefficient of each block, 2 bytes, and passes over the scans of the others, which cost only
+// their reading.
 TEST(HostilePictures, ProgressiveJpegCostsWhatItsScansPayFor)
 {
     const auto paddedBehind = [](const std::string& file, size_t size) {
@@ -774,11 +775,13 @@ TEST(HostilePictures, ProgressiveJpegCostsWhatItsScansPayFor)
          {48, 48},
          {256, 256},
          kRefused},
-        // Of fewer pixels than are reduced from their blocks' means, it keeps all its coefficients, 128 MB, for 125 KB
-        // of data.
-        {"one of 8000 x 8000 padded to 3 MB behind its end", paddedBehind(kept, 3'000'000), kRefused, kRefused,
+        // All its coefficients would take 128 MB, more than its 125 KB of data pays for; their means take 2 MB.
+        {"one of 8000 x 8000 padded to 3 MB behind its end",
+         paddedBehind(kept, 3'000'000),
+         {48, 48},
+         {256, 256},
          kRefused},
-        {"the same padded in comments", PaddedWithComments(kept, 3'000'000), kRefused, kRefused, kRefused},
+        {"the same padded in comments", PaddedWithComments(kept, 3'000'000), {48, 48}, {256, 256}, kRefused},
         {"a progressive photo of 8200 x 8200", LargeProgressivePhoto(), {48, 48}, {256, 256}, kRefused},
         // Its 1.6 million blocks would take 202 MB whole, more than any file may keep; their means take 3 MB.
         {"a smooth progressive picture of 8200 x 8200",

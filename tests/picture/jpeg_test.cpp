@@ -43,6 +43,14 @@ std::string WithExif(std::string file, const std::string& tiff)
     return file.insert(2, Segment('\xE1', "Exif\0\0"s + tiff));
 }
 
+// Of the rose enlarged, in colour with whole chroma: a few hundred kilobytes, whose coefficients would take 144 MB at
+// 6000 x 4000.
+std::string SmoothProgressivePhoto(int width, int height)
+{
+    return RunTool("convert rose: -resize " + std::to_string(width) + "x" + std::to_string(height) +
+                   "! ppm:- | cjpeg -progressive -sample 1x1");
+}
+
 std::string WithLastScanRepeated(std::string file, int times)
 {
     const size_t start = file.rfind(kScan);
@@ -173,18 +181,29 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
     }
     // One of several scans keeps only the first coefficients: a progressive one passes over the scans of the others,
     // restart markers included, and a sequential one of a scan for each component decodes its blocks one at a time.
-    // Either gives the thumbnail and the icon of the file of one scan that holds the same coefficients.
+    // Either gives the thumbnail and the icon of the file of one scan that holds the same coefficients. So does a
+    // smaller one whose coefficients would cost more than its data pays for, within a few levels at sharp edges, as
+    // its twin of one scan is reduced from every pixel.
     const std::string& photo = LargeProgressivePhoto();
+    const std::string smooth = SmoothProgressivePhoto(6000, 4000);
     const struct {
         const char* name;
         std::string file;
-        int tolerance;
+        int tolerance;         // against the picture at an eighth of its size
+        int baselineTolerance; // against the file of one scan
+        std::vector<int> boxes = {48, 256};
     } scanned[] = {
-        {"a progressive photo", photo, 0},
-        {"with restart markers", RunTool("jpegtran -progressive -restart 1", photo), 0},
-        {"with a scan for each component", WithScans(photo, "0;1;2;"), 0},
-        {"a smooth progressive picture", RunTool("jpegtran -progressive", LargeSmoothPicture()), 8},
-        {"a scan for each luma coefficient", WithScans(LargeHalvedChromaPhoto(), ScanForEachLumaCoefficient()), 8},
+        {"a progressive photo", photo, 0, 0},
+        {"with restart markers", RunTool("jpegtran -progressive -restart 1", photo), 0, 0},
+        {"with a scan for each component", WithScans(photo, "0;1;2;"), 0, 0},
+        {"a smooth progressive picture", RunTool("jpegtran -progressive", LargeSmoothPicture()), 8, 0},
+        {"a scan for each luma coefficient", WithScans(LargeHalvedChromaPhoto(), ScanForEachLumaCoefficient()), 8, 0},
+        {"a smooth progressive photo of 6000 x 4000", smooth, 0, 16},
+        {"the same with a scan for each component", WithScans(RunTool("jpegtran", smooth), "0;1;2;"), 0, 16},
+        {"the same of 8000 x 8000", SmoothProgressivePhoto(8000, 8000), 0, 16},
+        // Its last blocks lie half outside it, so that at 256 pixels its means, as a large picture's, leave a margin of
+        // a column.
+        {"the same of 4100 x 4090", SmoothProgressivePhoto(4100, 4090), 0, 16, {48}},
     };
     const auto icon = [](const std::string& file) {
         cBufWrapperIO stream(BytesOf(file));
@@ -192,12 +211,13 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
         EXPECT_TRUE(ReadFileThumbnail(&stream, 48, target));
         return ImageOf(target);
     };
-    for (const auto& [name, file, tolerance] : scanned) {
+    for (const auto& [name, file, tolerance, baselineTolerance, boxes] : scanned) {
         const std::string baseline = RunTool("jpegtran", file);
         const std::string eighth = RunTool("djpeg -scale 1/8 -dct int -nosmooth | convert - png:-", file);
-        EXPECT_TRUE(SameImage(icon(file), icon(baseline))) << name;
-        for (const int box : {48, 256}) {
-            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(baseline, box))) << name << " " << box;
+        EXPECT_TRUE(SameImage(icon(file), icon(baseline), baselineTolerance)) << name;
+        for (const int box : boxes) {
+            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(baseline, box), baselineTolerance))
+                << name << " " << box;
             EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << name << " " << box;
         }
     }
@@ -326,6 +346,8 @@ TEST(Jpeg, NamesTheSizeOfAPictureThatItMayNotLoad)
     } files[] = {
         {"a smooth progressive picture", RunTool("jpegtran -progressive", LargeSmoothPicture()), 8200},
         {"a coefficient bomb", CoefficientBomb(), 22000},
+        {"a smaller one padded in comments",
+         PaddedWithComments(OneBitProgressive(8000, "b''.join(ac_scan(k, k) for k in range(1, 15))"), 3'000'000), 8000},
     };
     for (const auto& [name, file, side] : files) {
         cBufWrapperIO stream(BytesOf(file));

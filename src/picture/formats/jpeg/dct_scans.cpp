@@ -12,10 +12,10 @@ constexpr int kMaxScansOfCoefficient = 16;
 constexpr uint64_t kVisitsOfEveryBlock = 32;
 
 // A picture of several scans keeps its coefficients until its last scan: all of them, 128 bytes a block, or where only
-// the means of the blocks are shown, the first, 2 bytes a block. Any file may make them take 96 MiB, which a colour
-// photo of 6000 x 4000 (72 MB) stays within, and a larger file 64 bytes for each byte of its scans' data; comments and
-// anything behind the end of the image pay for nothing. So a file whose scans hold less than 1.5 MB costs at most
-// 96 MiB of coefficients, and twice that in pixels where all are kept.
+// the means of the blocks are shown and the picture is large or all would pass this bound, the first, 2 bytes a block.
+// Any file may make them take 96 MiB, which a colour photo of 6000 x 4000 (72 MB) stays within, and a larger file 64
+// bytes for each byte of its scans' data; comments and anything behind the end of the image pay for nothing. So a file
+// whose scans hold less than 1.5 MB costs at most 96 MiB of coefficients, and twice that in pixels where all are kept.
 constexpr uint64_t kCoefficientBytesOfAnyFile = 96 << 20;
 constexpr uint64_t kCoefficientBytesPerDataByte = 64;
 // Every block takes at least a bit, so a size that the file merely claims is never allocated or rendered.
@@ -75,9 +75,21 @@ bool cJPEGParser::CountBlockVisits()
     return m_state->blockVisits <= kVisitsOfEveryBlock * allBlocks;
 }
 
-bool cJPEGParser::MayKeepBlocks(bool inScanData)
+// Where the hooks can do with the means, the coefficients are still kept where they may be, for the finer picture
+// that they make. A single scan keeps only the blocks that it is working on.
+eJPEGBlockUse cJPEGParser::ChooseBlockUse()
 {
-    const uint64_t bytesPerBlock = BytesKeptOfEachBlock();
+    const eJPEGBlockUse wanted = m_state->blockUse;
+    if (wanted != kJPEGUsesCoefficientsOrMeans)
+        return wanted;
+    if (!m_state->buffered || MayKeepBlocks(kJPEGUsesCoefficients, true))
+        return kJPEGUsesCoefficients;
+    return kJPEGUsesBlockMeans;
+}
+
+bool cJPEGParser::MayKeepBlocks(eJPEGBlockUse use, bool inScanData)
+{
+    const uint64_t bytesPerBlock = BytesKeptOfEachBlock(use);
     // A parse that ends at the frame header keeps nothing and reads no scan: the picture is what its header says.
     if (bytesPerBlock == 0)
         return true;
@@ -93,12 +105,14 @@ bool cJPEGParser::MayKeepBlocks(bool inScanData)
 }
 
 // Beside the first coefficients of all blocks, the whole blocks of the one MCU that is worked on are too few to count.
-uint64_t cJPEGParser::BytesKeptOfEachBlock() const
+// Until the choice between all the coefficients and the means is made, a frame costs the least that the hooks take.
+uint64_t cJPEGParser::BytesKeptOfEachBlock(eJPEGBlockUse use)
 {
-    switch (BlockUse()) {
+    switch (use) {
     case kJPEGUsesNoBlocks:
         return 0;
     case kJPEGUsesBlockMeans:
+    case kJPEGUsesCoefficientsOrMeans:
         return sizeof(JPEGBlock::value_type);
     case kJPEGUsesCoefficients:
         break;
@@ -124,7 +138,7 @@ bool cJPEGParser::AllocateBlocks()
         const int64_t mcuCount = frame.components.size() == 1 ? frame.mcuColumns : 1;
         return AllocateZeroed(state.blocks, mcuCount * frame.blocksPerMCU);
     }
-    if (!MayKeepBlocks(true))
+    if (!MayKeepBlocks(state.blockUse, true))
         return false;
     const int64_t allBlocks = int64_t(frame.mcuColumns) * frame.mcuRows * frame.blocksPerMCU;
     if (state.onlyMeans)

@@ -51,15 +51,13 @@ bool cPictJPEG::IsLarge() const
 }
 
 // A box of an eighth of the picture's size or less shows no more of a block than the mean of its samples, which its
-// first coefficient gives, so a large picture is reduced from those: a pixel for each block, whose data pays for it.
-bool cPictJPEG::IsReducedByBlocks() const
+// first coefficient gives.
+bool cPictJPEG::ShowsOnlyBlockMeans() const
 {
     const sPictScaleTarget* target = ScaleTarget();
     if (!target || target->mode != kScaleModeFit || Frame().IsDeep() || Frame().coding == kJPEGCodingLossless)
         return false;
-    const bool showsAnEighth =
-        target->width * kJPEGBlockSide <= Frame().width && target->height * kJPEGBlockSide <= Frame().height;
-    return IsLarge() && showsAnEighth;
+    return target->width * kJPEGBlockSide <= Frame().width && target->height * kJPEGBlockSide <= Frame().height;
 }
 
 bool cPictJPEG::OnFrame()
@@ -67,22 +65,31 @@ bool cPictJPEG::OnFrame()
     m_frameReached = true;
     if (m_mode != kJPEGModeLoad)
         return m_mode == kJPEGModeNone;
-    m_byBlocks = BlockUse() == kJPEGUsesBlockMeans;
-    if (HasScaleTarget() && IsLarge() && !m_byBlocks)
-        return false;
-    m_rowTable.resize(Frame().MCUHeight());
-    if (m_byBlocks)
-        return BeginBlockMeans();
-    return BeginImage(Frame().width, Frame().height, Frame().IsDeep());
+    // Reducing a large picture from all its pixels would take too long.
+    return !(HasScaleTarget() && IsLarge() && BlockUse() != kJPEGUsesBlockMeans);
 }
 
 // Only a load goes on past the frame header, so the size of a picture is known also where its blocks would cost more
-// than its data may.
+// than its data may. A large picture is reduced from a pixel for each block, whose data pays for it; a smaller one
+// from all its pixels, unless it has several scans whose coefficients would cost more than its data may.
 eJPEGBlockUse cPictJPEG::BlockUse() const
 {
     if (m_mode != kJPEGModeLoad)
         return m_mode == kJPEGModeNone ? kJPEGUsesCoefficients : kJPEGUsesNoBlocks;
-    return IsReducedByBlocks() ? kJPEGUsesBlockMeans : kJPEGUsesCoefficients;
+    if (!ShowsOnlyBlockMeans())
+        return kJPEGUsesCoefficients;
+    return IsLarge() ? kJPEGUsesBlockMeans : kJPEGUsesCoefficientsOrMeans;
+}
+
+bool cPictJPEG::OnFirstScan()
+{
+    if (m_mode != kJPEGModeLoad)
+        return true;
+    m_byBlocks = ChosenBlockUse() == kJPEGUsesBlockMeans;
+    m_rowTable.resize(Frame().MCUHeight());
+    if (m_byBlocks)
+        return BeginBlockMeans();
+    return BeginImage(Frame().width, Frame().height, Frame().IsDeep());
 }
 
 bool cPictJPEG::BeginBlockMeans()

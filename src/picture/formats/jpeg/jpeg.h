@@ -25,6 +25,7 @@ protected:
     bool OnExif(Bytes tiffData) override;
     bool OnFrame() override;
     eJPEGBlockUse BlockUse() const override;
+    bool OnFirstScan() override;
     bool OnRows(int column, int row, Blocks blocks) override;
     bool OnLine(JPEGLines<uint16_t> lines, int y, int width) override;
 
@@ -33,7 +34,7 @@ private:
 
     bool ParseFor(eMode mode, cFileIOTarget& stream);
     bool IsLarge() const;
-    bool IsReducedByBlocks() const;
+    bool ShowsOnlyBlockMeans() const;
     int PictureRow(int streamRow) const;
     bool RenderScaled(Blocks blocks, int left, int top, int width, int height);
     bool BeginBlockMeans();

@@ -126,9 +126,10 @@ bool cJPEGParser::ReadFrameHeader(eJPEGCoding coding, eJPEGProcess process, cByt
     frame.process = process;
     if (!frame.Read(payload))
         return false;
+    m_state->blockUse = BlockUse();
     // A progressive frame keeps its blocks until its last scan: one that may not is refused before any memory is taken
     // for it.
-    if (frame.IsProgressive() && !MayKeepBlocks(false))
+    if (frame.IsProgressive() && !MayKeepBlocks(m_state->blockUse, false))
         return false;
     return OnFrame();
 }
@@ -142,9 +143,10 @@ bool cJPEGParser::ReadScanHeader(cByteReader payload)
     if (!std::exchange(state.firstScan, false))
         return state.buffered;
     state.buffered = state.frame.IsProgressive() || state.scan.components.size() < state.frame.components.size();
-    state.onlyMeans = state.buffered && BlockUse() == kJPEGUsesBlockMeans;
+    state.blockUse = ChooseBlockUse();
+    state.onlyMeans = state.buffered && state.blockUse == kJPEGUsesBlockMeans;
     state.colour = ImpliedColour();
-    return true;
+    return OnFirstScan();
 }
 
 eJPEGColour cJPEGParser::ImpliedColour() const

@@ -24,6 +24,8 @@ enum eJPEGBlockUse {
     kJPEGUsesNoBlocks,     // the parse ends at the frame header
     kJPEGUsesBlockMeans,   // the mean of each block, which its first coefficient gives
     kJPEGUsesCoefficients, // all the coefficients of each block
+    // All the coefficients where a picture of several scans may keep them until its last scan, else the means.
+    kJPEGUsesCoefficientsOrMeans,
 };
 
 // Walks the markers of a JPEG stream, decodes its Huffman-coded scans (sequential, progressive or lossless) and reports
@@ -56,9 +58,11 @@ protected:
     virtual bool OnExif(Bytes /*tiffData*/) { return true; }
     virtual bool OnComment(Bytes /*text*/) { return true; }
     virtual bool OnFrame() { return true; }
-    // Asked from the frame header on, before OnFrame. Where the hooks take only the means, a picture of several scans
+    // Asked once, at the frame header, before OnFrame. Where the hooks take only the means, a picture of several scans
     // keeps only the first coefficient of each block, and passes over the data of scans that add to the others.
     virtual eJPEGBlockUse BlockUse() const { return kJPEGUsesCoefficients; }
+    // At the first scan's header, once ChosenBlockUse is known.
+    virtual bool OnFirstScan() { return true; }
     // An MCU to which a scan has added, in an image of several scans.
     virtual bool OnBufferedMCU(int /*column*/, int /*row*/, Blocks) { return true; }
     // A finished MCU.
@@ -71,6 +75,8 @@ protected:
     virtual bool OnEnd() { return true; }
 
     const sJPEGFrame& Frame() const { return m_state->frame; }
+    // What the blocks give the hooks: BlockUse's answer, with its choice made from the first scan's header on.
+    eJPEGBlockUse ChosenBlockUse() const { return m_state->blockUse; }
     // Fills the rows, which may be fewer and shorter than the MCU's, from its top left corner.
     bool RenderMCU(Blocks blocks, std::span<const std::span<uint32_t>> rows);
     // The same at an eighth of the size, before the colours are converted: for each component, the mean of each block's
@@ -97,6 +103,7 @@ private:
         sJPEGScan scan;
         eJPEGColour colour = kJPEGColourUnknown;
         bool firstScan = true;
+        eJPEGBlockUse blockUse = kJPEGUsesCoefficients; // see ChosenBlockUse
         bool buffered = false;            // the image has several scans, so all its blocks are kept until the end
         bool onlyMeans = false;           // and of each block only its first coefficient
         uint64_t blockVisits = 0;         // by the scans so far
@@ -119,10 +126,11 @@ private:
     bool StartScan();
     bool CountCoefficientScans();
     bool CountBlockVisits();
-    // Whether a picture of several scans may keep what it keeps of its blocks until its last scan. `inScanData` when
-    // the stream is at the start of its first scan's data.
-    bool MayKeepBlocks(bool inScanData);
-    uint64_t BytesKeptOfEachBlock() const;
+    eJPEGBlockUse ChooseBlockUse();
+    // Whether a picture of several scans may keep what `use` takes of its blocks until its last scan. `inScanData`
+    // when the stream is at the start of its first scan's data.
+    bool MayKeepBlocks(eJPEGBlockUse use, bool inScanData);
+    static uint64_t BytesKeptOfEachBlock(eJPEGBlockUse use);
     uint64_t ScanDataBytes(bool inScanData);
     bool AllocateBlocks();
     std::span<JPEGBlock> BlocksOf(int column, int row);
