@@ -418,12 +418,13 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
 
 
 @contextlib.contextmanager
-def interactive_shell():
+def interactive_shell(tostop=True):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
-    the terminal. What the run leaves ends with it."""
+    the terminal, unless told otherwise. What the run leaves ends with it."""
     session = start_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64")
     try:
-        session.type("stty tostop\n")
+        if tostop:
+            session.type("stty tostop\n")
         yield session
     finally:
         end_run()
@@ -482,8 +483,8 @@ def the_shell_answers(session):
     eventually(lambda: "shell: 42" in session.text(), session.text)
 
 
-def stopped_by_ctrl_z(session, redirection=""):
-    session.type(f"./dev test net/tls{redirection}\n")
+def stopped_by_ctrl_z(session):
+    session.type("./dev test net/tls\n")
     eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
     session.type("\x1a")
     eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
@@ -505,6 +506,7 @@ def ended_as_typed(session, command, status):
 
 def taken_on_behind(session):
     session.type("bg\n")
+    eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=300)
     ended_as_typed(session, "wait %1", 0)
 
 
@@ -515,15 +517,15 @@ def ended_by_kill(session):
     assert "Terminated" in session.text(), session.text()
 
 
-# The shell's own ways with a stopped job. Under stty tostop, a job behind the foreground stops when it writes to the
-# terminal.
-AFTER_CTRL_Z = {"bg, then a wait for it": taken_on_behind, "kill %1": ended_by_kill}
+# The shell's own ways with a stopped job, which then goes on writing to the terminal from behind the foreground, or
+# ends, while the shell reads the next command.
+AFTER_CTRL_Z = {"bg": taken_on_behind, "kill %1": ended_by_kill}
 
 
 @pytest.mark.parametrize("way", AFTER_CTRL_Z)
 def test_the_shell_takes_a_run_stopped_by_ctrl_z_on_as_any_job_and_still_reads_its_terminal(way):
-    with interactive_shell() as session:
-        stopped_by_ctrl_z(session, " >/tmp/run.out 2>&1")
+    with interactive_shell(tostop=False) as session:
+        stopped_by_ctrl_z(session)
         AFTER_CTRL_Z[way](session)
         the_shell_answers(session)
 
