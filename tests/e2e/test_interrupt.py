@@ -98,10 +98,15 @@ def as_a_user_with_sudo_rights():
     return checkout, launcher, [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", tests]
 
 
-def become_the_terminals_session():
-    """In the child: its standard input, a pseudo-terminal, becomes the terminal of its new session."""
+def as_a_person_starts_it(terminal):
+    """In the child: a program that a person starts takes each of the signals that end a run, whatever the run of
+    these tests was started ignoring. In a terminal, its standard input, a pseudo-terminal, becomes the terminal of its
+    new session."""
+    for number in signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT:
+        signal.signal(number, signal.SIG_DFL)
     os.setsid()
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    if terminal:
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
 class Session:
@@ -111,9 +116,8 @@ class Session:
     def __init__(self, command, terminal, **options):
         self.terminal = terminal
         self.output, side = os.openpty() if terminal else os.pipe()
-        start = {"preexec_fn": become_the_terminals_session, "stdin": side} if terminal else \
-            {"start_new_session": True, "stdin": subprocess.DEVNULL}
-        self.process = subprocess.Popen(command, stdout=side, stderr=side, **start, **options)
+        self.process = subprocess.Popen(command, stdin=side if terminal else subprocess.DEVNULL, stdout=side,
+                                        stderr=side, preexec_fn=lambda: as_a_person_starts_it(terminal), **options)
         os.close(side)
         self.printed = []
         self.closed = threading.Event()

@@ -262,6 +262,7 @@ TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
         const pid_t test = fork();
         if (test == 0) {
             setpgid(0, 0);
+            TakeEndingSignals();
             dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
             execl("/proc/self/exe", "sandbox_test", filter.c_str(), nullptr);
             _exit(127);
