@@ -170,14 +170,20 @@ env -u PKGDECK_TEST_SANDBOX "$0" 2>&1 >/dev/null || status=$?
 echo "$status")";
 
 // As in a container, each of the folders is an overlay already, and here one over the sandbox's own, which is the
-// deepest that overlays stack.
-const char* const kAsInAContainer = R"(set -e
+// deepest that overlays stack. Where the machine's own folder is an overlay, the sandbox's is that deep already.
+const char* const kAsInAContainer = R"script(set -e
+machines_is_an_overlay() {
+    [ -f "/dev/shm/.sandbox/$1/lowers" ] || return 1
+    machines=$(tr : '\n' <"/dev/shm/.sandbox/$1/lowers" | tail -n 1)
+    [ "$(findmnt -n -o FSTYPE --target "/dev/shm/.sandbox/$machines")" = overlay ]
+}
 for folder in etc usr opt var root; do
+    ! machines_is_an_overlay "$folder" || continue
     mkdir -p "/tmp/container/$folder/upper" "/tmp/container/$folder/work"
     mount -n -t overlay -o "lowerdir=/$folder,upperdir=/tmp/container/$folder/upper,workdir=/tmp/container/$folder/work" \
         container "/$folder"
 done
-exec "$@")";
+exec "$@")script";
 
 std::string StartedByHand(const std::string& program)
 {
