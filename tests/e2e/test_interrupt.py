@@ -682,3 +682,31 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
     finally:
         end_run()
         session.close()
+
+
+def builds_by_folder():
+    """The build folders that ninja runs in, each with the number of ninjas there."""
+    folders = {}
+    for words, _ in processes_of_run().values():
+        if words.startswith("ninja -C "):
+            folder = words.split()[2]
+            folders[folder] = folders.get(folder, 0) + 1
+    return folders
+
+
+def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
+    """ninja takes no lock: two at once in one folder would both write its files. Each run sets the folder up and
+    builds the tests' tools that it runs."""
+    checkout = a_checkout_to_build()
+    runs = [start_run(["./dev", "test", "support/tools"], False, checkout, PKGDECK_BUILDS="x86_64") for _ in range(2)]
+    try:
+        most = 0
+        while any(run.process.poll() is None for run in runs):
+            most = max([most, *builds_by_folder().values()])
+            time.sleep(0.05)
+        assert [run.process.returncode for run in runs] == [0, 0], [run.text() for run in runs]
+        assert most == 1
+    finally:
+        end_run()
+        for run in runs:
+            run.close()
