@@ -53,7 +53,8 @@ function(pkgdeck_tests name)
     target_compile_options(${target} PRIVATE -O0 -U_FORTIFY_SOURCE)
 
     set(support ${PROJECT_SOURCE_DIR}/tests/support)
-    set(launcher "")
+    # What ./dev was started ignoring stays ignored.
+    set(launcher ${support}/ignoring)
     if(arg_SANDBOX)
         list(APPEND launcher ${support}/sandbox)
         # Started by hand, it refuses to run outside the sandbox.

@@ -20,13 +20,14 @@ import pytest
 from harness import PROJECT, SANDBOX_WITH_DISPLAY, Packager
 
 TIME_LIMIT_SECONDS = 600
+KILL_SECONDS = 5
 
 
 class SandboxRuns:
     """Runs each test in a sandbox of its own, and ends those that run on an interrupt.
 
-    Each runs in a process group of its own, which timeout keeps, so that the group can be ended as a whole: a
-    terminal's interrupt reaches only the group in its foreground, this one.
+    Each runs in the process group of the run, as any program's tools do: the terminal's signals and the shell's job
+    control reach it as they reach the runner, and a stop stops it too.
     """
 
     def __init__(self):
@@ -38,18 +39,17 @@ class SandboxRuns:
         test = f"{item.path}::{item.nodeid.partition('::')[2]}"
         inner = [sys.executable, "-m", "pytest", "-q", "--no-header", "--tb=short", "-rs", "-p", "no:cacheprovider",
                  test]
-        # timeout ends the whole process group, and so the display and whatever the test has started.
-        command = ["timeout", "-k", "5", str(TIME_LIMIT_SECONDS), *SANDBOX_WITH_DISPLAY, *inner]
+        command = [*SANDBOX_WITH_DISPLAY, *inner]
         # The tools that a test calls answer in one language, whatever the shell's, as the test compares what they
         # print.
         environment = {**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1", "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
         with self.lock:
             if self.stopped:
                 return None
-            process = subprocess.Popen(command, cwd=PROJECT, env=environment, process_group=0,
+            process = subprocess.Popen(command, cwd=PROJECT, env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             self.running.add(process)
-        output = process.communicate()[0].decode(errors="replace")
+        output = output_within_the_time_limit(process).decode(errors="replace")
         with self.lock:
             self.running.discard(process)
         if process.returncode:
@@ -62,14 +62,31 @@ class SandboxRuns:
         return pytest.TestReport(item.nodeid, item.location, {}, "passed", None, "call")
 
     def stop(self):
-        """Starts no more tests, and ends those that run: timeout hands the signal on to the test's group, and kills
-        what is left of it a few seconds later. What runs as root through sudo ends with its sandbox, when sudo hands
-        the signal on or is killed."""
+        """Starts no more tests, asks those that run to end, with their sandboxes, and kills those left a few seconds
+        later. What runs as root through sudo ends with its sandbox once sudo has ended: sudo hands on no signal from
+        the process group that it runs in."""
         with self.lock:
             self.stopped = True
+        self.signal_each(signal.SIGTERM)
+        threading.Timer(KILL_SECONDS, self.signal_each, [signal.SIGKILL]).start()
+
+    def signal_each(self, number):
+        with self.lock:
             for process in self.running:
                 with contextlib.suppress(ProcessLookupError):
-                    process.send_signal(signal.SIGTERM)
+                    process.send_signal(number)
+
+
+def output_within_the_time_limit(process):
+    """What the test printed. Past the time limit, it is asked to end, and so is its sandbox with all that it started,
+    and killed a few seconds later. A program between the runner and the sandbox would catch the signals that the run
+    ignores, and take the run's process group's signals for its own."""
+    for ending in process.terminate, process.kill, None:
+        try:
+            return process.communicate(timeout=TIME_LIMIT_SECONDS if ending == process.terminate else KILL_SECONDS)[0]
+        except subprocess.TimeoutExpired:
+            ending()
+    return process.communicate()[0]
 
 
 class RunEnded(KeyboardInterrupt):

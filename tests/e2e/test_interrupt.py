@@ -16,6 +16,7 @@ import subprocess
 import sys
 import termios
 import threading
+import time
 
 import pytest
 
@@ -97,10 +98,15 @@ def as_a_user_with_sudo_rights():
     return checkout, launcher, [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", tests]
 
 
-def become_the_terminals_session():
-    """In the child: its standard input, a pseudo-terminal, becomes the terminal of its new session."""
+def as_a_person_starts_it(terminal):
+    """In the child: a program that a person starts takes each of the signals that end a run, whatever the run of
+    these tests was started ignoring. In a terminal, its standard input, a pseudo-terminal, becomes the terminal of its
+    new session."""
+    for number in signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT:
+        signal.signal(number, signal.SIG_DFL)
     os.setsid()
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    if terminal:
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
 class Session:
@@ -110,9 +116,8 @@ class Session:
     def __init__(self, command, terminal, **options):
         self.terminal = terminal
         self.output, side = os.openpty() if terminal else os.pipe()
-        start = {"preexec_fn": become_the_terminals_session, "stdin": side} if terminal else \
-            {"start_new_session": True, "stdin": subprocess.DEVNULL}
-        self.process = subprocess.Popen(command, stdout=side, stderr=side, **start, **options)
+        self.process = subprocess.Popen(command, stdin=side if terminal else subprocess.DEVNULL, stdout=side,
+                                        stderr=side, preexec_fn=lambda: as_a_person_starts_it(terminal), **options)
         os.close(side)
         self.printed = []
         self.closed = threading.Event()
@@ -417,12 +422,13 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
 
 
 @contextlib.contextmanager
-def interactive_shell():
+def interactive_shell(tostop=True):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
-    the terminal. What the run leaves ends with it."""
+    the terminal, unless told otherwise. What the run leaves ends with it."""
     session = start_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64")
     try:
-        session.type("stty tostop\n")
+        if tostop:
+            session.type("stty tostop\n")
         yield session
     finally:
         end_run()
@@ -454,9 +460,11 @@ def state_of(pid):
 
 
 def kind_of(words):
-    """Of the job that the shell runs: ./dev and its stage's shell, ctest, a test program, or None."""
+    """Of the job that the shell runs: ./dev, its stage's runner and shell, ctest, a test program, or None."""
     if words.startswith("/bin/bash ./dev "):
         return "./dev"
+    if " tools/run_stage.py " in words or words.startswith("/bin/bash /dev/fd/3 "):
+        return "stage"
     if words.startswith("ctest "):
         return "ctest"
     return "test program" if "/tests/net/test_net_tls " in words else None
@@ -470,14 +478,235 @@ def the_job_of_the_run():
 def the_job_has_stopped():
     job = the_job_of_the_run()
     kinds = sorted(job.values())
-    return kinds[:3] == ["./dev", "./dev", "ctest"] and "test program" in kinds and \
-        all(state_of(pid) == "T" for pid in job)
+    return {"./dev", "stage", "ctest", "test program"} <= set(kinds) and all(state_of(pid) == "T" for pid in job)
+
+
+def the_shell_answers(session):
+    """It still reads its terminal, and so runs what is typed after the run."""
+    session.type("echo shell: $((6 * 7))\n")
+    eventually(lambda: "shell: 42" in session.text(), session.text)
+
+
+def stopped_by_ctrl_z(session):
+    session.type("./dev test net/tls\n")
+    eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+    session.type("\x1a")
+    eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
 
 
 def test_ctrl_z_stops_the_run_as_a_whole_and_fg_takes_it_to_its_pass():
     with interactive_shell() as session:
-        session.type("./dev test net/tls\n")
-        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
-        session.type("\x1a")
-        eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
+        stopped_by_ctrl_z(session)
         passes_to_its_end(session, "fg")
+
+
+def ended_as_typed(session, command, status):
+    """Types the command, which ends the run, and the shell says the status that the run ended with."""
+    session.type(f"{command}\n")
+    session.type('echo "./dev ended: $?"\n')
+    eventually(lambda: dev_ended(session), session.text, seconds=300)
+    assert dev_ended(session)[0] == f"./dev ended: {status}", session.text()
+
+
+def taken_on_behind(session):
+    session.type("bg\n")
+    eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=300)
+    ended_as_typed(session, "wait %1", 0)
+
+
+def ended_by_kill(session):
+    session.type("kill %1\n")
+    eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=ENDED_WITHIN_SECONDS)
+    the_shell_answers(session)
+    assert "Terminated" in session.text(), session.text()
+
+
+# The shell's own ways with a stopped job, which then goes on writing to the terminal from behind the foreground, or
+# ends, while the shell reads the next command.
+AFTER_CTRL_Z = {"bg": taken_on_behind, "kill %1": ended_by_kill}
+
+
+@pytest.mark.parametrize("way", AFTER_CTRL_Z)
+def test_the_shell_takes_a_run_stopped_by_ctrl_z_on_as_any_job_and_still_reads_its_terminal(way):
+    with interactive_shell(tostop=False) as session:
+        stopped_by_ctrl_z(session)
+        AFTER_CTRL_Z[way](session)
+        the_shell_answers(session)
+
+
+def the_rest_of_the_run():
+    """What runs of the run but the shell of the session."""
+    return {pid: words for pid, (words, _) in processes_of_run().items() if not words.startswith("bash --norc")}
+
+
+# A command line of the shell in which a run reaches Ctrl-C, and the number of runs that it starts: the rest of the
+# job ends by the interrupt too.
+CTRL_C_IN = {
+    "a script that runs it twice": ("bash -c './dev test net/tls; ./dev test net/tls'", 130),
+    "a pipe to tee": ("./dev test net/tls 2>&1 | tee /dev/null", 130),
+}
+
+
+@pytest.mark.parametrize("line", CTRL_C_IN)
+def test_ctrl_c_ends_the_whole_job_that_the_run_is_part_of(line):
+    command, status = CTRL_C_IN[line]
+    with interactive_shell() as session:
+        session.type(f"{command}\n")
+        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+        session.ctrl_c()
+        ended_as_typed(session, "", status)
+        assert session.text().count("== Unit tests: x86_64") == 1, session.text()
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
+
+
+def test_a_run_under_nohup_in_the_foreground_passes_when_its_terminal_closes():
+    ended = pathlib.Path("/tmp/nohup-ended")
+    with interactive_shell() as session:
+        session.type(f"nohup sh -c './dev test net/tls; echo \"./dev ended: $?\" >{ended}' >/tmp/nohup.out 2>&1\n")
+        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+        session.close_the_terminal()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=300)
+        assert ended.read_text() == "./dev ended: 0\n", pathlib.Path("/tmp/nohup.out").read_text()
+
+
+def cpu_and_memory(pid):
+    """Its processor time in clock ticks, and its resident size in kB."""
+    ticks = sum(map(int, pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[11:13]))
+    size = re.search(r"VmRSS:\s+(\d+)", pathlib.Path(f"/proc/{pid}/status").read_text())[1]
+    return ticks, int(size)
+
+
+# What another process stops and then continues, as a debugger or a process monitor does.
+STOPPED_FROM_OUTSIDE = {"ctest": "ctest", "the stage's runner": "stage"}
+# Far above what a wait takes, far below what a wait that turns takes.
+TICKS_WHILE_STOPPED = 50
+SECONDS_STOPPED = 5
+
+
+@pytest.mark.parametrize("stopped", STOPPED_FROM_OUTSIDE)
+def test_a_stop_and_a_continue_from_another_process_leave_the_run_to_its_pass(stopped):
+    with interactive_shell() as session:
+        session.type('./dev test net/tls; echo "./dev ended: $?"\n')
+        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+        job = the_job_of_the_run()
+        dev = next(pid for pid, kind in job.items() if kind == "./dev")
+        target = min(pid for pid, kind in job.items() if kind == STOPPED_FROM_OUTSIDE[stopped])
+        os.kill(target, signal.SIGSTOP)
+        ticks, size = cpu_and_memory(dev)
+        time.sleep(SECONDS_STOPPED)
+        later_ticks, later_size = cpu_and_memory(dev)
+        os.kill(target, signal.SIGCONT)
+        assert later_ticks - ticks < TICKS_WHILE_STOPPED and later_size <= size + 1024, (ticks, later_ticks, size,
+                                                                                        later_size)
+        eventually(lambda: dev_ended(session), session.text, seconds=300)
+        assert dev_ended(session)[0] == "./dev ended: 0", session.text()
+
+
+def test_ctrl_z_stops_the_sandboxed_end_to_end_tests_too():
+    inner = f"{sys.executable} -m pytest -q --no-header"
+    with interactive_shell() as session:
+        session.type(f"./dev test e2e -k {SHORT_TEST}\n")
+        eventually(a_test_has_started_its_work, session.text, seconds=300)
+        session.type("\x1a")
+
+        def the_tests_have_stopped():
+            tests = [pid for pid, (words, _) in processes_of_run().items() if words.startswith(inner)]
+            return tests and all(state_of(pid) == "T" for pid in tests)
+
+        eventually(the_tests_have_stopped, lambda: f"{processes_of_run()}")
+        passes_to_its_end(session, "fg")
+
+
+def the_first_with(words):
+    return min(pid for pid, (each, _) in processes_of_run().items() if each.startswith(words))
+
+
+# A part of the run that a KILL ends alone: the command, what the run has started when it comes, and the process.
+ENDED_ALONE = {
+    "ctest, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
+                                    lambda: the_first_with("ctest ")),
+    "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage),
+}
+
+
+@pytest.mark.parametrize("part", ENDED_ALONE)
+def test_a_kill_to_a_part_of_the_run_ends_the_rest_before_dev_returns(part):
+    command, started, process = ENDED_ALONE[part]
+    before = what_the_run_may_leave()
+    session = start_run(command, terminal=False, PKGDECK_BUILDS="x86_64")
+    try:
+        eventually(started, session.text, seconds=300)
+        os.kill(process(), signal.SIGKILL)
+        ends_in_time(session)
+        assert session.process.returncode == 128 + signal.SIGKILL, session.text()
+        assert not processes_of_run()
+        assert what_the_run_may_leave() == before
+    finally:
+        end_run()
+        session.close()
+
+
+def test_the_sudo_ticket_keeper_ends_with_dev_killed():
+    """As an ordinary user whose sudo asks for a password: the user types it, and ./dev keeps the ticket fresh while the
+    run goes on, its build here waiting for ever. sudo keeps its tickets in /run, which the sandbox shares."""
+    password = "a password of the test"
+    run("useradd", "--non-unique", "--uid", str(TESTER_ID), "--groups", "sudo", "--no-create-home",
+        "--home-dir", TESTER_HOME, "--shell", "/bin/sh", "pkgdeck-tester", check=True)
+    run("chpasswd", input=f"pkgdeck-tester:{password}\n", check=True)
+    pathlib.Path("/run/sudo").mkdir(mode=0o711, exist_ok=True)
+    run("mount", "-n", "-t", "tmpfs", "-o", "mode=711", "sudo-tickets", "/run/sudo", check=True)
+    checkout = TESTER_HOME / "checkout"
+    checkout.mkdir(parents=True)
+    for path in "dev", "packages.txt", "tools":
+        (shutil.copytree if (PROJECT / path).is_dir() else shutil.copy)(PROJECT / path, checkout / path)
+    fakes = TESTER_HOME / "programs"
+    fakes.mkdir()
+    (fakes / "cmake").write_text("#!/bin/sh\nexec sleep 600\n")
+    (fakes / "cmake").chmod(0o755)
+    for path in TESTER_HOME, *TESTER_HOME.rglob("*"):
+        shutil.chown(path, TESTER_ID, TESTER_ID)
+    launcher = ["setpriv", f"--reuid={TESTER_ID}", f"--regid={TESTER_ID}", "--init-groups", "env",
+                f"HOME={TESTER_HOME}", f"PATH={fakes}:{os.environ['PATH']}"]
+    session = start_run(["./dev", "test", "e2e"], True, checkout, launcher)
+    try:
+        eventually(lambda: "password for pkgdeck-tester" in session.text(), session.text)
+        session.type(f"{password}\n")
+        eventually(lambda: "== End-to-end tests" in session.text(), session.text)
+        os.kill(session.process.pid, signal.SIGKILL)
+
+        def keepers():
+            return {pid: words for pid, (words, _) in processes_of_run().items()
+                    if "sudo -n -v" in words or words.startswith(("sleep 60", "/bin/bash ./dev "))}
+
+        eventually(lambda: not keepers(), lambda: f"left: {keepers()}", seconds=2)
+    finally:
+        end_run()
+        session.close()
+
+
+def builds_by_folder():
+    """The build folders that ninja runs in, each with the number of ninjas there."""
+    folders = {}
+    for words, _ in processes_of_run().values():
+        if words.startswith("ninja -C "):
+            folder = words.split()[2]
+            folders[folder] = folders.get(folder, 0) + 1
+    return folders
+
+
+def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
+    """ninja takes no lock: two at once in one folder would both write its files. Each run sets the folder up and
+    builds the tests' tools that it runs."""
+    checkout = a_checkout_to_build()
+    runs = [start_run(["./dev", "test", "support/tools"], False, checkout, PKGDECK_BUILDS="x86_64") for _ in range(2)]
+    try:
+        most = 0
+        while any(run.process.poll() is None for run in runs):
+            most = max([most, *builds_by_folder().values()])
+            time.sleep(0.05)
+        assert [run.process.returncode for run in runs] == [0, 0], [run.text() for run in runs]
+        assert most == 1
+    finally:
+        end_run()
+        for run in runs:
+            run.close()

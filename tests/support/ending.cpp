@@ -176,6 +176,15 @@ void DropFolder(const std::string& folder)
         }
 }
 
+void TakeEndingSignals()
+{
+    for (const int signal : kEndingSignals) {
+        struct sigaction action = {};
+        action.sa_handler = EndWhatTheTestStartedAndThenTheTest;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 sigset_t EndingSignals()
 {
     sigset_t signals;

@@ -154,30 +154,70 @@ TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
     EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " bash -c " + ShellQuote(changes)), "");
 }
 
-// A test program that the sandbox runs, started by hand instead, in a throw-away overlay of the machine's folders and
-// outside any sandbox's view: it refuses, naming how it runs, and changes nothing.
-TEST(Sandbox, ATestProgramStartedByHandOutsideItChangesNothing)
-{
-    const cTempFolder scratch;
-    const std::string program =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "package/test_package").string();
-    const std::string throwAway = R"(set -e
-mount -n -t tmpfs throwaway "$1"
+namespace {
+
+// Starts the program by hand, as root, where no sandbox is in view and the machine's folders can't be changed:
+// read-only views of them, as bind mounts, which a checkout below /home stays visible through, and which add no layer
+// where the folders are overlays already. Gives what the program said, and its exit status.
+const char* const kStartByHand = R"(set -e
 mount -n -t tmpfs throwaway /dev/shm
 for folder in etc usr opt var root home; do
-    mkdir -p "$1/$folder/upper" "$1/$folder/work"
-    mount -n -t overlay -o "lowerdir=/$folder,upperdir=$1/$folder/upper,workdir=$1/$folder/work" throwaway "/$folder"
+    mount -n --rbind "/$folder" "/$folder"
+    mount -n -o remount,bind,ro "/$folder"
 done
 status=0
-env -u PKGDECK_TEST_SANDBOX "$2" >/dev/null 2>"$1/said" || status=$?
-echo "$status"
-cat "$1/said"
-cd "$1"
-find etc usr opt var root home -path '*/upper/*' | sed 's|^\([a-z]*\)/upper/|/\1/|')";
-    const std::string said = RunTool(AsRoot("unshare -m --propagation private sh -c " + ShellQuote(throwAway) + " - " +
-                                            ShellQuote(scratch.Path()) + " " + ShellQuote(program)));
-    EXPECT_EQ(said, "2\ntest_package changes the machine's folders, and so runs only in the sandbox, which keeps them "
-                    "as they are: ./dev test package\n");
+env -u PKGDECK_TEST_SANDBOX "$0" 2>&1 >/dev/null || status=$?
+echo "$status")";
+
+// As in a container, each of the folders is an overlay already, and here one over the sandbox's own, which is the
+// deepest that overlays stack. Where the machine's own folder is an overlay, the sandbox's is that deep already.
+const char* const kAsInAContainer = R"script(set -e
+machines_is_an_overlay() {
+    [ -f "/dev/shm/.sandbox/$1/lowers" ] || return 1
+    machines=$(tr : '\n' <"/dev/shm/.sandbox/$1/lowers" | tail -n 1)
+    [ "$(findmnt -n -o FSTYPE --target "/dev/shm/.sandbox/$machines")" = overlay ]
+}
+for folder in etc usr opt var root; do
+    ! machines_is_an_overlay "$folder" || continue
+    mkdir -p "/tmp/container/$folder/upper" "/tmp/container/$folder/work"
+    mount -n -t overlay -o "lowerdir=/$folder,upperdir=/tmp/container/$folder/upper,workdir=/tmp/container/$folder/work" \
+        container "/$folder"
+done
+exec "$@")script";
+
+std::string StartedByHand(const std::string& program)
+{
+    return "unshare -m --propagation private sh -c " + ShellQuote(kStartByHand) + " " + ShellQuote(program);
+}
+
+std::string TestProgram()
+{
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "package/test_package")
+        .string();
+}
+
+const std::string kRefusal = "test_package changes the machine's folders, and so runs only in the sandbox, which keeps "
+                             "them as they are: ./dev test package\n2\n";
+
+} // namespace
+
+// A test program that the sandbox runs, started by hand instead, outside any sandbox's view: it refuses, naming how it
+// runs, and so changes nothing. From the build folder, from a checkout below /home, and on a machine whose folders are
+// overlays, as is a container's.
+TEST(Sandbox, ATestProgramStartedByHandOutsideItRefuses)
+{
+    EXPECT_EQ(RunTool(AsRoot(StartedByHand(TestProgram()))), kRefusal);
+
+    // In the sandbox of a checkout below /home, which lays a folder of its own over /home and the checkout on that.
+    const cCheckoutBelow home("/home");
+    const std::string copy = home.Folder() + "/build/test_package";
+    RunTool(AsRoot("cp " + ShellQuote(TestProgram()) + " " + ShellQuote(copy)));
+    EXPECT_EQ(RunTool(ShellQuote(home.Folder() + "/tests/support/sandbox") + " " + StartedByHand(copy)), kRefusal)
+        << copy;
+
+    EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " sh -c " + ShellQuote(kAsInAContainer) +
+                      " - " + StartedByHand(TestProgram())),
+              kRefusal);
 }
 
 namespace {
@@ -228,6 +268,7 @@ TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
         const pid_t test = fork();
         if (test == 0) {
             setpgid(0, 0);
+            TakeEndingSignals();
             dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
             execl("/proc/self/exe", "sandbox_test", filter.c_str(), nullptr);
             _exit(127);

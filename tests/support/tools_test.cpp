@@ -1,6 +1,7 @@
 // An interrupt of a test, as a terminal sends it to its foreground process group, ends the test and the tool that it
 // runs, even a tool that would hang in its own handler, and leaves none of the test's temporary folders, nor the files
 // that a tool keeps in its own.
+#include "support/ending.h"
 #include "support/files.h"
 #include "support/tools.h"
 
@@ -65,6 +66,7 @@ pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
     const pid_t test = fork();
     if (test == 0) {
         setpgid(0, 0);
+        TakeEndingSignals();
         if (notInTheTest >= 0)
             close(notInTheTest);
         try {
@@ -188,6 +190,7 @@ pid_t StartRemovalOfFolders(int folders, const std::string& made, const std::str
     const pid_t test = fork();
     if (test == 0) {
         setpgid(0, 0);
+        TakeEndingSignals();
         {
             const cTempFolder removed;
             for (int i = 0; i < folders; ++i)
