@@ -159,6 +159,9 @@ protected:
     // Starts an image in the scale target, or else in a new buffer of the picture's own. Its rows are then written by
     // filling OutputRow(y) and calling CommitRow, or, where a row has only every n-th pixel, with WritePixels.
     bool BeginImage(int64_t width, int64_t height, bool deep = false);
+    // As BeginImage for an image of a pixel for each block of `side` x `side` of a picture's, the mean of its pixels.
+    // In a scale target it lands where the whole picture would.
+    bool BeginBlockMeansImage(sPictSize picture, int side);
     bool IsScaling() const { return m_output.IsActive(); }
     template <typename Pixel = uint32_t>
     std::span<Pixel> OutputRow(int64_t y)
@@ -199,6 +202,7 @@ private:
     template <typename Pixel>
     bool Normalize(const Pixel* pixels, sPictSize size);
     bool FinishLoad(bool loaded);
+    bool AllocateImage(bool isScaling);
 
     sPictSize m_size;
     bool m_deep = false;

@@ -150,9 +150,21 @@ bool cPictBase::DecodeThrough(cPictBase& inner, cFileIOTarget& stream)
 bool cPictBase::BeginImage(int64_t width, int64_t height, bool deep)
 {
     SetImageSize(width, height, deep);
-    if (BeginScaledOutput())
-        return deep ? AllocateZeroed(m_scratchRow.second, width) : AllocateZeroed(m_scratchRow.first, width);
-    return deep ? AllocDeepPixels(width, height) : AllocPixels(width, height);
+    return AllocateImage(BeginScaledOutput());
+}
+
+bool cPictBase::BeginBlockMeansImage(sPictSize picture, int side)
+{
+    SetImageSize((picture.width + side - 1) / side, (picture.height + side - 1) / side);
+    return AllocateImage(m_output.BeginBlockMeans(picture, side));
+}
+
+// A row to be written at a time into the scale target, or else the whole image.
+bool cPictBase::AllocateImage(bool isScaling)
+{
+    if (isScaling)
+        return m_deep ? AllocateZeroed(m_scratchRow.second, Width()) : AllocateZeroed(m_scratchRow.first, Width());
+    return m_deep ? AllocDeepPixels(Width(), Height()) : AllocPixels(Width(), Height());
 }
 
 void cPictBase::CommitRow(int64_t y)

@@ -83,7 +83,28 @@ void cScaledOutput::Detach()
 
 bool cScaledOutput::Begin(sPictSize picture)
 {
-    const auto place = m_target && m_target->IsUsable() && CheckedPixelCount(picture.width, picture.height) > 0
+    return Start(picture, picture, 1);
+}
+
+// Means whose own size fits the box as the picture does are reduced as a picture of their own. Otherwise their aspect
+// differs, as the last column or row of blocks lies partly outside the picture, and fitted alone they could leave a
+// margin inside the picture's place; so each is placed where its block lies in the picture, cut at its edge.
+bool cScaledOutput::BeginBlockMeans(sPictSize picture, int side)
+{
+    const sPictSize means{(picture.width + side - 1) / side, (picture.height + side - 1) / side};
+    const auto fitted = [&](sPictSize size) {
+        return size.FittedIn({m_target->width, m_target->height}).AtLeastOnePixel();
+    };
+    if (!m_target || m_target->mode != kScaleModeFit || fitted(means) == fitted(picture))
+        return Start(means, means, 1);
+    return Start(picture, means, side);
+}
+
+// Each delivered pixel stands for a block of `side` x `side` of the picture's, the blocks of the bottom row cut short
+// where the picture's height is not a whole number of them.
+bool cScaledOutput::Start(sPictSize picture, sPictSize delivered, int side)
+{
+    const auto place = m_target && m_target->IsUsable() && CheckedPixelCount(delivered.width, delivered.height) > 0
                            ? PlaceInTarget(picture, *m_target)
                            : std::nullopt;
     if (!place) {
@@ -94,6 +115,7 @@ bool cScaledOutput::Begin(sPictSize picture)
     m_bottom = place->bottom;
     m_neededX0 = m_target->x;
     m_neededY0 = m_target->y;
+    m_bottomCut = 0.0;
     if (place->isWindow) {
         m_factor = m_target->factor;
         m_reduced = place->visible;
@@ -101,17 +123,19 @@ bool cScaledOutput::Begin(sPictSize picture)
         m_neededX1 = m_neededX0 + static_cast<int64_t>(inSource(m_reduced.width));
         m_neededY1 = m_neededY0 + static_cast<int64_t>(inSource(m_reduced.height));
     } else {
-        m_factor = picture.width > picture.height ? double(place->scaled.width) / picture.width
-                                                  : double(place->scaled.height) / picture.height;
-        m_reduced = picture.Scaled(m_factor);
-        m_neededX1 = picture.width - 1;
-        m_neededY1 = picture.height - 1;
+        const double factor = picture.width > picture.height ? double(place->scaled.width) / picture.width
+                                                             : double(place->scaled.height) / picture.height;
+        m_reduced = picture.Scaled(factor);
+        m_factor = factor * side;
+        m_bottomCut = factor * (delivered.height * side - picture.height);
+        m_neededX1 = delivered.width - 1;
+        m_neededY1 = delivered.height - 1;
     }
     m_active = IsDirect() || AllocateZeroed(m_cells, m_reduced.width, m_reduced.height);
     if (!m_active)
         Detach();
-    else if (!IsDirect() && picture.width <= kMostTabledColumns)
-        TabulateColumns(picture.width);
+    else if (!IsDirect() && delivered.width <= kMostTabledColumns)
+        TabulateColumns(delivered.width);
     return m_active;
 }
 
@@ -136,7 +160,14 @@ cScaledOutput::sShares cScaledOutput::SharesAcross(int64_t x) const
 
 cScaledOutput::sShares cScaledOutput::SharesUp(int64_t y) const
 {
-    return SharesAlong((y - m_target->y) * m_factor, m_reduced.height);
+    return SharesAlong(RowStart(y), m_reduced.height);
+}
+
+// A bottom row of blocks cut short starts at the picture's edge, and the rows above it as much lower.
+double cScaledOutput::RowStart(int64_t y) const
+{
+    const double start = (y - m_target->y) * m_factor;
+    return m_bottomCut == 0.0 ? start : std::max(start - m_bottomCut, 0.0);
 }
 
 void cScaledOutput::TabulateColumns(int64_t width)
@@ -164,19 +195,7 @@ uint32_t* cScaledOutput::DirectPixel(int64_t x, int64_t y) const
 template <typename AddShare>
 void cScaledOutput::Distribute(int64_t x, int64_t y, AddShare&& add)
 {
-    const double left = (x - m_target->x) * m_factor;
-    const double bottom = (y - m_target->y) * m_factor;
-    if (!SplitsPixels()) {
-        const auto column = static_cast<int64_t>(left + 0.5);
-        const auto row = static_cast<int64_t>(bottom + 0.5);
-        if (column >= 0 && column < m_reduced.width && row >= 0 && row < m_reduced.height)
-            add(m_cells[row * m_reduced.width + column], 1.0);
-        return;
-    }
-    if (left < 0 || left >= m_reduced.width || bottom < 0 || bottom >= m_reduced.height)
-        return;
-    const sSplit across(left, m_factor, m_reduced.width);
-    const sSplit up(bottom, m_factor, m_reduced.height);
+    const sShares across = SharesAcross(x), up = SharesUp(y);
     for (int j = 0; j < up.count; ++j)
         for (int i = 0; i < across.count; ++i)
             add(m_cells[(up.cell + j) * m_reduced.width + across.cell + i], across.shares[i] * up.shares[j]);

@@ -20,6 +20,9 @@ public:
 
     // Detaches when it gives false.
     bool Begin(sPictSize picture);
+    // As Begin, for a picture of which only the mean of each block of `side` x `side` pixels comes, as a pixel of an
+    // image of its own: it lands where and at the size at which the whole picture would.
+    bool BeginBlockMeans(sPictSize picture, int side);
     bool PutPixel(int64_t x, int64_t y, uint32_t pixel);
     bool PutChannel(int64_t x, int64_t y, uint8_t value, int channel);
     // As PutPixel for pixel i at (firstX + i * step, y), with the shares of each column worked out once in Begin.
@@ -45,7 +48,9 @@ private:
         double shares[2] = {1.0, 0.0};
     };
 
-    bool IsDirect() const { return m_factor == 1.0; }
+    bool Start(sPictSize picture, sPictSize delivered, int side);
+    // A pixel for each cell, as long as no row is cut short.
+    bool IsDirect() const { return m_factor == 1.0 && m_bottomCut == 0.0; }
     bool SplitsPixels() const { return m_factor >= 0.5; }
     uint32_t* DirectPixel(int64_t x, int64_t y) const;
     template <typename AddShare>
@@ -53,6 +58,7 @@ private:
     sShares SharesAlong(double start, int64_t cells) const;
     sShares SharesAcross(int64_t x) const;
     sShares SharesUp(int64_t y) const;
+    double RowStart(int64_t y) const;
     void TabulateColumns(int64_t width);
     void Accumulate(sCell& cell, uint32_t pixel, double share);
     void AddToNearest(sCell* cells, std::span<const uint32_t> pixels, int64_t firstX);
@@ -61,6 +67,8 @@ private:
     sPictScaleTarget* m_target = nullptr;
     bool m_active = false;
     double m_factor = 1.0;
+    // In cells, by how much the bottom row of blocks is cut short by the picture's edge.
+    double m_bottomCut = 0.0;
     int64_t m_left = 0;
     int64_t m_bottom = 0;
     sPictSize m_reduced;

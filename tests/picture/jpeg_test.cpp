@@ -51,6 +51,16 @@ std::string SmoothProgressivePhoto(int width, int height)
                    "! ppm:- | cjpeg -progressive -sample 1x1");
 }
 
+// A thumbnail is sized to the place of the picture in its box, and an opaque picture covers all of it.
+testing::AssertionResult FillsItsPlace(const sTestImage& image)
+{
+    for (size_t pixel = 0; pixel < image.samples.size() / 4; ++pixel)
+        if (image.samples[pixel * 4 + 3] != 255)
+            return testing::AssertionFailure() << "a transparent pixel at " << pixel % image.width << ", "
+                                               << pixel / image.width << " of " << image.width << " x " << image.height;
+    return testing::AssertionSuccess();
+}
+
 std::string WithLastScanRepeated(std::string file, int times)
 {
     const size_t start = file.rfind(kScan);
@@ -191,7 +201,9 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
         std::string file;
         int tolerance;         // against the picture at an eighth of its size
         int baselineTolerance; // against the file of one scan
-        std::vector<int> boxes = {48, 256};
+        // Where the picture's sides are not whole numbers of blocks, its eighth has another aspect and may land in
+        // the box a pixel apart from it.
+        int eighthPlacedApart = 0;
     } scanned[] = {
         {"a progressive photo", photo, 0, 0},
         {"with restart markers", RunTool("jpegtran -progressive -restart 1", photo), 0, 0},
@@ -201,9 +213,14 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
         {"a smooth progressive photo of 6000 x 4000", smooth, 0, 16},
         {"the same with a scan for each component", WithScans(RunTool("jpegtran", smooth), "0;1;2;"), 0, 16},
         {"the same of 8000 x 8000", SmoothProgressivePhoto(8000, 8000), 0, 16},
-        // Its last blocks lie half outside it, so that at 256 pixels its means, as a large picture's, leave a margin of
-        // a column.
-        {"the same of 4100 x 4090", SmoothProgressivePhoto(4100, 4090), 0, 16, {48}},
+        // Its last blocks lie half outside it: its means alone would fit 256 pixels a column narrower. At that size a
+        // reduced pixel takes two blocks whole, where its twin's may take part of a third at a sharp edge.
+        {"the same of 4100 x 4090", SmoothProgressivePhoto(4100, 4090), 0, 20, 256},
+        // A large one cut to 9830 x 6827, of whose means alone the icon would be a column narrower.
+        {"a large photo cut across blocks",
+         RunTool(
+             "convert rose: ppm:- | pamenlarge 152 | cjpeg -sample 1x1 | jpegtran -progressive -crop 9830x6827+0+0"),
+         0, 0, 48},
     };
     const auto icon = [](const std::string& file) {
         cBufWrapperIO stream(BytesOf(file));
@@ -211,14 +228,18 @@ TEST(Jpeg, ReducesALargePictureFromTheMeansOfItsBlocks)
         EXPECT_TRUE(ReadFileThumbnail(&stream, 48, target));
         return ImageOf(target);
     };
-    for (const auto& [name, file, tolerance, baselineTolerance, boxes] : scanned) {
+    for (const auto& [name, file, tolerance, baselineTolerance, eighthPlacedApart] : scanned) {
         const std::string baseline = RunTool("jpegtran", file);
         const std::string eighth = RunTool("djpeg -scale 1/8 -dct int -nosmooth | convert - png:-", file);
+        EXPECT_TRUE(FillsItsPlace(icon(file))) << name;
         EXPECT_TRUE(SameImage(icon(file), icon(baseline), baselineTolerance)) << name;
-        for (const int box : boxes) {
+        for (const int box : {48, 256}) {
+            EXPECT_TRUE(FillsItsPlace(thumbnail(file, box))) << name << " " << box;
             EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(baseline, box), baselineTolerance))
                 << name << " " << box;
-            EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << name << " " << box;
+            if (box != eighthPlacedApart) {
+                EXPECT_TRUE(SameImage(thumbnail(file, box), thumbnail(eighth, box), tolerance)) << name << " " << box;
+            }
         }
     }
 }

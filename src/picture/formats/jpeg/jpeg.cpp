@@ -95,11 +95,12 @@ bool cPictJPEG::OnFirstScan()
 bool cPictJPEG::BeginBlockMeans()
 {
     const sJPEGFrame& frame = Frame();
-    const int64_t width = (frame.width + kJPEGBlockSide - 1) / kJPEGBlockSide;
+    if (!BeginBlockMeansImage({frame.width, frame.height}, kJPEGBlockSide))
+        return false;
     const size_t components = std::min(frame.components.size(), m_meanPlanes.size());
     for (size_t i = 0; i < m_meanPlanes.size(); ++i)
-        m_meanPlanes[i].assign(i < components ? width * frame.maxV : 0, 0);
-    return BeginImage(width, (frame.height + kJPEGBlockSide - 1) / kJPEGBlockSide);
+        m_meanPlanes[i].assign(i < components ? Width() * frame.maxV : 0, 0);
+    return true;
 }
 
 int cPictJPEG::PictureRow(int streamRow) const
