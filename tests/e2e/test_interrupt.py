@@ -388,6 +388,9 @@ UNIT_TEST_ENDINGS = {
     # would take far longer than the wait for their end.
     "a KILL to its process group, while a display runs":
         (False, lambda session: session.signal_group(signal.SIGKILL), signal.SIGKILL, "x11|controls", "Xvfb"),
+    # Before the test has connected to its own server, which would end when its last client leaves.
+    "a KILL to its process group, while a test's own X server starts":
+        (False, lambda session: session.signal_group(signal.SIGKILL), signal.SIGKILL, "x11/canvas", "Xvfb"),
 }
 
 

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <map>
+#include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -29,9 +33,9 @@ class XCanvas : public testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        const std::string number = RunTool("(Xvfb -displayfd 3 -terminate -nolisten tcp -screen 0 200x100x" +
-                                           std::to_string(GetParam()) + " 3>&1 >/dev/null 2>&1 &) | head -1");
-        Display* const display = XOpenDisplay((":" + std::to_string(std::stoi(number))).c_str());
+        const int number = StartServer();
+        ASSERT_GE(number, 0) << "Xvfb ended before it named its display";
+        Display* const display = XOpenDisplay((":" + std::to_string(number)).c_str());
         ASSERT_TRUE(display && OpenDisplay(display, {}));
         window = XCreateSimpleWindow(display, GetRootWindow(), 0, 0, 80, 40, 0, 0, 0);
         XMapWindow(display, window);
@@ -44,6 +48,36 @@ protected:
     {
         context.reset();
         CloseDisplay();
+        StopServer();
+    }
+
+    // The server runs as the test's tool, so that it ends with the test however the test ends, also before the test
+    // has connected to it, and is asked to end, as a killed one leaves its socket. Gives its display's number once it
+    // has said it on a pipe, or -1 where it ended first.
+    int StartServer()
+    {
+        int said[2];
+        if (pipe(said) != 0)
+            return -1;
+        fcntl(said[0], F_SETFD, FD_CLOEXEC);
+        server.emplace("setpriv --pdeathsig TERM Xvfb -displayfd " + std::to_string(said[1]) +
+                       " -nolisten tcp -screen 0 200x100x" + std::to_string(GetParam()) + " 2>/dev/null");
+        close(said[1]);
+        std::string number;
+        char letter = 0;
+        while (read(said[0], &letter, 1) == 1 && letter != '\n')
+            number += letter;
+        close(said[0]);
+        return letter == '\n' ? std::stoi(number) : -1;
+    }
+
+    void StopServer()
+    {
+        if (!server)
+            return;
+        kill(server->Pid(), SIGTERM);
+        while (!server->HasEnded())
+            usleep(10000);
     }
 
     unsigned long PixelAt(int x, int y) const
@@ -64,6 +98,7 @@ protected:
         return sketch;
     }
 
+    std::optional<cBackgroundTool> server;
     Window window = kXNone;
     std::optional<cXContext> context;
     cXCanvas canvas;
