@@ -3,6 +3,19 @@
 #include "picture/formats/jpeg2000/jpeg2000_codec.h"
 #include "picture/formats/jpeg2000/jpeg2000_colour.h"
 
+#include <algorithm>
+
+namespace {
+
+// The side of the squares of the picture that a pixel of a reduced resolution stands for. Past the picture's longer
+// side one square holds all of it, as the resolution's one pixel does.
+int SquareSide(sPictSize image, int reduction)
+{
+    return static_cast<int>(std::min<int64_t>(int64_t{1} << reduction, std::max(image.width, image.height)));
+}
+
+} // namespace
+
 bool cPictJP2Base::DecodeInfo(cFileIOTarget& stream, sPictInfo& info)
 {
     cJpeg2000Codec codec(stream, m_form, m_sharedBudget);
@@ -37,7 +50,7 @@ std::optional<sPictSize> cPictJP2Base::SizeToFit(sPictSize image) const
 bool cPictJP2Base::ConvertComponents(const opj_image& image, int reduction)
 {
     const cJpeg2000Colours colours(image, m_form);
-    if (!colours.IsSupported() || !BeginBlockMeansImage(ImageSize(image), 1 << reduction))
+    if (!colours.IsSupported() || !BeginBlockMeansImage(ImageSize(image), SquareSide(ImageSize(image), reduction)))
         return false;
     const sPictSize size{Width(), Height()};
     for (int64_t row = 0; row < size.height; ++row) {
