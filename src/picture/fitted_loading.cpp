@@ -14,7 +14,7 @@ bool MayReduceWhole(cPictBase& decoder, cFileIOTarget& stream, int frame, sPictS
            decoder.PixelsMadeToReduce(stream, frame, size, fitted) <= kMostPixelsToReduce;
 }
 
-// Gives the picture a cleared buffer and makes that the box.
+// Gives the picture a cleared buffer of a picture's fitted size and makes that the box.
 bool PrepareBox(sPictScaleTarget& box, cPictBase& picture, sPictSize size, uint32_t background)
 {
     // A new buffer costs no memory until it is written, whatever size a file's header claims.
@@ -23,6 +23,7 @@ bool PrepareBox(sPictScaleTarget& box, cPictBase& picture, sPictSize size, uint3
         return false;
     InitScaleTarget(box, &picture);
     box.background = background;
+    box.hasFittedSize = true;
     return true;
 }
 

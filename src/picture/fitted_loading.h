@@ -29,7 +29,8 @@ int LoadIntoPicture(cFileIOTarget* stream, cPictBase& target, int64_t boxWidth, 
 int LoadFittedPicture(cFileIOTarget* stream, cPictBase& target, int64_t maxWidth, int64_t maxHeight,
                       uint32_t background);
 
-// For decoders that scale while decoding: loads a frame into the target, which gets this size.
+// For decoders that scale while decoding: loads a frame into the target, which gets this size, the frame's fitted
+// size, and is filled by the frame.
 bool LoadFrameAtSize(cPictBase& decoder, cFileIOTarget& stream, int frame, cPictBase& target, sPictSize size,
                      uint32_t background);
 // The same for a frame of `frameSize` and a box. The target gets the 8-bit form, and at least one pixel a side.

@@ -291,6 +291,7 @@ bool cPictBase::FitInto(cPictBase& source, cPictBase& target, int64_t maxWidth, 
     sPictScaleTarget box;
     InitScaleTarget(box, &target);
     box.background = background;
+    box.hasFittedSize = true;
     if (!source.ResampleInto(&box))
         return false;
     source.ClearImage();

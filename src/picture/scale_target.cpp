@@ -25,6 +25,13 @@ void PaintMargins(const sPictScaleTarget& target, const sPictPlacement& place)
     }
 }
 
+// Whether the box is what the picture comes to when its longer side is reduced to the box's. A box sized for the
+// picture is, and one sized for another shape, such as the picture turned, is not.
+bool HasShapeOf(sPictSize box, sPictSize picture)
+{
+    return picture.Scaled(picture.LongerSideFactor(box)).AtLeastOnePixel() == box;
+}
+
 } // namespace
 
 sPictSize sPictSize::Scaled(double factor) const
@@ -44,12 +51,25 @@ sPictSize sPictSize::AtLeastOnePixel() const
     return {std::max<int64_t>(width, 1), std::max<int64_t>(height, 1)};
 }
 
+double sPictSize::LongerSideFactor(sPictSize scaled) const
+{
+    return width > height ? double(scaled.width) / width : double(scaled.height) / height;
+}
+
+sPictSize FittedInTarget(sPictSize picture, const sPictScaleTarget& target)
+{
+    const sPictSize box{target.width, target.height};
+    if (target.hasFittedSize && !picture.FitsIn(box) && HasShapeOf(box, picture))
+        return box;
+    return picture.FittedIn(box).AtLeastOnePixel();
+}
+
 std::optional<sPictPlacement> PlaceInTarget(sPictSize picture, sPictScaleTarget& target)
 {
     const sPictSize box{target.width, target.height};
     sPictPlacement place;
     if (picture.FitsIn(box) || target.mode == kScaleModeFit) {
-        place.scaled = picture.FittedIn(box).AtLeastOnePixel();
+        place.scaled = FittedInTarget(picture, target);
         target.x = target.y = 0;
     } else if (target.mode == kScaleModeWindow && target.factor > 0) {
         target.factor = std::min(target.factor, 1.0);

@@ -16,6 +16,9 @@ struct sPictScaleTarget {
     uint32_t background = 0;
     double factor = 1.0;
     uint32_t mode = kScaleModeFit;
+    // Mode fit: the box was given the fitted size of the picture, which then fills it. Fitted into the box once more,
+    // the picture would come out a line short where the box's shorter side was rounded down.
+    bool hasFittedSize = false;
 
     bool IsUsable() const { return pixels && width >= 1 && height >= 1; }
 };
@@ -32,6 +35,8 @@ struct sPictSize {
     // The size with which this fits into the box, never enlarged.
     sPictSize FittedIn(sPictSize box) const;
     sPictSize AtLeastOnePixel() const;
+    // The factor that takes the longer side, or the height of a square, to its length in `scaled`.
+    double LongerSideFactor(sPictSize scaled) const;
 };
 
 // Where a picture lands in a target.
@@ -42,6 +47,9 @@ struct sPictPlacement {
     int64_t bottom = 0;
     bool isWindow = false;
 };
+
+// The size of the whole picture in a target of mode fit: the target's own where it has the picture's fitted size.
+sPictSize FittedInTarget(sPictSize picture, const sPictScaleTarget& target);
 
 // Places a picture, paints the margins around it and writes the pan offset and factor in force back into the target.
 // Nothing, with the box untouched, for a mode or factor that can't be used.

@@ -60,6 +60,12 @@ std::array<uint32_t, 4> ChannelTotals(std::span<const uint32_t> pixels)
     return sums;
 }
 
+// Whether the means, fitted into the box as a picture of their own, come to the size of the picture's place in it.
+bool MeansLandAsThePicture(sPictSize means, sPictSize picture, const sPictScaleTarget& target)
+{
+    return means.FittedIn({target.width, target.height}).AtLeastOnePixel() == FittedInTarget(picture, target);
+}
+
 } // namespace
 
 bool cScaledOutput::Attach(sPictScaleTarget* target)
@@ -86,16 +92,14 @@ bool cScaledOutput::Begin(sPictSize picture)
     return Start(picture, picture, 1);
 }
 
-// Means whose own size fits the box as the picture does are reduced as a picture of their own. Otherwise their aspect
-// differs, as the last column or row of blocks lies partly outside the picture, and fitted alone they could leave a
-// margin inside the picture's place; so each is placed where its block lies in the picture, cut at its edge.
+// Means that, fitted into the box alone, land at the picture's size in it are reduced as a picture of their own.
+// Otherwise their aspect differs, as the last column or row of blocks lies partly outside the picture, and fitted alone
+// they could leave a margin inside the picture's place; so each is placed where its block lies in the picture, cut at
+// its edge.
 bool cScaledOutput::BeginBlockMeans(sPictSize picture, int side)
 {
     const sPictSize means{(picture.width + side - 1) / side, (picture.height + side - 1) / side};
-    const auto fitted = [&](sPictSize size) {
-        return size.FittedIn({m_target->width, m_target->height}).AtLeastOnePixel();
-    };
-    if (!m_target || m_target->mode != kScaleModeFit || fitted(means) == fitted(picture))
+    if (!m_target || m_target->mode != kScaleModeFit || MeansLandAsThePicture(means, picture, *m_target))
         return Start(means, means, 1);
     return Start(picture, means, side);
 }
@@ -123,10 +127,11 @@ bool cScaledOutput::Start(sPictSize picture, sPictSize delivered, int side)
         m_neededX1 = m_neededX0 + static_cast<int64_t>(inSource(m_reduced.width));
         m_neededY1 = m_neededY0 + static_cast<int64_t>(inSource(m_reduced.height));
     } else {
-        const double factor = picture.width > picture.height ? double(place->scaled.width) / picture.width
-                                                             : double(place->scaled.height) / picture.height;
+        const double factor = picture.LongerSideFactor(place->scaled);
         m_reduced = picture.Scaled(factor);
-        m_factor = factor * side;
+        // A reduced picture rounded up, as a level of a wavelet, may have a few pixels more than its place: it is
+        // taken a cell for a pixel, so that no cell is left out.
+        m_factor = std::min(factor * side, 1.0);
         m_bottomCut = factor * (delivered.height * side - picture.height);
         m_neededX1 = delivered.width - 1;
         m_neededY1 = delivered.height - 1;

@@ -225,3 +225,18 @@ TEST(Jbig2, FillsAPageWithItsDefaultColourAsJbig2decDoes)
     ASSERT_TRUE(cPictJBIG2().LoadFrameScaled(&stream, fitted, 9, 9, 0, true, 0));
     EXPECT_EQ(fitted.Row(fitted.Height() - 1)[fitted.Width() - 1], 0xFF000000) << "no region covers this corner";
 }
+
+// A page that is reduced by squares of pixels before its thumbnail is made, and whose shorter side is rounded down in
+// the box, fills the thumbnail of its fitted size.
+TEST(Jbig2, AReducedPageFillsItsThumbnail)
+{
+    const std::string rose = RunTool("convert rose: -monochrome pbm:-");
+    const std::string file = File(1, {Page(1, 1248 * 8, 841 * 8), Region(1, rose, 3, 2)});
+    cBufWrapperIO stream(BytesOf(file));
+    cPictDummy thumbnail;
+    ASSERT_EQ(LoadIntoPicture(&stream, thumbnail, 48, 48, true), kPictLoaded);
+    ASSERT_EQ(thumbnail.Width(), 48);
+    ASSERT_EQ(thumbnail.Height(), 32);
+    const std::span pixels(thumbnail.Pixels(), 48 * 32);
+    EXPECT_EQ(std::ranges::count_if(pixels, [](uint32_t pixel) { return pixel >> 24 != 0xFF; }), 0);
+}

@@ -200,5 +200,5 @@ std::optional<sPictSize> cPictDICOMBase::ReducedSize() const
     if (!target || target->mode != kScaleModeFit || !target->IsUsable())
         return std::nullopt;
     const sPictSize image{Width(), Height()}, box{target->width, target->height};
-    return image.FitsIn(box) ? std::nullopt : std::optional(image.FittedIn(box).AtLeastOnePixel());
+    return image.FitsIn(box) ? std::nullopt : std::optional(FittedInTarget(image, *target));
 }

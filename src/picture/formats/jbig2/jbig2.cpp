@@ -250,7 +250,8 @@ bool cPictJBIG2::DecodeReduced(cStreamReader& in, const sJBIG2Page& page, int64_
 
     const auto [width, height] = ReducedSize(page.size, reduction);
     cBilevelBitmap band;
-    if (!band.Allocate(page.size.width, reduction) || !BeginImage(width, height))
+    // Each square lands where it lies on the page, those of the last column and row cut at its edge.
+    if (!band.Allocate(page.size.width, reduction) || !BeginBlockMeansImage(page.size, static_cast<int>(reduction)))
         return false;
     cRegionsByBand regionsByBand(regions);
     for (int64_t row = 0; row < height; ++row) {

@@ -29,7 +29,7 @@ protected:
 
 private:
     std::optional<sPictSize> SizeToFit(sPictSize image) const;
-    bool ConvertComponents(const opj_image& image, sPictSize size);
+    bool ConvertComponents(const opj_image& image, int reduction);
 
     const eJpeg2000Form m_form;
     sJpeg2000Budget* m_sharedBudget = nullptr;
