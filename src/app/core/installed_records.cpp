@@ -9,8 +9,10 @@
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/settings/full_config.h"
 
+#include <ranges>
 #include <unistd.h>
 #include <vector>
 
@@ -60,7 +62,33 @@ std::string_view TextOf(const sConfigNode* field)
     return text.substr(0, text.find('\0'));
 }
 
+bool HasDotDotName(std::string_view path)
+{
+    return std::ranges::any_of(std::views::split(path, '/'),
+                               [](const auto& part) { return std::string_view(part.begin(), part.end()) == ".."; });
+}
+
 } // namespace
+
+bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views)
+{
+    return IsAbsolutePath(path) && !IsInProcessViews(path) && !views.Contain(path);
+}
+
+bool LeadsThroughAGoneFolder(std::string_view path)
+{
+    if (!HasDotDotName(path))
+        return false;
+    _guardchar<char> folder;
+    if (!GetParentPath(std::string(path).c_str(), folder))
+        return false;
+    return GetPathType(folder.IsEmpty() ? "/" : folder.Text()) != ePathType::Directory;
+}
+
+bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
+{
+    return NamesOneFileFromEveryProcess(path, views) && !LeadsThroughAGoneFolder(path);
+}
 
 cInstalledRecord::cInstalledRecord(const char* codename)
 {
@@ -102,22 +130,24 @@ uint64_t cInstalledRecord::CountOf(const sRecordList& list) const
 _chainlist<_guardchar<char>> cInstalledRecord::GetExistingFiles(const sRecordList& list) const
 {
     _chainlist<_guardchar<char>> paths;
+    cProcessViewFolders views;
     for (uint64_t index = 0, count = CountOf(list); index < count; ++index) {
         const _guardchar<char> path = GetString(list.itemField, index);
-        if (IsAbsolutePath(path.View()) && GetPathType(path.Text()) == ePathType::File)
+        if (IsActionablePath(path.View(), views) && GetPathType(path.Text()) == ePathType::File)
             paths.Append(path);
     }
     return paths;
 }
 
-bool cInstalledRecord::ListsRelativePaths() const
+_guardchar<char> cInstalledRecord::FirstPathBeyondReach() const
 {
+    cProcessViewFolders views;
     for (const sRecordList& list : {kRecordedFiles, kRecordedShortcuts})
         for (uint64_t index = 0, count = CountOf(list); index < count; ++index)
-            if (const _guardchar<char> path = GetString(list.itemField, index);
-                !path.IsEmpty() && !IsAbsolutePath(path.View()))
-                return true;
-    return false;
+            if (_guardchar<char> path = GetString(list.itemField, index);
+                !path.IsEmpty() && !IsActionablePath(path.View(), views))
+                return path;
+    return {};
 }
 
 bool cInstalledRecord::Delete() const

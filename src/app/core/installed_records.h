@@ -13,6 +13,7 @@
 #include <vector>
 
 class cApplicationConfig;
+class cProcessViewFolders;
 struct sConfigNode;
 
 inline constexpr char kRecordsKey[] = "install";
@@ -51,12 +52,12 @@ public:
     std::optional<uint64_t> GetInteger(const char* field) const;
     _guardchar<char> GetString(const char* field) const;
     _guardchar<char> GetString(const char* field, uint64_t index) const;
-    // The absolute paths of the list that name regular files. Gaps and a damaged count are tolerated.
+    // The paths of the list that name regular files, of those that IsActionablePath takes. Gaps and a damaged count
+    // are tolerated.
     _chainlist<_guardchar<char>> GetExistingFiles(const sRecordList& list) const;
-    // Whether the files or the menu entries are listed by a path that is not absolute, as packages made by earlier
-    // versions could list them. Such a path names a file only in the folder that the install ran in, which nobody
-    // knows, and so none.
-    bool ListsRelativePaths() const;
+    // The first path of the files or the menu entries that IsActionablePath does not take, as packages made by earlier
+    // versions could list them, or an empty text.
+    _guardchar<char> FirstPathBeyondReach() const;
 
     // Whether the record that the getters read is the machine's, rather than one of the user's own, which hides it.
     bool IsShared() const;
@@ -75,6 +76,16 @@ private:
 
     std::string m_base; // empty for a codename that is not valid
 };
+
+// Whether a path that a record lists names one file from every process: it begins at the root, and leads into no
+// process views by its text or through this machine's links. A ".." below the record's folder may still make it
+// depend on a folder on its way.
+bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views);
+// Whether a ".." of the path makes it depend on a folder on its way that is not there: what it named may still be.
+bool LeadsThroughAGoneFolder(std::string_view path);
+// Whether an uninstall can tell what a listed path names: it names one file from every process, and where a ".." makes
+// it depend on a folder on its way, that folder is there. Where the folder of a plain path is gone, so is its file.
+bool IsActionablePath(std::string_view path, cProcessViewFolders& views);
 
 // The paths of a record's list, in its order, from the record's node as a store holds it, and valid as long as the node
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.

@@ -71,6 +71,8 @@ eScenarioResult cVUZUVFile::CheckScenario()
     // A reference that was accepted may lack a text in a language declared after it.
     if (!AreReferencesDefined())
         return StringLacksLanguage;
+    if (!AreAllPlacesOnePlace())
+        return RelativePlace;
     return AreMenuArgumentsWritable() ? Done : BadText;
 }
 

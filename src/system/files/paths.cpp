@@ -1,7 +1,55 @@
 #include "system/files/paths.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <ranges>
 #include <string>
+#include <vector>
+
+namespace {
+
+std::string_view NameOf(const auto& part)
+{
+    return std::string_view(part.begin(), part.end());
+}
+
+// Without empty names and ".", each ".." taking away the name before it, as the root's own ".." is the root.
+std::vector<std::string_view> ResolvedNames(std::string_view path)
+{
+    std::vector<std::string_view> names;
+    for (const auto part : std::views::split(path, '/')) {
+        if (const std::string_view name = NameOf(part); name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+bool IsInProcessViews(std::string_view path)
+{
+    static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
+    if (!IsAbsolutePath(path))
+        return false;
+    const std::vector<std::string_view> names = ResolvedNames(path);
+    if (names.empty())
+        return false;
+    if (names[0] == "proc")
+        return true;
+    return names[0] == "dev" && names.size() > 1 && std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end();
+}
+
+bool NamesOnePlace(std::string_view folder)
+{
+    const auto isDotName = [](const auto& part) { return NameOf(part) == "." || NameOf(part) == ".."; };
+    return IsAbsolutePath(folder) && std::ranges::none_of(std::views::split(folder, '/'), isDotName) &&
+           !IsInProcessViews(folder);
+}
 
 _guardchar<char> JoinPath(const char* folder, const char* name)
 {

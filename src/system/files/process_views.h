@@ -1,0 +1,29 @@
+// Whether a path leads where each process sees itself. The functions hold no state, so any thread may call them; an
+// object is for one thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whether the path, as this machine resolves it now, leads into or through a folder of a /proc file system, wherever
+// that is mounted, by any spelling or link: there /proc/self/cwd, /dev/fd/3 or a link to either name another place
+// for each process that looks. Each link is followed as the kernel follows it; a name that can't be reached ends the
+// walk, as nothing that is made there is made below such a folder.
+bool LeadsIntoProcessViews(const char* path);
+
+// Whether a folder names one place from every process on this machine: by its text (NamesOnePlace), and where its
+// links lead now.
+bool IsFolderOfOnePlace(const char* folder);
+
+// Whether the folder that holds a path leads into the process views, each folder asked once for a row of its paths:
+// lists of paths hold their files folder by folder.
+class cProcessViewFolders
+{
+public:
+    bool Contain(std::string_view path);
+
+private:
+    std::optional<std::string> m_folder; // the folder asked last, and its answer
+    bool m_leadsInto = false;
+};
