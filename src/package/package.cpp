@@ -154,7 +154,17 @@ bool cVUZUVFile::IsStillOnePlaceWhereFolder(const _guardchar<char>& key) const
 bool cVUZUVFile::AreAllPlacesOnePlace() const
 {
     const auto isOnePlace = [&](const sPkgInstallEntry& entry) { return IsOnePlaceInEveryLanguage(entry.target); };
-    return IsOnePlaceInEveryLanguage({kTargetFolderKey, {}}) && std::ranges::all_of(m_installEntries, isOnePlace);
+    const auto isProposalOnePlace = [&](const auto& entry) { return IsProposedFolderOnePlaceIn(entry.key); };
+    return IsOnePlaceInEveryLanguage({kTargetFolderKey, {}}) && std::ranges::all_of(m_installEntries, isOnePlace) &&
+           std::ranges::all_of(m_languageStrings, isProposalOnePlace);
+}
+
+bool cVUZUVFile::IsProposedFolderOnePlaceIn(int language) const
+{
+    if (GetStringIn(language, kTargetFolderKey))
+        return true;
+    const char* const folder = GetStringIn(language, kFolderKey);
+    return NamesOnePlace(JoinPath("/usr/lib", folder ? folder : "").View());
 }
 
 uint64_t cVUZUVFile::GetVersion() const

@@ -104,8 +104,10 @@ private:
     // After a text of [Strings]: whether the key, if it names the target folder or the folder of a file, still names
     // one place.
     bool IsStillOnePlaceWhereFolder(const _guardchar<char>& key) const;
-    // What a language declared after an accepted line gives its places.
+    // What a language declared after an accepted line gives its places, and the folder below /usr/lib that the
+    // installer proposes where a language has no target folder.
     bool AreAllPlacesOnePlace() const;
+    bool IsProposedFolderOnePlaceIn(int language) const;
     bool AreReferencesDefined() const;
 
     // format/

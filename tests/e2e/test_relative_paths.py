@@ -8,7 +8,7 @@ import sys
 
 import pytest
 
-from desktop import answer, exit_code, start
+from desktop import accept_licence, answer, exit_code, start
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, PROJECT, install, package_of, patch_program, read_record,
                      read_settings, read_tree, recorded_files, run, write_settings, write_tree)
 
@@ -149,6 +149,24 @@ def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_
     assert uninstall("alpha", "/", f"except for the file {SHARED}/x, which the record of the package beta may name") == 1
     assert read_tree(SHARED) == {"x": "same"}
     assert not read_record("alpha")
+
+
+@pytest.mark.parametrize("mode", ["silent", "wizard"])
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode):
+    for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
+        assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
+    make_relative("beta", SPELLINGS[spelling])
+    upgrade = packager.silent({"a": "2"}, codename="alpha", version="2.0")
+    if mode == "silent":
+        assert run(upgrade, "silent", cwd="/").returncode == 12
+    else:
+        wizard = start(upgrade, cwd="/")
+        accept_licence()
+        answer(f"but {SHARED}/x of the previous version stays: the record of the package beta may name it")
+        assert exit_code(wizard) == 1
+    assert read_tree(SHARED) == {"x": "same", "a": "2"}
+    assert recorded_files(read_record("alpha")) == [f"{SHARED}/a"]
 
 
 @pytest.mark.parametrize("damage", ["garbage", "writable by others"])

@@ -215,6 +215,32 @@ TEST_F(Scenario, RefusesAFileWhoseFolderIsNotOnePlaceInAnyLanguage)
     }
 }
 
+// What is known only at the end: a language declared after a place, which takes the global text, and the folder below
+// /usr/lib that the installer proposes where a language has no target folder.
+TEST_F(Scenario, RefusesAtTheEndAPlaceThatNamesNoOnePlaceInSomeLanguage)
+{
+    const std::string kEnglishFirst = "[General]\nlangs = ENG\n[Software]\ncodename = \"tool\"\neula = \"both\"\n";
+    const std::pair<std::string, bool> cases[] = {
+        {kEnglishFirst +
+             "[Strings]\nENG.conf = \"/etc\"\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"\n[General]\n"
+             "langs = DEU",
+         false},
+        {kEnglishFirst + "[Strings]\nENG.pgm = \"/opt/tool\"\npgm = \"/opt/app/..\"\n[General]\nlangs = DEU", false},
+        {kLeast + "folder = \"../../proc/self/cwd\"", false},
+        {kLeast + "folder = \"tool/..\"", false},
+        {kLeast + "folder = \"tool/.\"", false},
+        {kEnglishFirst +
+             "[Strings]\nENG.conf = \"/etc\"\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"\n[General]\n"
+             "langs = DEU\n[Strings]\nDEU.conf = \"/etc\"",
+         true},
+        {kLeast + "folder = \"tool/..\"\n[Strings]\npgm = \"/opt/tool\"", true},
+        {kLeast + "folder = \"tool\"", true},
+        {kLeast, true},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(Load(text), accepted ? kAccepted : std::pair(29, -1)) << text;
+}
+
 // The fuzzer starts from these, and finds its way through the sections only from a scenario that passes each. It turns
 // every '/' into '_', and has the sources that the seeds name beside the scenario.
 TEST_F(Scenario, AcceptsTheFuzzersSeeds)

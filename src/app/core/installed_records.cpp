@@ -64,8 +64,9 @@ std::string_view TextOf(const sConfigNode* field)
 
 bool HasDotDotName(std::string_view path)
 {
-    return std::ranges::any_of(std::views::split(path, '/'),
-                               [](const auto& part) { return std::string_view(part.begin(), part.end()) == ".."; });
+    return path.find("..") != path.npos && std::ranges::any_of(std::views::split(path, '/'), [](const auto& part) {
+               return std::string_view(part.begin(), part.end()) == "..";
+           });
 }
 
 } // namespace

@@ -183,8 +183,8 @@ void cOtherPackagesPaths::LookAgain()
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)
 {
-    // Taken relative to the folder that we run in, it could name anybody's file.
-    if (!IsAbsolutePath(path) || others.Lists(path))
+    // Taken relative to the folder that we run in, or to this process below /proc, it could name anybody's file.
+    if (!IsAbsolutePath(path) || IsInProcessViews(path) || others.Lists(path))
         return false;
     return !known || IsSameFile(*known, FileIdentityText(path));
 }

@@ -87,8 +87,8 @@ private:
     mutable std::vector<sUnanchored> m_unanchored;
 };
 
-// A path that is not absolute is never the package's: taken relative to the folder that we run in, it could name any
-// file. `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there,
-// and no value where it kept none, as a journal of the earlier forms and a record do, so that any file at the path
-// counts.
+// A path that is not absolute, or that leads below /proc or /dev/fd by its text, is never the package's: taken relative
+// to the folder that we run in, or to this process, it could name any file. `known` is the file's identity
+// (FileIdentityText) as the package noted it: empty where it put nothing there, and no value where it kept none, as a
+// journal of the earlier forms and a record do, so that any file at the path counts.
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others);

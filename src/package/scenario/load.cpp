@@ -73,6 +73,8 @@ eScenarioResult cVUZUVFile::CheckScenario()
         return StringLacksLanguage;
     if (!AreAllPlacesOnePlace())
         return RelativePlace;
+    if (!AreAllPlacesOnePlace())
+        return RelativePlace;
     return AreMenuArgumentsWritable() ? Done : BadText;
 }
 

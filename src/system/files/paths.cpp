@@ -34,7 +34,8 @@ std::vector<std::string_view> ResolvedNames(std::string_view path)
 bool IsInProcessViews(std::string_view path)
 {
     static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
-    if (!IsAbsolutePath(path))
+    // What ".." leaves of a path are some of its names.
+    if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
         return false;
     const std::vector<std::string_view> names = ResolvedNames(path);
     if (names.empty())

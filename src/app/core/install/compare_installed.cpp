@@ -151,9 +151,6 @@ eStartResult cInstallContext::TakeTurn()
     }
 }
 
-// A shared record is replaced there or not at all: one saved in the user's store instead would disagree with it. So
-// the shared store must take the new one before any file changes. A user's own record, which hides the shared one,
-// is upgraded as a first install is saved.
 eStartResult cInstallContext::FinishEarlierWork()
 {
     switch (FinishInterruptedWork(turn, codename.text)) {
@@ -167,6 +164,10 @@ eStartResult cInstallContext::FinishEarlierWork()
         return Ready;
     }
 }
+
+// A shared record is replaced there or not at all: one saved in the user's store instead would disagree with it. So
+// the shared store must take the new one before any file changes. A user's own record, which hides the shared one,
+// is upgraded as a first install is saved.
 
 eStartResult cInstallContext::CheckRecordStore(const cInstalledRecord& record)
 {

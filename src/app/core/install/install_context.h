@@ -62,7 +62,8 @@ public:
     _guardchar<char> packagePath;
     _guardchar<char> codename;
     _guardchar<char> failurePath; // what the last failure concerns
-    // With ForeignFile, where another package's record may name the file by a path whose place nobody can tell.
+    // With ForeignFile and KeptForAnotherRecord, where another package's record may name the file by a path whose place
+    // nobody can tell.
     _guardchar<char> failurePackage;
     eInstallResult jobResult = eInstallResult::Done;
     uint32_t byteOffset;
