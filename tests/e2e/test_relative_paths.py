@@ -8,7 +8,8 @@ import sys
 
 import pytest
 
-from desktop import accept_licence, answer, exit_code, start
+from desktop import (BROWSE_BUTTON, NEXT_BUTTON, accept_licence, answer, click, close_window, exit_code, press, see,
+                     start, xdotool)
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, PROJECT, install, package_of, patch_program, read_record,
                      read_settings, read_tree, recorded_files, run, write_settings, write_tree)
 
@@ -86,6 +87,27 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
 # from one whose folder was "/proc/self/cwd/shared", installed from /opt; and from one whose folder was
 # "/opt/gone/../shared", installed while /opt/gone stood.
 SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../"}
+
+
+@pytest.mark.parametrize("folder", ["/proc/self/cwd", "/opt/cwd"])
+def test_the_folder_chooser_refuses_a_folder_that_names_no_one_place(packager, folder):
+    pathlib.Path("/opt/cwd").symlink_to("/proc/self/cwd")
+    wizard = start(packager.silent({"x": "1"}), cwd=WORK.parent)
+    accept_licence()
+    see("Select a target location")
+    click(*BROWSE_BUTTON)
+    see("New folder")
+    press("ctrl+a")
+    xdotool("type", folder)
+    press("Return", "Return")
+    see("will be installed to the following location")
+    click(*NEXT_BUTTON)
+    answer(f"The specified path is invalid! Unable to create a file at {folder}")
+    see("Select a target location")
+    close_window()
+    answer("Are you sure you want to close this Software Installer")
+    assert exit_code(wizard) == 0
+    assert not read_settings() and not pathlib.Path(WORK.parent, "x").exists()
 
 
 def make_relative(codename, spelling=""):
