@@ -8,8 +8,7 @@ import sys
 
 import pytest
 
-from desktop import (BROWSE_BUTTON, NEXT_BUTTON, accept_licence, answer, click, close_window, exit_code, press, see,
-                     start, xdotool)
+from desktop import NEXT_BUTTON, accept_licence, answer, browse_to, click, close_window, exit_code, see, start
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, PROJECT, install, package_of, patch_program, read_record,
                      read_settings, read_tree, recorded_files, run, write_settings, write_tree)
 
@@ -94,12 +93,7 @@ def test_the_folder_chooser_refuses_a_folder_that_names_no_one_place(packager, f
     pathlib.Path("/opt/cwd").symlink_to("/proc/self/cwd")
     wizard = start(packager.silent({"x": "1"}), cwd=WORK.parent)
     accept_licence()
-    see("Select a target location")
-    click(*BROWSE_BUTTON)
-    see("New folder")
-    press("ctrl+a")
-    xdotool("type", folder)
-    press("Return", "Return")
+    browse_to(folder)
     see("will be installed to the following location")
     click(*NEXT_BUTTON)
     answer(f"The specified path is invalid! Unable to create a file at {folder}")
