@@ -43,6 +43,19 @@ std::string LinkTarget(const cSafeFD& link)
     return target;
 }
 
+// Of an entry in a folder that leads into no process views: a link leads where its target does, and anything else only
+// where it holds a /proc file system itself.
+bool EntryLeadsInto(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) != 0)
+        return false;
+    if (S_ISLNK(status.st_mode))
+        return LeadsIntoProcessViews(path);
+    struct statfs system;
+    return statfs(path, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
 } // namespace
 
 bool LeadsIntoProcessViews(const char* path)
@@ -84,10 +97,22 @@ bool IsFolderOfOnePlace(const char* folder)
 bool cProcessViewFolders::Contain(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    const std::string folder(slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash));
-    if (folder != m_folder) {
-        m_leadsInto = LeadsIntoProcessViews(folder.c_str());
-        m_folder = folder;
-    }
-    return m_leadsInto;
+    return LeadsInto(std::string(slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash)));
+}
+
+bool cProcessViewFolders::LeadsInto(const std::string& folder)
+{
+    const cStrKey key(folder);
+    if (const bool* const known = m_folders.Find(key))
+        return *known;
+    const size_t slash = folder.rfind('/');
+    const std::string_view name = slash == folder.npos ? "" : std::string_view(folder).substr(slash + 1);
+    bool leadsInto = false;
+    // A long one is walked as a whole, which takes no stack for each of its names.
+    if (name.empty() || name == "." || name == ".." || folder.size() > PATH_MAX)
+        leadsInto = LeadsIntoProcessViews(folder.c_str());
+    else
+        leadsInto = LeadsInto(slash == 0 ? "/" : folder.substr(0, slash)) || EntryLeadsInto(folder.c_str());
+    m_folders[key] = leadsInto;
+    return leadsInto;
 }

@@ -2,7 +2,9 @@
 // object is for one thread.
 #pragma once
 
-#include <optional>
+#include "base/ordtree.h"
+#include "base/str_key.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,14 +18,15 @@ bool LeadsIntoProcessViews(const char* path);
 // links lead now.
 bool IsFolderOfOnePlace(const char* folder);
 
-// Whether the folder that holds a path leads into the process views, each folder asked once for a row of its paths:
-// lists of paths hold their files folder by folder.
+// Whether the folder that holds a path leads into the process views. Each folder is judged once, below its parent
+// where that leads into none: the paths of a list share most of their folders.
 class cProcessViewFolders
 {
 public:
     bool Contain(std::string_view path);
 
 private:
-    std::optional<std::string> m_folder; // the folder asked last, and its answer
-    bool m_leadsInto = false;
+    bool LeadsInto(const std::string& folder);
+
+    _ordtree<cStrKey, bool> m_folders;
 };
