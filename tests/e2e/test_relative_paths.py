@@ -193,7 +193,7 @@ def test_a_journal_that_cannot_be_acted_on_is_named_in_every_mode(packager, dama
     if damage == "writable by others":
         journal.chmod(0o666)
     upgrade = packager.silent({"x": "2"}, version="2.0")
-    assert run(upgrade, "silent").returncode == 14
+    assert run(upgrade, "silent").returncode == 8
     said = f"can't be used. The file path is: {journal}"
     for mode in upgrade, (PKGDECK, "uninstall", "tool"):
         process = start(*mode) if isinstance(mode, tuple) else start(mode)

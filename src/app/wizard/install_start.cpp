@@ -12,9 +12,9 @@ using enum eStartResult;
 
 namespace {
 
-// From NewerInstalled on, a result's number is the id of its message. A file that another package's record may name
-// has a message of its own, after those.
-enum eText { kTextBadPackagePath = 2, kTextBadPackage, kTextPerhapsAnothersFile = 15 };
+// From NewerInstalled on, a result's number is the id of its message. A journal that can't be acted on, and a file that
+// another package's record may name, have messages of their own, after those.
+enum eText { kTextBadPackagePath = 2, kTextBadPackage, kTextUnusableJournal = 14, kTextPerhapsAnothersFile };
 
 class cInstallInitJob : public cJobForm::cFormJob
 {
@@ -62,6 +62,8 @@ private:
             ShowErrorMessage(this, GetString(result == BadPackage ? kTextBadPackage : kTextBadPackagePath));
         else if (result == NewerInstalled || result == UpToDate)
             ShowInfoMessage(this, GetString(jobResult));
+        else if (result == CannotWrite && m_context.unusableJournal)
+            ShowErrorMessage(this, FormatText(GetString(kTextUnusableJournal), m_context.failurePath.Text()).text);
         else if (result == ForeignFile && !m_context.failurePackage.IsEmpty())
             ShowErrorMessage(this, FormatText(GetString(kTextPerhapsAnothersFile), m_context.failurePath.Text(),
                                               m_context.failurePackage.Text())

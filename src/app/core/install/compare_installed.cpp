@@ -156,7 +156,8 @@ eStartResult cInstallContext::FinishEarlierWork()
     switch (FinishInterruptedWork(turn, codename.text)) {
     case eInterruptedWork::Unusable:
         failurePath = turn.JournalPath().c_str();
-        return UnusableJournal;
+        unusableJournal = true;
+        return CannotWrite;
     case eInterruptedWork::Failed:
         failurePath = turn.JournalPath().c_str();
         return CannotWrite;
@@ -168,7 +169,6 @@ eStartResult cInstallContext::FinishEarlierWork()
 // A shared record is replaced there or not at all: one saved in the user's store instead would disagree with it. So
 // the shared store must take the new one before any file changes. A user's own record, which hides the shared one,
 // is upgraded as a first install is saved.
-
 eStartResult cInstallContext::CheckRecordStore(const cInstalledRecord& record)
 {
     auto* const both = dynamic_cast<cWIAppFullConfig*>(AppSettings());

@@ -65,6 +65,8 @@ public:
     // With ForeignFile and KeptForAnotherRecord, where another package's record may name the file by a path whose place
     // nobody can tell.
     _guardchar<char> failurePackage;
+    // With CannotWrite, where the failure path is the package's journal, which can't be acted on.
+    bool unusableJournal = false;
     eInstallResult jobResult = eInstallResult::Done;
     uint32_t byteOffset;
     uint64_t installedVersion = kUnknownVersion;

@@ -19,8 +19,6 @@ enum class eStartResult : int {
     UpToDate = 12,
     // Another install or uninstall of the package held its turn for the whole wait.
     InstallUnderWay = 13,
-    // The package's journal can't be acted on: it comes with its path.
-    UnusableJournal = 14,
 };
 
 // The install job.
