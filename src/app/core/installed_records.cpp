@@ -12,7 +12,6 @@
 #include "system/files/process_views.h"
 #include "system/settings/full_config.h"
 
-#include <ranges>
 #include <unistd.h>
 #include <vector>
 
@@ -62,34 +61,7 @@ std::string_view TextOf(const sConfigNode* field)
     return text.substr(0, text.find('\0'));
 }
 
-bool HasDotDotName(std::string_view path)
-{
-    return path.find("..") != path.npos && std::ranges::any_of(std::views::split(path, '/'), [](const auto& part) {
-               return std::string_view(part.begin(), part.end()) == "..";
-           });
-}
-
 } // namespace
-
-bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views)
-{
-    return IsAbsolutePath(path) && !IsInProcessViews(path) && !views.Contain(path);
-}
-
-bool LeadsThroughAGoneFolder(std::string_view path)
-{
-    if (!HasDotDotName(path))
-        return false;
-    _guardchar<char> folder;
-    if (!GetParentPath(std::string(path).c_str(), folder))
-        return false;
-    return GetPathType(folder.IsEmpty() ? "/" : folder.Text()) != ePathType::Directory;
-}
-
-bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
-{
-    return NamesOneFileFromEveryProcess(path, views) && !LeadsThroughAGoneFolder(path);
-}
 
 cInstalledRecord::cInstalledRecord(const char* codename)
 {

@@ -13,7 +13,6 @@
 #include <vector>
 
 class cApplicationConfig;
-class cProcessViewFolders;
 struct sConfigNode;
 
 inline constexpr char kRecordsKey[] = "install";
@@ -76,16 +75,6 @@ private:
 
     std::string m_base; // empty for a codename that is not valid
 };
-
-// Whether a path that a record lists names one file from every process: it begins at the root, and leads into no
-// process views by its text or through this machine's links. A ".." below the record's folder may still make it
-// depend on a folder on its way.
-bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views);
-// Whether a ".." of the path makes it depend on a folder on its way that is not there: what it named may still be.
-bool LeadsThroughAGoneFolder(std::string_view path);
-// Whether an uninstall can tell what a listed path names: it names one file from every process, and where a ".." makes
-// it depend on a folder on its way, that folder is there. Where the folder of a plain path is gone, so is its file.
-bool IsActionablePath(std::string_view path, cProcessViewFolders& views);
 
 // The paths of a record's list, in its order, from the record's node as a store holds it, and valid as long as the node
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.

@@ -3,6 +3,7 @@
 #include "app/core/app_settings.h"
 #include "app/core/installed_records.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/settings/full_config.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void cOtherPackagesPaths::LookAgain()
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)
 {
     // Taken relative to the folder that we run in, or to this process below /proc, it could name anybody's file.
-    if (!IsAbsolutePath(path) || IsInProcessViews(path) || others.Lists(path))
+    if (!NamesOneFile(path) || others.Lists(path))
         return false;
     return !known || IsSameFile(*known, FileIdentityText(path));
 }

@@ -221,8 +221,7 @@ bool NamesOnlyPlacesOfEveryProcess(const sPackageJournal& journal)
         paths.insert(paths.end(), {entry.path, entry.draft, entry.aside});
     paths.insert(paths.end(), journal.shortcuts.begin(), journal.shortcuts.end());
     paths.insert(paths.end(), journal.leftovers.begin(), journal.leftovers.end());
-    return std::ranges::all_of(
-        paths, [](std::string_view path) { return path.empty() || (IsAbsolutePath(path) && !IsInProcessViews(path)); });
+    return std::ranges::all_of(paths, [](std::string_view path) { return path.empty() || NamesOneFile(path); });
 }
 
 } // namespace

@@ -29,6 +29,11 @@ std::vector<std::string_view> ResolvedNames(std::string_view path)
     return names;
 }
 
+bool HasName(std::string_view path, std::string_view name)
+{
+    return std::ranges::any_of(std::views::split(path, '/'), [&](const auto& part) { return NameOf(part) == name; });
+}
+
 } // namespace
 
 bool IsInProcessViews(std::string_view path)
@@ -47,9 +52,17 @@ bool IsInProcessViews(std::string_view path)
 
 bool NamesOnePlace(std::string_view folder)
 {
-    const auto isDotName = [](const auto& part) { return NameOf(part) == "." || NameOf(part) == ".."; };
-    return IsAbsolutePath(folder) && std::ranges::none_of(std::views::split(folder, '/'), isDotName) &&
-           !IsInProcessViews(folder);
+    return NamesOneFile(folder) && !HasName(folder, ".") && !HasDotDotName(folder);
+}
+
+bool NamesOneFile(std::string_view path)
+{
+    return IsAbsolutePath(path) && !IsInProcessViews(path);
+}
+
+bool HasDotDotName(std::string_view path)
+{
+    return HasName(path, "..");
 }
 
 _guardchar<char> JoinPath(const char* folder, const char* name)

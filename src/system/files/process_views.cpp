@@ -1,5 +1,6 @@
 #include "system/files/process_views.h"
 
+#include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/io/safe_fd.h"
 
@@ -92,6 +93,26 @@ bool LeadsIntoProcessViews(const char* path)
 bool IsFolderOfOnePlace(const char* folder)
 {
     return folder && NamesOnePlace(folder) && !LeadsIntoProcessViews(folder);
+}
+
+bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views)
+{
+    return NamesOneFile(path) && !views.Contain(path);
+}
+
+bool LeadsThroughAGoneFolder(std::string_view path)
+{
+    if (!HasDotDotName(path))
+        return false;
+    _guardchar<char> folder;
+    if (!GetParentPath(std::string(path).c_str(), folder))
+        return false;
+    return GetPathType(folder.IsEmpty() ? "/" : folder.Text()) != ePathType::Directory;
+}
+
+bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
+{
+    return NamesOneFileFromEveryProcess(path, views) && !LeadsThroughAGoneFolder(path);
 }
 
 bool cProcessViewFolders::Contain(std::string_view path)

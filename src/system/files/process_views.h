@@ -30,3 +30,12 @@ private:
 
     _ordtree<cStrKey, bool> m_folders;
 };
+
+// Whether a path that a record lists names one file from every process: by its text (NamesOneFile), and where the
+// links of its folders lead now. A ".." below the record's folder may still make it depend on a folder on its way.
+bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views);
+// Whether a ".." of the path makes it depend on a folder on its way that is not there: what it named may still be.
+bool LeadsThroughAGoneFolder(std::string_view path);
+// Whether an uninstall can tell what a listed path names: it names one file from every process, and where a ".." makes
+// it depend on a folder on its way, that folder is there. Where the folder of a plain path is gone, so is its file.
+bool IsActionablePath(std::string_view path, cProcessViewFolders& views);
