@@ -124,25 +124,47 @@ bool cVUZUVFile::ResolvePath(const sStrPair& pair, _guardchar<char>& path) const
     return true;
 }
 
-// An empty folder leaves the path relative, however it begins.
-bool cVUZUVFile::IsFolderAbsoluteEverywhere(const _guardchar<char>& key) const
+bool cVUZUVFile::IsOnePlaceInEveryLanguage(const sStrPair& place) const
 {
-    if (key.IsEmpty())
-        return false;
-    const auto isAbsoluteIn = [&](int language) {
-        const char* const folder = GetStringIn(language, key.text);
-        return folder ? IsAbsolutePath(folder) : true;
-    };
-    return isAbsoluteIn(kAllLanguages) &&
-           std::ranges::all_of(m_languageStrings, [&](const auto& entry) { return isAbsoluteIn(entry.key); });
+    if (m_languageStrings.IsEmpty())
+        return IsOnePlaceIn(kAllLanguages, place);
+    return std::ranges::all_of(m_languageStrings, [&](const auto& entry) { return IsOnePlaceIn(entry.key, place); });
 }
 
-bool cVUZUVFile::IsStillAbsoluteWhereFolder(const _guardchar<char>& key) const
+// An empty folder leaves the path relative, however it begins.
+bool cVUZUVFile::IsOnePlaceIn(int language, const sStrPair& place) const
 {
-    const auto isFolderOf = [&](const sPkgInstallEntry& entry) { return entry.target.folder == key.text; };
-    if (!IsTargetFolderRef(key.text) && std::ranges::none_of(m_installEntries, isFolderOf))
+    if (place.folder.IsEmpty())
+        return false;
+    const char* const folder = GetStringIn(language, place.folder.text);
+    if (!folder)
         return true;
-    return IsFolderAbsoluteEverywhere(key);
+    return NamesOnePlace(folder) && !IsInProcessViews(JoinPath(folder, place.path.text).View());
+}
+
+bool cVUZUVFile::IsStillOnePlaceWhereFolder(const _guardchar<char>& key) const
+{
+    if (IsTargetFolderRef(key.text) && !IsOnePlaceInEveryLanguage({key, {}}))
+        return false;
+    return std::ranges::all_of(m_installEntries, [&](const sPkgInstallEntry& entry) {
+        return entry.target.folder != key.text || IsOnePlaceInEveryLanguage(entry.target);
+    });
+}
+
+bool cVUZUVFile::AreAllPlacesOnePlace() const
+{
+    const auto isOnePlace = [&](const sPkgInstallEntry& entry) { return IsOnePlaceInEveryLanguage(entry.target); };
+    const auto isProposalOnePlace = [&](const auto& entry) { return IsProposedFolderOnePlaceIn(entry.key); };
+    return IsOnePlaceInEveryLanguage({kTargetFolderKey, {}}) && std::ranges::all_of(m_installEntries, isOnePlace) &&
+           std::ranges::all_of(m_languageStrings, isProposalOnePlace);
+}
+
+bool cVUZUVFile::IsProposedFolderOnePlaceIn(int language) const
+{
+    if (GetStringIn(language, kTargetFolderKey))
+        return true;
+    const char* const folder = GetStringIn(language, kFolderKey);
+    return NamesOnePlace(JoinPath("/usr/lib", folder ? folder : "").View());
 }
 
 uint64_t cVUZUVFile::GetVersion() const

@@ -48,10 +48,11 @@ public:
 
     // False, with the path unchanged, when the folder's key has no text.
     bool ResolvePath(const sStrPair& pair, _guardchar<char>& path) const;
-    // Finds what the installer must refuse: the target folder, when it is known and not an absolute path, or else the
-    // first of this build's files for the current language whose path is not absolute. A file below the target folder
-    // passes while that is not known, as the folder chosen for it is checked in turn.
-    bool FindRelativeTarget(_guardchar<char>& path) const;
+    // Finds what the installer must refuse: the target folder, when it is known and names no one place from every
+    // process, or else the first of this build's files for the current language whose folder names none, or whose
+    // path leads into the process views, by its text or through what this machine's links lead to. A file below the
+    // target folder passes while that is not known, as the folder chosen for it is checked in turn.
+    bool FindTargetOfNoOnePlace(_guardchar<char>& path) const;
     bool GetIconPath(_guardchar<char>& path) const { return ResolvePath(m_icon, path); }
 
     // The low 16 bits of each part, the first on top.
@@ -94,12 +95,19 @@ private:
     bool IsDefined(const _guardchar<char>& key) const;
     // In the language's own strings, else the global ones; kAllLanguages asks the global ones alone.
     const char* GetStringIn(int language, const char* key) const;
-    // Whether the folder that the key names is absolute in the global strings and in every language that has a text
-    // for it. The target folder passes where it is not known yet.
-    bool IsFolderAbsoluteEverywhere(const _guardchar<char>& key) const;
+    // Whether the place's folder names one place from every process (NamesOnePlace), and the place itself leads into
+    // no process views, in each language that the scenario declares: by the language's own text, else the global one,
+    // which alone counts while no language is declared. The target folder passes where it is not known yet, as the
+    // installer judges the one chosen.
+    bool IsOnePlaceInEveryLanguage(const sStrPair& place) const;
+    bool IsOnePlaceIn(int language, const sStrPair& place) const;
     // After a text of [Strings]: whether the key, if it names the target folder or the folder of a file, still names
-    // an absolute one.
-    bool IsStillAbsoluteWhereFolder(const _guardchar<char>& key) const;
+    // one place.
+    bool IsStillOnePlaceWhereFolder(const _guardchar<char>& key) const;
+    // What a language declared after an accepted line gives its places, and the folder below /usr/lib that the
+    // installer proposes where a language has no target folder.
+    bool AreAllPlacesOnePlace() const;
+    bool IsProposedFolderOnePlaceIn(int language) const;
     bool AreReferencesDefined() const;
 
     // format/

@@ -1,6 +1,7 @@
 // Turns a package's entries into the items that the installer works with.
 #include "package/package.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/threads/job.h"
 
 namespace {
@@ -51,20 +52,25 @@ bool cVUZUVFile::GetInstallItems(_chainlist<sVUZUVInstallItem>& items) const
     return true;
 }
 
-bool cVUZUVFile::FindRelativeTarget(_guardchar<char>& path) const
+bool cVUZUVFile::FindTargetOfNoOnePlace(_guardchar<char>& path) const
 {
     const char* const targetFolder = GetString(kTargetFolderKey);
-    if (targetFolder && !IsAbsolutePath(targetFolder)) {
+    if (targetFolder && !IsFolderOfOnePlace(targetFolder)) {
         path = targetFolder;
         return true;
     }
+    cProcessViewFolders views;
     for (const sPkgInstallEntry& entry : m_installEntries) {
         if (!IsForThisBuild(entry) || !IsForLanguage(entry, m_language))
             continue;
         if (!targetFolder && IsTargetFolderRef(entry.target.folder.text))
             continue;
         // A folder without a text makes the package unusable, which fetching its items tells.
-        if (_guardchar<char> target; ResolvePath(entry.target, target) && !IsAbsolutePath(target.View())) {
+        _guardchar<char> target;
+        if (!ResolvePath(entry.target, target))
+            continue;
+        const char* const folder = entry.target.folder.IsEmpty() ? "" : GetString(entry.target.folder.text);
+        if (!NamesOnePlace(folder) || IsInProcessViews(target.View()) || views.Contain(target.View())) {
             path = std::move(target);
             return true;
         }

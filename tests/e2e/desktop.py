@@ -108,6 +108,17 @@ def answer(text, key="Return"):
     press(key)
 
 
+def browse_to(folder):
+    """On the target page, chooses the folder through the Browse dialog."""
+    see("Select a target location")
+    click(*BROWSE_BUTTON)
+    # It opens where the proposed folder would be, which its field holds.
+    see("New folder")
+    press("ctrl+a")
+    xdotool("type", folder)
+    press("Return", "Return")
+
+
 def close_window():
     """The front window's, through the window manager."""
     wait_for_front_window()

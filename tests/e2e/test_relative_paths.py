@@ -1,11 +1,14 @@
-"""A path that does not begin at the root names a file only in the folder that a program happens to run in. make refuses
-to write one into a package, the installer refuses a package that names one, and the uninstall and the upgrade leave
-whatever such a path of an earlier version's record would name."""
+"""A path that does not begin at the root names a file only in the folder that a program happens to run in, one below
+/proc or /dev/fd names another for each process, and one with ".." stops naming it once a folder on its way goes. make
+refuses to write such a folder into a package, the installer refuses a package that names one, and the uninstall and the
+upgrade leave whatever such a path of an earlier version's record would name, and say so."""
 
 import pathlib
 import sys
 
-from desktop import answer, exit_code, start
+import pytest
+
+from desktop import NEXT_BUTTON, accept_licence, answer, browse_to, click, close_window, exit_code, see, start
 from harness import (MANAGER, PKGDECK, PKGDECK_I386, PROJECT, install, package_of, patch_program, read_record,
                      read_settings, read_tree, recorded_files, run, write_settings, write_tree)
 
@@ -17,11 +20,18 @@ WORK = pathlib.Path("/tmp/work")
 USERS_FILES = {"x": "mine", "b": "mine too"}
 
 
-def test_make_refuses_a_folder_that_is_not_absolute(packager):
+def test_make_refuses_a_folder_that_names_no_one_place(packager):
     cases = [  # the package's target folder, further [Install] lines, the line at fault
         ("shared", "", 10),
         ("~/apps", "", 10),
         (None, '"files/x" = "etc" "tool.conf"', 11),
+        ("/proc/self/cwd/app", "", 10),
+        ("/proc/thread-self/cwd/app", "", 10),
+        ("/proc/self/fd/3/app", "", 10),
+        ("/dev/fd/3/app", "", 10),
+        ("//proc/self/cwd", "", 10),
+        ("/opt/app/..", "", 10),
+        (None, '"files/x" = "/opt" "../proc/self/cwd/x"', 11),
     ]
     for target, more, line in cases:
         folder = packager.scenario({"x": "1"}, target=target, more=more)
@@ -43,15 +53,27 @@ def made_the_old_way(packager, folder, **options):
 def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(packager):
     SHARED.mkdir(parents=True)
     pathlib.Path("/opt/etc").mkdir()
+    pathlib.Path("/opt/views").mkdir()
+    pathlib.Path("/opt/views/cwd").symlink_to("/proc/self/cwd")
+    pathlib.Path("/opt/views/fd").symlink_to("/dev/fd")
     packages = [
         made_the_old_way(packager, "shared", target=SHARED),
         made_the_old_way(packager, "./shared", target=SHARED),
         made_the_old_way(packager, "opt/shared", target=SHARED),
         made_the_old_way(packager, "etc", more=f'"files/x" = "{SHARED}" "tool.conf"'),
+        made_the_old_way(packager, "/proc/self/cwd/shared", target=SHARED),
+        made_the_old_way(packager, "/proc/thread-self/cwd/shared", target=SHARED),
+        made_the_old_way(packager, "/dev/fd/0/shared", target=SHARED),
+        made_the_old_way(packager, "/opt/shared/..", target=SHARED),
+        made_the_old_way(packager, "/opt/./shared", target=SHARED),
+        packager.installer({"x": "1", "b": "2"}, target="/opt/views/cwd/shared"),
+        packager.installer({"x": "1", "b": "2"}, target="/opt/views/fd/0/shared"),
     ]
-    for package in packages:
-        assert run(patch_program("/tmp/setup", package), "silent", cwd="/opt").returncode == 11
-        assert run(patch_program("/tmp/setup", package), "silent", cwd="/").returncode == 11
+    for index, package in enumerate(packages):
+        if not isinstance(package, bytes):
+            package = package_of(package)
+        assert run(patch_program("/tmp/setup", package), "silent", cwd="/opt").returncode == 11, index
+        assert run(patch_program("/tmp/setup", package), "silent", cwd="/").returncode == 11, index
     # The wizard says so before it asks anything.
     wizard = start(patch_program("/tmp/setup", packages[0]), cwd="/opt")
     answer("There is a problem with the file installation path. The requested file path is: shared")
@@ -60,13 +82,34 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
     assert not read_settings() and not MANAGER.exists()
 
 
-def make_relative(codename):
-    """Makes the record's install folder and files relative to /opt, as a package whose folder was "shared" recorded
-    them when it was installed from /opt."""
+# How earlier versions recorded the files of /opt/shared: from a package whose folder was "shared", installed from /opt;
+# from one whose folder was "/proc/self/cwd/shared", installed from /opt; and from one whose folder was
+# "/opt/gone/../shared", installed while /opt/gone stood.
+SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../"}
+
+
+@pytest.mark.parametrize("folder", ["/proc/self/cwd", "/opt/cwd"])
+def test_the_folder_chooser_refuses_a_folder_that_names_no_one_place(packager, folder):
+    pathlib.Path("/opt/cwd").symlink_to("/proc/self/cwd")
+    wizard = start(packager.silent({"x": "1"}), cwd=WORK.parent)
+    accept_licence()
+    browse_to(folder)
+    see("will be installed to the following location")
+    click(*NEXT_BUTTON)
+    answer(f"The specified path is invalid! Unable to create a file at {folder}")
+    see("Select a target location")
+    close_window()
+    answer("Are you sure you want to close this Software Installer")
+    assert exit_code(wizard) == 0
+    assert not read_settings() and not pathlib.Path(WORK.parent, "x").exists()
+
+
+def make_relative(codename, spelling=""):
+    """Makes the record's install folder and files relative to /opt, or spells /opt another way."""
     values = read_settings()
     for field in ["path", *(f"file{index}" for index in range(len(recorded_files(read_record(codename)))))]:
         key = f"install/{codename}/{field}"
-        values[key] = values[key].removeprefix(b"/opt/")
+        values[key] = spelling.encode() + values[key].removeprefix(b"/opt/")
     write_settings(values)
 
 
@@ -77,20 +120,25 @@ def uninstall(codename, cwd, result):
     return exit_code(process)
 
 
-def test_the_uninstall_of_a_record_with_relative_paths_leaves_the_files_of_the_folder_that_it_runs_in(packager):
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_the_uninstall_of_a_record_with_relative_paths_leaves_the_files_of_the_folder_that_it_runs_in(packager,
+                                                                                                     spelling):
     assert install(packager.silent({"x": "1", "b": "2"}, target=SHARED)) == 0
-    make_relative("tool")
-    assert recorded_files(read_record("tool")) == ["shared/b", "shared/x"]
+    make_relative("tool", SPELLINGS[spelling])
+    assert recorded_files(read_record("tool")) == [f"{SPELLINGS[spelling]}shared/b", f"{SPELLINGS[spelling]}shared/x"]
     write_tree(WORK / "shared", USERS_FILES)
-    assert uninstall("tool", WORK, "except for files that its record names without the folder that they are in") == 1
+    left = ("except for files that its record names by paths that lead to no one file, such as "
+            f"{SPELLINGS[spelling]}shared/")
+    assert uninstall("tool", WORK, left) == 1
     assert read_tree(WORK / "shared") == USERS_FILES
     assert read_tree(SHARED) == {"x": "1", "b": "2"}
     assert not read_record("tool")
 
 
-def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager):
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager, spelling):
     assert install(packager.silent({"x": "1", "b": "2"}, target=SHARED)) == 0
-    make_relative("tool")
+    make_relative("tool", SPELLINGS[spelling])
     write_tree(WORK / "shared", USERS_FILES)
     before = read_settings()
     for version in "1.0", "2.0":
@@ -101,11 +149,54 @@ def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager):
     assert read_settings() == before
 
 
-def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_the_uninstall_runs(packager):
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_the_uninstall_runs(packager,
+                                                                                                  spelling):
     for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
         assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
-    make_relative("beta")
-    assert recorded_files(read_record("beta")) == ["shared/x"]
-    assert uninstall("alpha", "/", "The package was successfully uninstalled") == 0
+    make_relative("beta", SPELLINGS[spelling])
+    assert recorded_files(read_record("beta")) == [f"{SPELLINGS[spelling]}shared/x"]
+    # Its upgrade would change x: it stops, and names the package whose record may name x.
+    upgrade = packager.silent({"x": "new", "a": "1"}, codename="alpha", version="2.0")
+    assert run(upgrade, "silent", cwd="/").returncode == 10
+    wizard = start(upgrade, cwd="/")
+    answer(f"The file path is: {SHARED}/x The record of the package beta names a file of that name")
+    assert exit_code(wizard) == 1
+    assert uninstall("alpha", "/", f"except for the file {SHARED}/x, which the record of the package beta may name") == 1
     assert read_tree(SHARED) == {"x": "same"}
     assert not read_record("alpha")
+
+
+@pytest.mark.parametrize("mode", ["silent", "wizard"])
+@pytest.mark.parametrize("spelling", SPELLINGS)
+def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode):
+    for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
+        assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
+    make_relative("beta", SPELLINGS[spelling])
+    upgrade = packager.silent({"a": "2"}, codename="alpha", version="2.0")
+    if mode == "silent":
+        assert run(upgrade, "silent", cwd="/").returncode == 12
+    else:
+        wizard = start(upgrade, cwd="/")
+        accept_licence()
+        answer(f"but {SHARED}/x of the previous version stays: the record of the package beta may name it")
+        assert exit_code(wizard) == 1
+    assert read_tree(SHARED) == {"x": "same", "a": "2"}
+    assert recorded_files(read_record("alpha")) == [f"{SHARED}/a"]
+
+
+@pytest.mark.parametrize("damage", ["garbage", "writable by others"])
+def test_a_journal_that_cannot_be_acted_on_is_named_in_every_mode(packager, damage):
+    assert install(packager.silent({"x": "1"}, target=SHARED)) == 0
+    journal = pathlib.Path("/etc/pyxcfg/pyx/.~tool.journal")
+    journal.write_bytes(b"not a journal")
+    if damage == "writable by others":
+        journal.chmod(0o666)
+    upgrade = packager.silent({"x": "2"}, version="2.0")
+    assert run(upgrade, "silent").returncode == 8
+    said = f"can't be used. The file path is: {journal}"
+    for mode in upgrade, (PKGDECK, "uninstall", "tool"):
+        process = start(*mode) if isinstance(mode, tuple) else start(mode)
+        answer(said)
+        assert exit_code(process) == 1
+    assert read_tree(SHARED) == {"x": "1"} and read_record("tool") and journal.exists()

@@ -362,10 +362,20 @@ def test_a_link_to_nowhere_at_a_target_is_replaced(packager):
 
 
 REAL, ALIAS, BOUND = pathlib.Path("/opt/real"), pathlib.Path("/opt/alias"), pathlib.Path("/opt/bound")
-# Where the first package installs, and the other spelling of that folder where the second one does.
+# Where the first package installs, and the other spelling of that folder where the second one does. A folder with ".."
+# names no one place, but a place below the folder may hold "..".
 SPELLINGS = {"a link": (REAL, ALIAS), "..": (REAL, "/opt/real/../real"), "a bind mount": (REAL, BOUND),
              "a merged /lib": ("/usr/lib/pkgdeck-shared", "/lib/pkgdeck-shared")}
 ALPHA, BETA = {"x": "same", "a": "a"}, {"x": "same", "b": "b"}
+
+
+def betas_package(packager, folder):
+    if ".." not in str(folder):
+        return packager.silent(BETA, codename="beta", target=folder)
+    install_folder, below = str(folder).split("/../", 1)
+    places = [f'"files/{name}" = $pgm "../{below}/{name}"' for name in BETA]
+    return packager.silent(codename="beta", target=install_folder, more="\n".join(places),
+                           sources={f"files/{name}": text for name, text in BETA.items()})
 
 
 def assert_each_listed_file_holds_its_packages_text(packages):
@@ -401,7 +411,7 @@ def two_spellings_of_one_folder(spelling):
 def test_a_file_that_two_packages_list_by_two_spellings_stays_theirs(packager, spelling, then):
     with two_spellings_of_one_folder(spelling) as (alpha_folder, beta_folder):
         assert install(packager.silent(ALPHA, codename="alpha", target=alpha_folder)) == 0
-        assert install(packager.silent(BETA, codename="beta", target=beta_folder)) == 0
+        assert install(betas_package(packager, beta_folder)) == 0
         expected = {"alpha": (alpha_folder, ALPHA), "beta": (beta_folder, BETA)}
         assert_each_listed_file_holds_its_packages_text(expected)
         if then.endswith("uninstall"):

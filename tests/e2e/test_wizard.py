@@ -10,7 +10,7 @@ import sys
 
 import pytest
 
-from desktop import (BROWSE_BUTTON, CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, click,
+from desktop import (CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, browse_to, click,
                      close_window, eventually, exit_code, press, see, start, wait_for_front_window, xdotool)
 from harness import (MANAGER, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
                      as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
@@ -38,16 +38,6 @@ def installed(packager):
 def assert_old_version_is_intact():
     assert {name: text for name, text in read_tree(TARGET).items() if not name.endswith(".tmp")} == OLD_FILES
     assert read_record("tool")["ver"] == packed_version(1, 0)
-
-
-def browse_to(folder):
-    see("Select a target location")
-    click(*BROWSE_BUTTON)
-    # It opens where the proposed folder would be, which its field holds.
-    see("New folder")
-    press("ctrl+a")
-    xdotool("type", folder)
-    press("Return", "Return")
 
 
 def leave_target_page():

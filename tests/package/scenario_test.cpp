@@ -162,9 +162,11 @@ TEST_F(Scenario, GivesTheCodeOfAFaultyEntry)
             EXPECT_EQ(Load(kLeast + "[" + section + "]\n" + entry + "\n# more"), std::pair(code, 6)) << entry;
 }
 
-// A file's folder that is not absolute would be taken relative to the folder that the installer runs in, and the
-// uninstall would delete whatever lies at that path there. Each case fails at its last line.
-TEST_F(Scenario, RefusesAFileWhoseFolderIsNotAbsoluteInAnyLanguage)
+// A file's folder that is not absolute would be taken relative to the folder that the installer runs in, or, below
+// /proc, to the installer process itself; one with "." or ".." would stop naming its files once a folder on its way
+// goes. The uninstall would then delete whatever lies at that path, or leave the files. Each case fails at its last
+// line.
+TEST_F(Scenario, RefusesAFileWhoseFolderIsNotOnePlaceInAnyLanguage)
 {
     const std::pair<const char*, bool> cases[] = {
         {"[Install]\n\"file\" = \"shared\" \"x\"", false},
@@ -180,13 +182,75 @@ TEST_F(Scenario, RefusesAFileWhoseFolderIsNotAbsoluteInAnyLanguage)
         {"[Strings]\npgm = \"\"", false},
         {"[Install]\n\"file\" = $pgm \"x\"\n[Strings]\nDEU.pgm = \"./shared\"", false},
         {"[Strings]\nconf = \"/etc\"\n[Install]\n\"file\" = $conf \"x\"\n[Strings]\nDEU.conf = \"etc\"", false},
+        {"[Strings]\nENG.pgm = \"/proc/self/cwd/app\"", false},
+        {"[Strings]\nDEU.pgm = \"/proc/thread-self/cwd/app\"", false},
+        {"[Strings]\npgm = \"/proc/self/fd/3/app\"", false},
+        {"[Strings]\npgm = \"/proc/1234/root/opt\"", false},
+        {"[Strings]\npgm = \"/proc\"", false},
+        {"[Strings]\npgm = \"//proc/self/cwd\"", false},
+        {"[Strings]\npgm = \"/dev/fd/3/app\"", false},
+        {"[Strings]\npgm = \"/dev/fd\"", false},
+        {"[Strings]\npgm = \"/dev/stdin/app\"", false},
+        {"[Strings]\npgm = \"/dev//stderr\"", false},
+        {"[Strings]\npgm = \"/opt/app/..\"", false},
+        {"[Strings]\npgm = \"/opt/../proc/self/cwd\"", false},
+        {"[Strings]\npgm = \"/opt/./app\"", false},
+        {"[Strings]\npgm = \"/opt/app/.\"", false},
+        {"[Install]\n\"file\" = \"/proc/self/cwd\" \"x\"", false},
+        {"[Install]\n\"file\" = \"/opt/..\" \"x\"", false},
+        {"[Install]\n\"file\" = \"/opt\" \"../proc/self/cwd/x\"", false},
+        {"[Install]\n\"file\" = \"/usr/lib\" \"../../dev/fd/3/x\"", false},
+        {"[Strings]\nENG.pgm = \"/opt/tool\"\n[Install]\n\"file\" = $pgm \"../../proc/self/cwd/x\"", false},
         {"[Strings]\nENG.pgm = \"/opt/tool\"\nDEU.pgm = \"/opt/werkzeug\"\n[Install]\n\"file\" = $pgm \"../x\"", true},
         {"[Install]\n\"file\" = \"/etc\" \"tool.conf\"\n\"file\" = $pgm \"\"", true},
         {"[Strings]\nconf = \"etc\"\n[Install]\n\"file\" = \"/etc\" \"x\"", true},
+        {"[Strings]\nENG.conf = \"/etc\"\nDEU.conf = \"/etc\"\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"",
+         true},
+        {"[Strings]\npgm = \"/opt/tool/\"\n[Install]\n\"file\" = $pgm \"sub/../x\"", true},
+        {"[Strings]\npgm = \"/opt/procfs/dev/fd\"\n[Install]\n\"file\" = \"/dev\" \"shm/fd/x\"", true},
     };
     for (const auto& [lines, accepted] : cases) {
         const int last = static_cast<int>(std::ranges::count(std::string_view(lines), '\n')) + 5;
         EXPECT_EQ(Load(kLeast + lines + "\n# more"), accepted ? kAccepted : std::pair(29, last)) << lines;
+    }
+}
+
+// What is known only at the end: a language declared after a place, which takes the global text, and the folder below
+// /usr/lib that the installer proposes where a language has no target folder.
+TEST_F(Scenario, RefusesAtTheEndAPlaceThatNamesNoOnePlaceInSomeLanguage)
+{
+    const std::string kEnglishFirst = "[General]\nlangs = ENG\n[Software]\ncodename = \"tool\"\neula = \"both\"\n";
+    const std::pair<std::string, bool> cases[] = {
+        {kEnglishFirst +
+             "[Strings]\nENG.conf = \"/etc\"\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"\n[General]\n"
+             "langs = DEU",
+         false},
+        {kEnglishFirst + "[Strings]\nENG.pgm = \"/opt/tool\"\npgm = \"/opt/app/..\"\n[General]\nlangs = DEU", false},
+        {kLeast + "folder = \"../../proc/self/cwd\"", false},
+        {kLeast + "folder = \"tool/..\"", false},
+        {kLeast + "folder = \"tool/.\"", false},
+        {kEnglishFirst +
+             "[Strings]\nENG.conf = \"/etc\"\nconf = \"etc\"\n[Install]\n\"file\" = $conf \"x\"\n[General]\n"
+             "langs = DEU\n[Strings]\nDEU.conf = \"/etc\"",
+         true},
+        {kLeast + "folder = \"tool/..\"\n[Strings]\npgm = \"/opt/tool\"", true},
+        {kLeast + "folder = \"tool\"", true},
+        {kLeast, true},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(Load(text), accepted ? kAccepted : std::pair(29, -1)) << text;
+}
+
+// The fuzzer starts from these, and finds its way through the sections only from a scenario that passes each. It turns
+// every '/' into '_', and has the sources that the seeds name beside the scenario.
+TEST_F(Scenario, AcceptsTheFuzzersSeeds)
+{
+    RunTool(R"(mkdir seeds tree && : >tree/empty && printf 'ENG = "file"\nDEU = "file"' >index && )" +
+            ShellQuote(ProjectPath("tests/fuzz/seeds/scenario")) + " seeds");
+    for (const char* const seed : {"every_section", "wide"}) {
+        std::string text = ReadWholeFile(std::string("seeds/") + seed);
+        std::ranges::replace(text, '/', '_');
+        EXPECT_EQ(Load(text), kAccepted) << seed;
     }
 }
 

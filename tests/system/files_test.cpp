@@ -2,6 +2,7 @@
 #include "support/tools.h"
 #include "system/files/dir_listing.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/files/wildcard.h"
 #include "system/io/file_io.h"
 
@@ -59,6 +60,43 @@ TEST(Paths, OnlyTheSlashSeparates)
     char name[5];
     EXPECT_EQ(MakeSafeNameComponent(" \1a/\xE9\tc", name, sizeof name), 4);
     EXPECT_STREQ(name, "a=\xE9 ");
+}
+
+// A folder names one place from every process only where neither its text nor, on this machine, its links lead to the
+// folders of /proc, in which each process sees itself, and no "." or ".." makes it depend on another folder.
+TEST_F(FileSystem, TellsAFolderThatNamesOnePlaceFromEveryProcess)
+{
+    Shell("mkdir real && ln -s /proc/self/cwd cwd && ln -s /dev/fd fd && ln -s cwd again && ln -s real plain && "
+          "ln -s /proc proc && ln -s ../../../../../../../proc up && ln -s loop loop");
+    const std::pair<std::string, bool> cases[] = {
+        {"/proc/self/cwd/app", false},
+        {"/proc/thread-self/cwd", false},
+        {"//proc/1/root/opt", false},
+        {"/proc", false},
+        {"/dev/fd/3/app", false},
+        {"/dev/stdin/app", false},
+        {"/dev//stderr", false},
+        {"/opt/app/..", false},
+        {"/opt/./app", false},
+        {"/opt/app/.", false},
+        {"/opt/../proc/self/cwd", false},
+        {"app", false},
+        {"", false},
+        {folder / "cwd/app", false},
+        {folder / "fd/0", false},
+        {folder / "again/app", false},
+        {folder / "proc", false},
+        {folder / "up/self", false},
+        {folder / "plain/app", true},
+        {folder / "real", true},
+        {folder / "missing/app", true},
+        {folder / "loop/app", true},
+        {"/opt/procfs/dev/fd", true},
+        {"/dev/shm/fd", true},
+        {"/", true},
+    };
+    for (const auto& [path, onePlace] : cases)
+        EXPECT_EQ(IsFolderOfOnePlace(path.c_str()), onePlace) << path;
 }
 
 TEST_F(FileSystem, MakesFoldersWithTheirParents)

@@ -61,8 +61,8 @@ bool IsStandardFolder(const std::string& folder)
 
 void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
 {
-    // One relative to no folder would be taken in the folder that we run in.
-    if (!installFolder || !IsAbsolutePath(installFolder))
+    // One that names no one place would be taken in the folder that we run in, or as this process sees itself.
+    if (!installFolder || !NamesOnePlace(installFolder))
         return;
     const std::string top = RealPathOf(installFolder);
     while (!top.empty() && CutToParent(path)) {

@@ -9,6 +9,7 @@
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/settings/full_config.h"
 
 #include <unistd.h>
@@ -102,22 +103,24 @@ uint64_t cInstalledRecord::CountOf(const sRecordList& list) const
 _chainlist<_guardchar<char>> cInstalledRecord::GetExistingFiles(const sRecordList& list) const
 {
     _chainlist<_guardchar<char>> paths;
+    cProcessViewFolders views;
     for (uint64_t index = 0, count = CountOf(list); index < count; ++index) {
         const _guardchar<char> path = GetString(list.itemField, index);
-        if (IsAbsolutePath(path.View()) && GetPathType(path.Text()) == ePathType::File)
+        if (IsActionablePath(path.View(), views) && GetPathType(path.Text()) == ePathType::File)
             paths.Append(path);
     }
     return paths;
 }
 
-bool cInstalledRecord::ListsRelativePaths() const
+_guardchar<char> cInstalledRecord::FirstPathBeyondReach() const
 {
+    cProcessViewFolders views;
     for (const sRecordList& list : {kRecordedFiles, kRecordedShortcuts})
         for (uint64_t index = 0, count = CountOf(list); index < count; ++index)
-            if (const _guardchar<char> path = GetString(list.itemField, index);
-                !path.IsEmpty() && !IsAbsolutePath(path.View()))
-                return true;
-    return false;
+            if (_guardchar<char> path = GetString(list.itemField, index);
+                !path.IsEmpty() && !IsActionablePath(path.View(), views))
+                return path;
+    return {};
 }
 
 bool cInstalledRecord::Delete() const

@@ -51,12 +51,12 @@ public:
     std::optional<uint64_t> GetInteger(const char* field) const;
     _guardchar<char> GetString(const char* field) const;
     _guardchar<char> GetString(const char* field, uint64_t index) const;
-    // The absolute paths of the list that name regular files. Gaps and a damaged count are tolerated.
+    // The paths of the list that name regular files, of those that IsActionablePath takes. Gaps and a damaged count
+    // are tolerated.
     _chainlist<_guardchar<char>> GetExistingFiles(const sRecordList& list) const;
-    // Whether the files or the menu entries are listed by a path that is not absolute, as packages made by earlier
-    // versions could list them. Such a path names a file only in the folder that the install ran in, which nobody
-    // knows, and so none.
-    bool ListsRelativePaths() const;
+    // The first path of the files or the menu entries that IsActionablePath does not take, as packages made by earlier
+    // versions could list them, or an empty text.
+    _guardchar<char> FirstPathBeyondReach() const;
 
     // Whether the record that the getters read is the machine's, rather than one of the user's own, which hides it.
     bool IsShared() const;

@@ -226,7 +226,7 @@ eInterruptedWork FinishInterruptedWork(const cPackageTurn& turn, const char* cod
     case cJournalFile::eRead::Missing:
         return None;
     case cJournalFile::eRead::Unusable:
-        return Failed;
+        return Unusable;
     case cJournalFile::eRead::Read:
         break;
     }

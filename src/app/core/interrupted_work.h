@@ -13,6 +13,9 @@ enum class eInterruptedWork {
     Removed,
     // The journal stays for another try, and the caller must leave the package alone.
     Failed,
+    // The journal can't be acted on (cJournalFile::eRead::Unusable). It stays, and the caller must leave the package
+    // alone.
+    Unusable,
 };
 
 // An install is undone unless its record had been saved, after which only its clean-up remains. An uninstall is undone

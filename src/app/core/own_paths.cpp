@@ -3,6 +3,7 @@
 #include "app/core/app_settings.h"
 #include "app/core/installed_records.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/settings/full_config.h"
 
 #include <algorithm>
@@ -29,6 +30,41 @@ std::vector<std::string> NamesOf(std::string_view path)
     return names;
 }
 
+// Of a path below the process views, the names below the folder that each process sees as its own: those below its
+// working folder, root, or an open descriptor's folder. Without such a folder, the names below the process.
+std::vector<std::string> NamesBelowProcessView(std::vector<std::string> names)
+{
+    static constexpr std::string_view kOwnFolders[] = {"cwd", "root"};
+    size_t first = 0;
+    const auto skip = [&](size_t count) { first = std::min(names.size(), first + count); };
+    const auto at = [&](size_t index) { return index < names.size() ? std::string_view(names[index]) : ""; };
+    if (at(0) == "dev") {
+        skip(at(1) == "fd" ? 3 : 2);
+    } else {
+        skip(2); // "proc" and the process
+        if (at(first) == "task")
+            skip(2);
+        if (std::ranges::find(kOwnFolders, at(first)) != std::end(kOwnFolders))
+            skip(1);
+        else if (at(first) == "fd")
+            skip(2);
+    }
+    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first));
+    return names;
+}
+
+// What a path of another record gives of its file's names, where the place of that file can't be told from here: all
+// of them, with those that a ".." takes away left out, or those below the process view. Nothing where the place can be
+// told.
+std::vector<std::string> UnanchoredNamesOf(std::string_view path)
+{
+    if (!IsAbsolutePath(path))
+        return NamesOf(path);
+    if (IsInProcessViews(path))
+        return NamesBelowProcessView(NamesOf(path));
+    return LeadsThroughAGoneFolder(path) ? NamesOf(path) : std::vector<std::string>();
+}
+
 bool EndsWith(const std::vector<std::string>& names, const std::vector<std::string>& tail)
 {
     return names.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), names.rbegin());
@@ -46,18 +82,20 @@ std::string ResolvedPath(std::string_view path)
 
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
+template <typename Unanchored>
 void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed,
-                     std::vector<std::vector<std::string>>& unanchored)
+                     std::vector<Unanchored>& unanchored)
 {
     store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
         for (const auto& [name, record] : records.children) {
-            if (name.ToText().View() == codename)
+            const _guardchar<char> other = name.ToText();
+            if (other.View() == codename)
                 continue;
             for (const std::string_view path : ListedPaths(record, kRecordedFiles)) {
-                if (IsAbsolutePath(path))
+                if (std::vector<std::string> names = UnanchoredNamesOf(path); !names.empty())
+                    unanchored.push_back({std::move(names), other.Text()});
+                else if (IsAbsolutePath(path))
                     listed.push_back(places.Of(path));
-                else if (std::vector<std::string> names = NamesOf(path); !names.empty())
-                    unanchored.push_back(std::move(names));
             }
         }
     });
@@ -113,22 +151,28 @@ void cOtherPackagesPaths::Read() const
     std::ranges::sort(listed);
 }
 
-bool cOtherPackagesPaths::Lists(std::string_view path) const
+sListing cOtherPackagesPaths::WhoLists(std::string_view path) const
 {
     if (!m_listed)
         Read();
-    return std::ranges::binary_search(*m_listed, m_places.Of(path)) || EndsWithUnanchored(path);
+    if (std::ranges::binary_search(*m_listed, m_places.Of(path)))
+        return {sListing::eBy::Surely, {}};
+    if (const std::string* const codename = FindUnanchoredEnd(path))
+        return {sListing::eBy::Perhaps, *codename};
+    return {};
 }
 
 // Spelled either way, with or without the links of its folder.
-bool cOtherPackagesPaths::EndsWithUnanchored(std::string_view path) const
+const std::string* cOtherPackagesPaths::FindUnanchoredEnd(std::string_view path) const
 {
     if (m_unanchored.empty())
-        return false;
+        return nullptr;
     const std::vector<std::string> spellings[] = {NamesOf(path), NamesOf(ResolvedPath(path))};
-    return std::ranges::any_of(m_unanchored, [&](const std::vector<std::string>& tail) {
-        return std::ranges::any_of(spellings, [&](const auto& names) { return EndsWith(names, tail); });
-    });
+    for (const sUnanchored& other : m_unanchored)
+        for (const std::vector<std::string>& names : spellings)
+            if (EndsWith(names, other.names))
+                return &other.codename;
+    return nullptr;
 }
 
 void cOtherPackagesPaths::LookAgain()
@@ -140,8 +184,8 @@ void cOtherPackagesPaths::LookAgain()
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)
 {
-    // Taken relative to the folder that we run in, it could name anybody's file.
-    if (!IsAbsolutePath(path) || others.Lists(path))
+    // Taken relative to the folder that we run in, or to this process below /proc, it could name anybody's file.
+    if (!NamesOneFile(path) || others.Lists(path))
         return false;
     return !known || IsSameFile(*known, FileIdentityText(path));
 }

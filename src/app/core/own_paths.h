@@ -41,6 +41,16 @@ private:
     std::optional<sFileIdentity> m_lastIdentity;
 };
 
+// Whether another package's record lists a path: `Perhaps` where the record names a file by a path whose place
+// nobody can tell, as one relative to no folder, one below the process views or one through a folder that has gone,
+// and the path ends in what that path names. Then `codename` is that package's.
+struct sListing {
+    enum class eBy { Nobody, Surely, Perhaps };
+
+    eBy by = eBy::Nobody;
+    std::string codename;
+};
+
 // The places that the records of every other package list, in both stores, as the stores hold them when it is first
 // asked. Another package's record may be saved at any time: a caller makes one for each pass that asks it, and has it
 // look again after anything that waits, such as a question to the user.
@@ -51,25 +61,34 @@ public:
 
     // Whether another package's record lists a path that names the same entry of the same folder. A path that a record
     // lists relative to no folder names a file only in the folder that its install ran in, which nobody knows: every
-    // path that ends in it counts as listed.
-    bool Lists(std::string_view path) const;
+    // path that ends in it counts as listed, perhaps. So does one that ends in what a recorded path names below the
+    // process views, such as "app/x" of "/proc/self/cwd/app/x", or, of a path through a folder that has gone, in what
+    // its ".." leave of it.
+    sListing WhoLists(std::string_view path) const;
+    bool Lists(std::string_view path) const { return WhoLists(path).by != sListing::eBy::Nobody; }
     // The next question reads the records again.
     void LookAgain();
 
 private:
     void Read() const;
-    bool EndsWithUnanchored(std::string_view path) const;
+    const std::string* FindUnanchoredEnd(std::string_view path) const;
+
+    // The names that a path of another record gives of its file where its place can't be told, and that record's
+    // package.
+    struct sUnanchored {
+        std::vector<std::string> names;
+        std::string codename;
+    };
 
     std::string m_codename;
     mutable cPlaces m_places;
     // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
     mutable std::optional<std::vector<sPlace>> m_listed;
-    // The names of the relative paths listed, with those that a ".." takes away left out.
-    mutable std::vector<std::vector<std::string>> m_unanchored;
+    mutable std::vector<sUnanchored> m_unanchored;
 };
 
-// A path that is not absolute is never the package's: taken relative to the folder that we run in, it could name any
-// file. `known` is the file's identity (FileIdentityText) as the package noted it: empty where it put nothing there,
-// and no value where it kept none, as a journal of the earlier forms and a record do, so that any file at the path
-// counts.
+// A path that is not absolute, or that leads below /proc or /dev/fd by its text, is never the package's: taken relative
+// to the folder that we run in, or to this process, it could name any file. `known` is the file's identity
+// (FileIdentityText) as the package noted it: empty where it put nothing there, and no value where it kept none, as a
+// journal of the earlier forms and a record do, so that any file at the path counts.
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others);

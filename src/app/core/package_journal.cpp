@@ -205,11 +205,14 @@ bool SyncFolderOf(const std::string& path)
     return descriptor.IsValid() && (fsync(descriptor.Get()) == 0 || errno == EINVAL);
 }
 
-// A path relative to no folder, which an earlier version could write down, names whatever lies there in the folder
-// that we run in. An empty one stands for none.
-bool NamesOnlyAbsolutePaths(const sPackageJournal& journal)
+// A path relative to no folder, or below the process views, which an earlier version could write down, names whatever
+// lies there for the process that we are; a folder with a "." or ".." name may have stopped naming its files. An empty
+// one stands for none.
+bool NamesOnlyPlacesOfEveryProcess(const sPackageJournal& journal)
 {
-    std::vector<std::string_view> paths = {journal.folder};
+    if (!journal.folder.empty() && !NamesOnePlace(journal.folder))
+        return false;
+    std::vector<std::string_view> paths;
     for (const sPackageJournal::sFile& file : journal.files)
         paths.insert(paths.end(), {file.path, file.aside, file.draft});
     for (const sPackageJournal::sDropped& dropped : journal.dropped)
@@ -218,7 +221,7 @@ bool NamesOnlyAbsolutePaths(const sPackageJournal& journal)
         paths.insert(paths.end(), {entry.path, entry.draft, entry.aside});
     paths.insert(paths.end(), journal.shortcuts.begin(), journal.shortcuts.end());
     paths.insert(paths.end(), journal.leftovers.begin(), journal.leftovers.end());
-    return std::ranges::all_of(paths, [](std::string_view path) { return path.empty() || IsAbsolutePath(path); });
+    return std::ranges::all_of(paths, [](std::string_view path) { return path.empty() || NamesOneFile(path); });
 }
 
 } // namespace
@@ -316,7 +319,7 @@ cJournalFile::eRead cJournalFile::Read(sPackageJournal& journal) const
     if (!file.ReadExact(bytes.data(), bytes.size()))
         return eRead::Unusable;
     auto decoded = DecodeJournal(bytes);
-    if (!decoded || !NamesOnlyAbsolutePaths(*decoded))
+    if (!decoded || !NamesOnlyPlacesOfEveryProcess(*decoded))
         return eRead::Unusable;
     journal = std::move(*decoded);
     return eRead::Read;

@@ -91,7 +91,8 @@ public:
 
     // Replaces the whole file at once, and makes it last through a power cut.
     bool Write(const sPackageJournal& journal) const;
-    // Unusable for a file that is not a journal, or that another user could have written.
+    // Unusable for a file that is not a journal, that another user could have written, or that names a path that may
+    // name another file for each process.
     eRead Read(sPackageJournal& journal) const;
     bool Remove() const;
     // What a write or a check cut short leaves beside the journal; only the holder of the package's turn may call it.

@@ -24,9 +24,14 @@ public:
 private:
     int Run() override
     {
-        return static_cast<int>(SettleLanguage() ? UninstallPackage(m_codename.Text(), *this) : Cancelled);
+        return static_cast<int>(SettleLanguage() ? UninstallPackage(m_codename.Text(), *this, m_detail) : Cancelled);
     }
 
+public:
+    // Once the job has ended.
+    const sUninstallDetail& Detail() const { return m_detail; }
+
+private:
     // False when the user cancels.
     bool SettleLanguage();
 
@@ -35,6 +40,7 @@ private:
     bool AskToTryAgain(const char* path) override { return AskToReleaseFile(m_form, kTextFileInUse, path); }
 
     const _guardchar<char> m_codename;
+    sUninstallDetail m_detail;
 };
 
 bool cUninstallInitJob::SettleLanguage()
@@ -63,11 +69,14 @@ private:
     bool Report(int jobResult) override
     {
         const auto result = jobResult == cJob::kExceptionResult ? Failed : static_cast<eUninstallResult>(jobResult);
-        const char* const text = GetString(kTextFirstResult + static_cast<int>(result));
+        // Those that name nothing ignore the texts given.
+        const sUninstallDetail& detail = m_job.Detail();
+        const _guardchar<char> text = FormatText(GetString(kTextFirstResult + static_cast<int>(result)),
+                                                 detail.path.c_str(), detail.codename.c_str());
         if (result == Removed || result == Deregistered || result == Cancelled)
-            ShowInfoMessage(this, text);
+            ShowInfoMessage(this, text.Text());
         else
-            ShowErrorMessage(this, text);
+            ShowErrorMessage(this, text.Text());
         return result == Removed;
     }
 

@@ -1,6 +1,7 @@
 #include "app/wizard/finish_page.h"
 
 #include "app/core/install/install_context.h"
+#include "app/language/app_language.h"
 #include "app/look/colours.h"
 #include "app/look/fonts.h"
 #include "app/look/painting.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-// The explanations of the job's failures follow the error title, in their order.
-enum eText { kTextSuccess, kTextError, kTextHowToStart = 13 };
+// The explanations of the job's failures follow the error title, in their order; that of a file kept for another
+// package's record follows the way to start the programs.
+enum eText { kTextSuccess, kTextError, kTextHowToStart = 13, kTextKeptForAnotherRecord };
 
 constexpr sColour kErrorText = 0x4040A0;
 constexpr int kFirstBoxTop = 110;
@@ -63,6 +65,11 @@ void cFinishPanel::Prepare(const cInstallContext& context)
     if (done) {
         m_message.SetCaption(GetString(kTextHowToStart), -1, true);
         AddRunBoxes(context);
+    } else if (context.jobResult == eInstallResult::KeptForAnotherRecord) {
+        m_message.SetCaption(
+            FormatText(GetString(kTextKeptForAnotherRecord), context.failurePath.Text(), context.failurePackage.Text())
+                .Text(),
+            -1, true);
     } else if (context.jobResult != eInstallResult::Unfinished) {
         m_message.SetCaption(GetString(kTextError + static_cast<int>(context.jobResult)), -1, true);
     }

@@ -12,8 +12,9 @@ using enum eStartResult;
 
 namespace {
 
-// From NewerInstalled on, a result's number is the id of its message.
-enum eText { kTextBadPackagePath = 2, kTextBadPackage };
+// From NewerInstalled on, a result's number is the id of its message. A journal that can't be acted on, and a file that
+// another package's record may name, have messages of their own, after those.
+enum eText { kTextBadPackagePath = 2, kTextBadPackage, kTextUnusableJournal = 14, kTextPerhapsAnothersFile };
 
 class cInstallInitJob : public cJobForm::cFormJob
 {
@@ -61,6 +62,12 @@ private:
             ShowErrorMessage(this, GetString(result == BadPackage ? kTextBadPackage : kTextBadPackagePath));
         else if (result == NewerInstalled || result == UpToDate)
             ShowInfoMessage(this, GetString(jobResult));
+        else if (result == CannotWrite && m_context.unusableJournal)
+            ShowErrorMessage(this, FormatText(GetString(kTextUnusableJournal), m_context.failurePath.Text()).text);
+        else if (result == ForeignFile && !m_context.failurePackage.IsEmpty())
+            ShowErrorMessage(this, FormatText(GetString(kTextPerhapsAnothersFile), m_context.failurePath.Text(),
+                                              m_context.failurePackage.Text())
+                                       .text);
         else if (result != Ready && result != Cancelled)
             ShowErrorMessage(this, FormatText(GetString(jobResult), m_context.failurePath.Text()).text);
         return result == Ready;

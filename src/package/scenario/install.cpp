@@ -92,8 +92,9 @@ eScenarioResult cVUZUVFile::ParseInstallLine(std::string_view line)
         return BadMode;
     if (!ReadLanguageField(line, pattern.languages))
         return BadLanguage;
-    // Else the files would go wherever the installer runs, and the uninstall would delete what lies there.
-    if (!IsFolderAbsoluteEverywhere(pattern.target.folder))
+    // Else the files would go wherever the installer runs, or stop being where the record names them once a folder on
+    // the way goes, and the uninstall would delete what lies there or leave them.
+    if (!IsOnePlaceInEveryLanguage(pattern.target))
         return RelativePlace;
     return AddInstallPath(pattern, source.text, nullptr) ? Done : BadSource;
 }

@@ -71,6 +71,9 @@ eScenarioResult cVUZUVFile::CheckScenario()
     // A reference that was accepted may lack a text in a language declared after it.
     if (!AreReferencesDefined())
         return StringLacksLanguage;
+    // And a place may name no one place in such a language, by the global text that it takes.
+    if (!AreAllPlacesOnePlace())
+        return RelativePlace;
     return AreMenuArgumentsWritable() ? Done : BadText;
 }
 

@@ -41,7 +41,7 @@ eScenarioResult cVUZUVFile::ParseStringsLine(std::string_view line)
     const _guardchar<char> name(key);
     if (!SetLangString(*language, name.text, text.text))
         return BadLanguage;
-    return IsStillAbsoluteWhereFolder(name) ? Done : RelativePlace;
+    return IsStillOnePlaceWhereFolder(name) ? Done : RelativePlace;
 }
 
 bool cVUZUVFile::ReadStringRef(_guardchar<char>& key, std::string_view& line)

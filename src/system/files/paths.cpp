@@ -1,7 +1,69 @@
 #include "system/files/paths.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <ranges>
 #include <string>
+#include <vector>
+
+namespace {
+
+std::string_view NameOf(const auto& part)
+{
+    return std::string_view(part.begin(), part.end());
+}
+
+// Without empty names and ".", each ".." taking away the name before it, as the root's own ".." is the root.
+std::vector<std::string_view> ResolvedNames(std::string_view path)
+{
+    std::vector<std::string_view> names;
+    for (const auto part : std::views::split(path, '/')) {
+        if (const std::string_view name = NameOf(part); name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+bool HasName(std::string_view path, std::string_view name)
+{
+    return std::ranges::any_of(std::views::split(path, '/'), [&](const auto& part) { return NameOf(part) == name; });
+}
+
+} // namespace
+
+bool IsInProcessViews(std::string_view path)
+{
+    static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
+    // What ".." leaves of a path are some of its names.
+    if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
+        return false;
+    const std::vector<std::string_view> names = ResolvedNames(path);
+    if (names.empty())
+        return false;
+    if (names[0] == "proc")
+        return true;
+    return names[0] == "dev" && names.size() > 1 && std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end();
+}
+
+bool NamesOnePlace(std::string_view folder)
+{
+    return NamesOneFile(folder) && !HasName(folder, ".") && !HasDotDotName(folder);
+}
+
+bool NamesOneFile(std::string_view path)
+{
+    return IsAbsolutePath(path) && !IsInProcessViews(path);
+}
+
+bool HasDotDotName(std::string_view path)
+{
+    return HasName(path, "..");
+}
 
 _guardchar<char> JoinPath(const char* folder, const char* name)
 {

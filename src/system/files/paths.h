@@ -15,6 +15,19 @@ inline bool IsAbsolutePath(std::string_view path)
     return path.starts_with('/');
 }
 
+// Whether the path, its ".." taking away the name before each, leads into the folders in which each process sees
+// itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into it. Where other links
+// lead, only LeadsIntoProcessViews can tell.
+bool IsInProcessViews(std::string_view path);
+
+// Whether a folder names one place from every process, for as long as it stands: it begins at the root, holds no "."
+// or ".." name, which would make it depend on a folder that may go, and is not in the process views.
+bool NamesOnePlace(std::string_view folder);
+// Whether a path below such a folder names one file from every process by its text: it begins at the root and is not
+// in the process views. A ".." may still make it depend on a folder on its way.
+bool NamesOneFile(std::string_view path);
+bool HasDotDotName(std::string_view path);
+
 // The text before the last '/'; false when there is none.
 bool GetParentPath(const char* path, _guardchar<char>& parent);
 

@@ -273,3 +273,31 @@ TEST(PackageTurn, IsHeldBackOnlyByAProcessOfTheSameUser)
         EXPECT_EQ(RunTool("ls -A /etc/pyxcfg/pyx | grep -c install-turn"), "3\n");
     });
 }
+
+// What the folder chooser takes: a folder that names one place from every process, for as long as it stands, by its
+// text and by where this machine's links lead.
+TEST(InstallContext, RefusesAChosenFolderThatNamesNoOnePlace)
+{
+    RunTool("rm -rf /opt/views && mkdir -p /opt/views /opt/real && ln -s /proc/self/cwd /opt/views/cwd && "
+            "ln -s /dev/fd /opt/views/fd && ln -s cwd /opt/views/again && ln -s /opt/real /opt/views/real");
+    InApplication([] {
+        const std::unique_ptr<cInstallContext> context = Prepare("tool", "1.0");
+        const std::pair<const char*, eStartResult> cases[] = {
+            {"shared", eStartResult::BadTargetPath},
+            {"/proc/self/cwd/app", eStartResult::BadTargetPath},
+            {"/proc/thread-self/cwd", eStartResult::BadTargetPath},
+            {"//proc/self/root/opt/app", eStartResult::BadTargetPath},
+            {"/dev/fd/3/app", eStartResult::BadTargetPath},
+            {"/dev/stdout/app", eStartResult::BadTargetPath},
+            {"/opt/app/..", eStartResult::BadTargetPath},
+            {"/opt/./app", eStartResult::BadTargetPath},
+            {"/opt/views/cwd/app", eStartResult::BadTargetPath},
+            {"/opt/views/fd/3/app", eStartResult::BadTargetPath},
+            {"/opt/views/again/app", eStartResult::BadTargetPath},
+            {"/opt/views/real/app", eStartResult::Ready},
+            {"/opt/views/new/app", eStartResult::Ready},
+        };
+        for (const auto& [folder, result] : cases)
+            EXPECT_EQ(context->ChooseTargetFolder(folder), result) << folder;
+    });
+}

@@ -174,9 +174,9 @@ TEST(PackageJournal, BelievesOnlyItsOwnFile)
     EXPECT_EQ(cJournalFile(link).Read(read), cJournalFile::eRead::Unusable);
 }
 
-// Earlier versions could write down paths relative to no folder, which would be taken in whatever folder the next
-// operation of the package runs in.
-TEST(PackageJournal, BelievesNoPathRelativeToTheFolderItRunsIn)
+// Earlier versions could write down paths relative to no folder, or below /proc, which would be taken in whatever
+// folder the next operation of the package runs in, or as that process sees itself, and folders with "." or "..".
+TEST(PackageJournal, BelievesNoPathThatNamesAnotherPlaceForEachProcess)
 {
     const cTempFolder folder;
     const cJournalFile file(folder / ".~tool.journal");
@@ -190,6 +190,12 @@ TEST(PackageJournal, BelievesNoPathRelativeToTheFolderItRunsIn)
         [](sPackageJournal& journal) { journal.shortcuts[0] = "tool.desktop"; },
         [](sPackageJournal& journal) { journal.entries[1].aside = "pyx-b.desktop.02.bkp"; },
         [](sPackageJournal& journal) { journal.leftovers[0] = "pkgdeck.tmp"; },
+        [](sPackageJournal& journal) { journal.folder = "/proc/self/cwd/tool"; },
+        [](sPackageJournal& journal) { journal.folder = "/opt/tool/.."; },
+        [](sPackageJournal& journal) { journal.folder = "/opt/./tool"; },
+        [](sPackageJournal& journal) { journal.files[0].path = "/dev/fd/3/a"; },
+        [](sPackageJournal& journal) { journal.files[1].aside = "//proc/thread-self/cwd/b.02.bkp"; },
+        [](sPackageJournal& journal) { journal.shortcuts[0] = "/opt/../proc/self/root/tool.desktop"; },
     };
     sPackageJournal read;
     for (const Change change : changes) {

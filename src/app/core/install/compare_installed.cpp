@@ -9,6 +9,7 @@
 #include "package/codename.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/io/file_io.h"
 #include "system/settings/full_config.h"
 
@@ -32,10 +33,11 @@ template <typename Map, typename Add>
 eStartResult ReadList(const cInstalledRecord& record, const sRecordList& list, const Map& known, Add add)
 {
     const uint64_t count = record.GetInteger(list.countField).value_or(0);
+    cProcessViewFolders views;
     for (uint64_t index = 0; index < count; ++index) {
         const _guardchar<char> path = record.GetString(list.itemField, index);
-        // A path that is not absolute names a file only in the folder that its install ran in, which nobody knows.
-        if (path.IsNull() || !IsAbsolutePath(path.View()))
+        // Such a path names a file only from the process that its install ran in, which nobody knows.
+        if (path.IsNull() || !NamesOneFileFromEveryProcess(path.View(), views))
             return DamagedRecord;
         const ePathType type = GetPathType(path.text);
         if (type == ePathType::None)
@@ -109,8 +111,8 @@ eStartResult cInstallContext::CompareWithInstalled()
     if (!IsValidCodename(GetString(kCodenameKey)))
         return BadPackage;
     codename = GetString(kCodenameKey);
-    // A package made by an older version, or edited, may name paths that depend on the folder that we run in.
-    if (FindRelativeTarget(failurePath))
+    // A package made by an older version, or edited, may name paths that depend on the process that resolves them.
+    if (FindTargetOfNoOnePlace(failurePath))
         return BadTargetPath;
     if (const eStartResult result = TakeTurn(); result != Ready)
         return result;
@@ -140,15 +142,27 @@ eStartResult cInstallContext::TakeTurn()
         return Ready;
     switch (turn.Take(codename.text)) {
     case cLockFile::eTake::Taken:
-        if (FinishInterruptedWork(turn, codename.text) != eInterruptedWork::Failed)
-            return Ready;
-        failurePath = turn.JournalPath().c_str();
-        return CannotWrite;
+        return FinishEarlierWork();
     case cLockFile::eTake::Busy:
         return InstallUnderWay;
     default:
         failurePath = turn.Path();
         return CannotWrite;
+    }
+}
+
+eStartResult cInstallContext::FinishEarlierWork()
+{
+    switch (FinishInterruptedWork(turn, codename.text)) {
+    case eInterruptedWork::Unusable:
+        failurePath = turn.JournalPath().c_str();
+        unusableJournal = true;
+        return CannotWrite;
+    case eInterruptedWork::Failed:
+        failurePath = turn.JournalPath().c_str();
+        return CannotWrite;
+    default:
+        return Ready;
     }
 }
 
@@ -187,7 +201,7 @@ eStartResult cInstallContext::PrepareUpdate(const cInstalledRecord& record)
     if (installedVersion > packageVersion)
         return NewerInstalled;
     const _guardchar<char> folder = record.GetString(kFolderField);
-    if (!IsAbsolutePath(folder.View()))
+    if (!IsFolderOfOnePlace(folder.Text()))
         return DamagedRecord;
     if (GetPathType(folder.Text()) != ePathType::Directory)
         return InstalledFolderMissing;
@@ -227,9 +241,10 @@ eStartResult cInstallContext::ReadPreviousShortcuts(const cInstalledRecord& reco
 eStartResult cInstallContext::FetchAndCheckItems()
 {
     failurePath.Clear();
+    failurePackage.Clear();
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
-    if (FindRelativeTarget(failurePath))
+    if (FindTargetOfNoOnePlace(failurePath))
         return BadTargetPath;
     foundAtTargets.Clear();
     sharedTargets.Clear();
@@ -256,8 +271,8 @@ eStartResult cInstallContext::CheckItem(sVUZUVInstallItem& item, const cOtherPac
         return CheckNewTarget(item, others, passedFolder);
     installed->seen = true;
     const bool same = installed->digest == item.digest;
-    if (others.Lists(item.target.View()))
-        return ShareWithOthers(item, same);
+    if (const sListing listing = others.WhoLists(item.target.View()); listing.by != sListing::eBy::Nobody)
+        return ShareWithOthers(item, same, listing);
     item.unchanged = same && !MustRewriteForSetUserId(item);
     return item.unchanged || IsWritablePath(item.target.Text()) ? Ready : CannotWrite;
 }
@@ -282,15 +297,20 @@ eStartResult cInstallContext::CheckNewTarget(sVUZUVInstallItem& item, const cOth
     if (digest != item.digest)
         return ForeignFile;
     foundAtTargets[path] = eFoundAtTarget::File;
-    return others.Lists(item.target.View()) ? ShareWithOthers(item, true) : Ready;
+    const sListing listing = others.WhoLists(item.target.View());
+    return listing.by != sListing::eBy::Nobody ? ShareWithOthers(item, true, listing) : Ready;
 }
 
-// Another package's file, which this package may list beside it only where it ships just that file.
-eStartResult cInstallContext::ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes)
+// Another package's file, which this package may list beside it only where it ships just that file. Where the other
+// record may name it, the message names that package.
+eStartResult cInstallContext::ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes, const sListing& listing)
 {
     struct stat status;
-    if (!sameBytes || stat(item.target.Text(), &status) != 0 || !HasShippedMode(item, status))
+    if (!sameBytes || stat(item.target.Text(), &status) != 0 || !HasShippedMode(item, status)) {
+        if (listing.by == sListing::eBy::Perhaps)
+            failurePackage = listing.codename.c_str();
         return ForeignFile;
+    }
     item.unchanged = true;
     sharedTargets[item.target.Text()] = true;
     return Ready;

@@ -410,11 +410,23 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
     for (const sPackageJournal::sDropped& file : m_context.journal.dropped) {
         const char* const path = file.path.c_str();
         const auto identity = IdentityOf(path);
-        if (identity && !current.Contains(*identity) && IsOwnToChange(path, file.identity, others) &&
-            !RemoveFileAndEmptyFolders(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
+        if (!identity || current.Contains(*identity))
+            continue;
+        if (!IsOwnToChange(path, file.identity, others))
+            NoteWhyKept(path, others);
+        else if (!RemoveFileAndEmptyFolders(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
             undeleted.Append(_guardchar<char>(path));
     }
     return undeleted;
+}
+
+void cFilePasses::NoteWhyKept(const char* path, const cOtherPackagesPaths& others) const
+{
+    if (sListing listing = others.WhoLists(path);
+        listing.by == sListing::eBy::Perhaps && m_context.failurePackage.IsEmpty()) {
+        m_context.failurePath = path;
+        m_context.failurePackage = listing.codename.c_str();
+    }
 }
 
 bool cFilePasses::RemoveBackups() const

@@ -24,8 +24,10 @@ public:
     // Fails when two files would need the same name, as their own or beside it.
     eInstallResult CheckNamesApart();
     eInstallResult ReplaceFiles();
-    // Those of the previous version that the package no longer has. Gives the ones that could not be deleted.
+    // Those of the previous version that the package no longer has. Gives the ones that could not be deleted. The first
+    // that stays because another package's record may name it becomes the failure path, with that package.
     _chainlist<_guardchar<char>> RemoveDroppedFiles() const;
+    void NoteWhyKept(const char* path, const cOtherPackagesPaths& others) const;
     // False when one stays.
     bool RemoveBackups() const;
 

@@ -3,7 +3,7 @@
 #include "app/core/self/own_program.h"
 #include "package/codename.h"
 #include "system/files/file_system.h"
-#include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/io/file_io.h"
 
 #include <string>
@@ -44,7 +44,7 @@ _guardchar<char> cInstallContext::ProposeTargetFolder() const
 
 eStartResult cInstallContext::ChooseTargetFolder(const char* folder)
 {
-    if (!folder || !IsAbsolutePath(folder)) {
+    if (!IsFolderOfOnePlace(folder)) {
         failurePath = folder;
         return eStartResult::BadTargetPath;
     }

@@ -31,6 +31,7 @@ struct sInstalledFileRec {
 enum class eFoundAtTarget { Nothing, LinkToNowhere, File };
 
 class cOtherPackagesPaths;
+struct sListing;
 
 // A package together with the state of its install. One thread uses it at a time.
 class cInstallContext : public cVUZUVFile
@@ -61,6 +62,11 @@ public:
     _guardchar<char> packagePath;
     _guardchar<char> codename;
     _guardchar<char> failurePath; // what the last failure concerns
+    // With ForeignFile and KeptForAnotherRecord, where another package's record may name the file by a path whose place
+    // nobody can tell.
+    _guardchar<char> failurePackage;
+    // With CannotWrite, where the failure path is the package's journal, which can't be acted on.
+    bool unusableJournal = false;
     eInstallResult jobResult = eInstallResult::Done;
     uint32_t byteOffset;
     uint64_t installedVersion = kUnknownVersion;
@@ -85,6 +91,7 @@ public:
 private:
     bool AreNamesValid() const;
     eStartResult TakeTurn();
+    eStartResult FinishEarlierWork();
     eStartResult PrepareUpdate(const cInstalledRecord& record);
     eStartResult CheckRecordStore(const cInstalledRecord& record);
     uint64_t RecordSizeBound(const char* folder) const;
@@ -94,7 +101,7 @@ private:
     eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
     eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                 _guardchar<char>& passedFolder);
-    eStartResult ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes);
+    eStartResult ShareWithOthers(sVUZUVInstallItem& item, bool sameBytes, const sListing& listing);
     bool IsUpToDate() const;
     void ListDeprecatedPackages();
 };

@@ -46,6 +46,13 @@ bool SaveRecordAndCleanUp(cInstallContext& context, const cFilePasses& files, co
     return saved;
 }
 
+eInstallResult SayHowItEnded(const cInstallContext& context, bool saved)
+{
+    if (!saved)
+        return eInstallResult::RecordNotSaved;
+    return context.failurePackage.IsEmpty() ? eInstallResult::Done : eInstallResult::KeptForAnotherRecord;
+}
+
 int Fail(cInstallContext& context, eInstallResult result)
 {
     Undo(context);
@@ -80,9 +87,11 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     InstallManager(context.programPath.Text(), managerDrafts, shown);
     sRecordExtras extras;
     extras.managerShortcut = ReplaceManagerShortcut(managerEntryName.Text(), managerDrafts, standingManagerEntries);
+    context.failurePath.Clear();
+    context.failurePackage.Clear();
     const bool saved = SaveRecordAndCleanUp(context, files, entries, extras, shown);
     RunScript(context, kPostInstallScriptKey);
     context.turn.Release();
-    context.jobResult = saved ? eInstallResult::Done : eInstallResult::RecordNotSaved;
+    context.jobResult = SayHowItEnded(context, saved);
     return kFinished;
 }

@@ -35,6 +35,9 @@ enum class eInstallResult : int {
     BadFolder = 9,
     Aborted = 10,
     RecordNotSaved = 11,
+    // Installed, but a file of the previous version stays, which another package's record may name by a path whose
+    // place nobody can tell: it comes with its path and that package.
+    KeptForAnotherRecord = 12,
     // The job was not started, or did not reach its end.
     Unfinished = -1,
 };

@@ -11,7 +11,7 @@
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
 #include "system/files/file_system.h"
-#include "system/files/paths.h"
+#include "system/files/process_views.h"
 
 #include <algorithm>
 #include <set>
@@ -136,41 +136,67 @@ eUninstallResult RemoveRegistered(const char* codename, cUninstallListener& list
     return status == 0 ? Removed : UninstallerFailed;
 }
 
+// The first file that stays because a record may name it, which the message names with that record's package.
+void NoteWhyKept(const std::string& path, const cOtherPackagesPaths& others, sUninstallDetail& kept)
+{
+    if (sListing listing = others.WhoLists(path); listing.by == sListing::eBy::Perhaps && kept.path.empty())
+        kept = {path, std::move(listing.codename)};
+}
+
 // Unless another package's record lists it, which it may have come to do while the user was asked about this file or
 // an earlier one: then the file stays for that package, and the record of this one goes all the same.
 eUninstallResult MoveAsideUnlessListed(const sPackageJournal::sFile& file, cMovedFiles& files,
-                                       cOtherPackagesPaths& others, cUninstallListener& listener)
+                                       cOtherPackagesPaths& others, cUninstallListener& listener,
+                                       sUninstallDetail& kept)
 {
     while (IsOwnToChange(file.path.c_str(), std::nullopt, others)) {
         if (files.MoveAside(file))
-            break;
+            return Removed;
         if (!listener.AskToTryAgain(file.path.c_str()))
             return Cancelled;
         others.LookAgain();
     }
+    NoteWhyKept(file.path, others, kept);
     return Removed;
 }
 
-eUninstallResult MoveAsideOwnFiles(cMovedFiles& files, const char* codename, cUninstallListener& listener)
+eUninstallResult MoveAsideOwnFiles(cMovedFiles& files, const char* codename, cUninstallListener& listener,
+                                   sUninstallDetail& kept)
 {
     cOtherPackagesPaths others(codename);
     for (const sPackageJournal::sFile& file : files.Files())
-        if (const eUninstallResult result = MoveAsideUnlessListed(file, files, others, listener); result != Removed)
+        if (const eUninstallResult result = MoveAsideUnlessListed(file, files, others, listener, kept);
+            result != Removed)
             return result;
+    return Removed;
+}
+
+// Once the record is gone, what the uninstall left says how it ended.
+eUninstallResult SayWhatWasLeft(const _guardchar<char>& beyondReach, sUninstallDetail& kept, sUninstallDetail& detail)
+{
+    if (!beyondReach.IsEmpty()) {
+        detail.path = beyondReach.Text();
+        return UnnamedFilesLeft;
+    }
+    if (!kept.path.empty()) {
+        detail = std::move(kept);
+        return PerhapsAnothersFileLeft;
+    }
     return Removed;
 }
 
 // Written down before the first file moves, and again once all have: an interruption before that is undone by the
 // next operation of the package, and one after it finished.
 eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* codename, const cJournalFile& journalFile,
-                                cUninstallListener& listener)
+                                cUninstallListener& listener, sUninstallDetail& detail)
 {
     // Those stay where they are, whatever they are.
-    const bool unnamedLeft = record.ListsRelativePaths();
+    const _guardchar<char> beyondReach = record.FirstPathBeyondReach();
     cMovedFiles files(record.GetExistingFiles(kRecordedFiles), record);
     sPackageJournal journal;
     journal.work = sPackageJournal::eWork::Uninstall;
-    if (const _guardchar<char> folder = record.GetString(kFolderField); IsAbsolutePath(folder.View()))
+    // Empty folders go only below a folder that names one place.
+    if (const _guardchar<char> folder = record.GetString(kFolderField); IsFolderOfOnePlace(folder.Text()))
         journal.folder = folder.Text();
     journal.files = files.Files();
     for (const _guardchar<char>& shortcut : record.GetExistingFiles(kRecordedShortcuts))
@@ -178,7 +204,8 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
     if (!journalFile.Write(journal))
         return Failed;
 
-    if (const eUninstallResult result = MoveAsideOwnFiles(files, codename, listener); result != Removed)
+    sUninstallDetail kept;
+    if (const eUninstallResult result = MoveAsideOwnFiles(files, codename, listener, kept); result != Removed)
         return result;
     journal.committed = true;
     if (!journalFile.Write(journal))
@@ -189,12 +216,12 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
         allGone &= RemoveFileAndEmptyFolders(shortcut.c_str());
     if (!allGone || !record.Delete())
         return Failed;
-    return unnamedLeft ? UnnamedFilesLeft : Removed;
+    return SayWhatWasLeft(beyondReach, kept, detail);
 }
 
 } // namespace
 
-eUninstallResult UninstallPackage(const char* codename, cUninstallListener& listener)
+eUninstallResult UninstallPackage(const char* codename, cUninstallListener& listener, sUninstallDetail& detail)
 {
     if (!IsValidCodename(codename))
         return NotInstalled;
@@ -203,6 +230,9 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
         return taken == cLockFile::eTake::Busy ? UnderWay : Failed;
     // The user has asked for the removal that was cut short.
     switch (FinishInterruptedWork(turn, codename)) {
+    case eInterruptedWork::Unusable:
+        detail.path = turn.JournalPath();
+        return UnusableJournal;
     case eInterruptedWork::Failed:
         return Failed;
     case eInterruptedWork::Removed:
@@ -217,10 +247,10 @@ eUninstallResult UninstallPackage(const char* codename, cUninstallListener& list
 
     const cJournalFile journal(turn.JournalPath());
     const eUninstallResult result =
-        listener.ConfirmRemoval() ? RemoveRecorded(record, codename, journal, listener) : Cancelled;
+        listener.ConfirmRemoval() ? RemoveRecorded(record, codename, journal, listener, detail) : Cancelled;
     // Whatever the outcome, the files are where this uninstall leaves them, and nothing remains to be finished.
     journal.Remove();
-    if (result == Removed || result == UnnamedFilesLeft)
+    if (result == Removed || result == UnnamedFilesLeft || result == PerhapsAnothersFileLeft)
         Unregister(codename);
     return result;
 }
