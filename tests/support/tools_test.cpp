@@ -59,6 +59,17 @@ bool AllEndInTime(int reading)
     return false;
 }
 
+// Whether nothing is at the path within kSeconds: a test's folders go once it has ended.
+bool GoesInTime(const std::filesystem::path& path)
+{
+    for (int tries = 0; tries < kSeconds * 50; ++tries) {
+        if (!std::filesystem::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // A test in a process group of its own, as under a terminal, that runs the tool and then ends. It closes the file
 // `notInTheTest`, where there is one.
 pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
@@ -110,8 +121,32 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     EXPECT_TRUE(AllEndInTime(ends[0]));
     close(ends[0]);
     const std::filesystem::path left = std::filesystem::path(input).parent_path();
-    EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    EXPECT_TRUE(GoesInTime(left)) << left;
     // What the test left, where it failed: its tool's own group, or the test's, and the folder.
+    kill(-shell, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove_all(left, ignored);
+}
+
+// A KILL gives the test no moment to remove its folders, which go all the same.
+TEST(RunTool, AKilledTestLeavesNoneOfItsFolders)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started";
+    ASSERT_TRUE(MadeFifos({started}));
+    const std::string tool = "echo $$ $(readlink /proc/self/fd/0) >" + ShellQuote(started) + "; exec sleep 1000";
+
+    const pid_t test = StartTestOfTool(tool);
+    ASSERT_GT(test, 0);
+    std::istringstream said(ReadWholeFile(started));
+    pid_t shell = 0;
+    std::string input;
+    said >> shell >> input;
+    kill(test, SIGKILL);
+    waitpid(test, nullptr, 0);
+    const std::filesystem::path left = std::filesystem::path(input).parent_path();
+    EXPECT_TRUE(GoesInTime(left)) << left;
+    // No handler of the test's ended the tool.
     kill(-shell, SIGKILL);
     std::error_code ignored;
     std::filesystem::remove_all(left, ignored);
@@ -246,7 +281,7 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
         int ended = 0;
         EXPECT_TRUE(EndsInTime(test, ended));
         EXPECT_TRUE(!stopped || (WIFSIGNALED(ended) && WTERMSIG(ended) == SIGINT)) << ended;
-        EXPECT_FALSE(std::filesystem::exists(removed)) << folders << " folders in " << removed;
+        EXPECT_TRUE(GoesInTime(removed)) << folders << " folders in " << removed;
         std::error_code ignored;
         std::filesystem::remove_all(removed, ignored);
     }
