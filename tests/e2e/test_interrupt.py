@@ -818,6 +818,20 @@ def builds_by_folder():
     return folders
 
 
+def test_a_ninja_s_own_child_counts_for_no_build():
+    """As a ninja and its child between a fork and an exec: a shell under ninja's words, and its subshell."""
+    folder = pathlib.Path("/tmp/ninja-words")
+    (folder / "build").mkdir(parents=True)
+    (folder / "build/x86_64").write_text("(sleep 600; :) &\nwait\n")
+    shell = start_run(["bash", "-c", "exec -a ninja bash -C build/x86_64"], False, folder)
+    try:
+        eventually(lambda: any(words.startswith("sleep ") for words, _ in processes_of_run().values()), shell.text)
+        assert builds_by_folder() == {"build/x86_64": 1}, processes_of_run()
+    finally:
+        end_run()
+        shell.close()
+
+
 def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
     """ninja takes no lock: two at once in one folder would both write its files. Each run sets the folder up and
     builds the tests' tools that it runs. On a busy machine, a ninja's children are seen between their fork and their
