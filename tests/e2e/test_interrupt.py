@@ -736,14 +736,20 @@ def test_a_kill_to_the_stage_s_runner_ends_the_stage(stage):
         session.close()
 
 
-# What ends a run of the unit tests on a busy machine: the tests, what they have started when it comes, what ends them
-# and the status of ./dev. What a run then left showed in one run of two or three, so each is tried a few times.
+def a_tool_runs():
+    """Whether a test runs a tool, which reads its input from a folder of the test's."""
+    return any(pathlib.Path("/tmp").glob("pkgdeck-test-*/in"))
+
+
+# What ends a run of the unit tests on a busy machine, while their tests make folders and start tools: the tests, what
+# they have started when it comes, what ends them and the status of ./dev. What a run then left showed in one run of
+# two or three, so each is tried a few times.
 ENDED_ON_A_BUSY_MACHINE = {
     "a hang-up of its process group, while a display runs":
-        ("x11|controls", lambda: a_server_runs("Xvfb"), lambda session: session.signal_group(signal.SIGHUP),
-         -signal.SIGHUP),
+        ("x11|controls", lambda: a_server_runs("Xvfb") and a_tool_runs(),
+         lambda session: session.signal_group(signal.SIGHUP), -signal.SIGHUP),
     "a KILL to ctest alone, while a display and a TLS server run":
-        ("x11/windows|net/tls", lambda: a_server_runs("Xvfb") and a_server_runs("gnutls-serv"),
+        ("x11/windows|net/tls", lambda: a_server_runs("Xvfb") and a_server_runs("gnutls-serv") and a_tool_runs(),
          lambda session: os.kill(the_first_with("ctest "), signal.SIGKILL), 128 + signal.SIGKILL),
 }
 TRIES_ON_A_BUSY_MACHINE = 4
