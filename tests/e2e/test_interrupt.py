@@ -684,19 +684,26 @@ def the_stage_s_guard():
     return next(pid for pid, parent in stage_runners().items() if " tools/run_stage.py " in parent)
 
 
-# A part of the run that a KILL ends alone: the command, what the run has started when it comes, and the process.
+# A part of the run that a KILL ends alone: the command, what the run has started when it comes, the process, and
+# whether ./dev returns only once the rest has ended. The stage's runner is what ./dev waits for: ./dev ends at once by
+# the KILL, and the rest a moment later, long before the tests would have ended.
 ENDED_ALONE = {
     "ctest, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
-                                    lambda: the_first_with("ctest ")),
-    "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage),
+                                    lambda: the_first_with("ctest "), True),
+    "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage, True),
     "the guard of the stage, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
-                                                     the_stage_s_guard),
+                                                     the_stage_s_guard, True),
+    "the stage's runner, in the unit tests": (["./dev", "test", "picture/jpeg|picture/formats"],
+                                              lambda: a_test_program_runs("test_picture_jpeg"), the_stage_s_runner,
+                                              False),
+    "the stage's runner, in the end-to-end tests": (["./dev", "test", "e2e", "-k", LONG_TEST],
+                                                    a_test_has_started_its_work, the_stage_s_runner, False),
 }
 
 
 @pytest.mark.parametrize("part", ENDED_ALONE)
-def test_a_kill_to_a_part_of_the_run_ends_the_rest_before_dev_returns(part):
-    command, started, process = ENDED_ALONE[part]
+def test_a_kill_to_a_part_of_the_run_ends_the_rest(part):
+    command, started, process, dev_waits = ENDED_ALONE[part]
     before = what_the_run_may_leave()
     session = start_run(command, terminal=False, PKGDECK_BUILDS="x86_64")
     try:
@@ -704,31 +711,8 @@ def test_a_kill_to_a_part_of_the_run_ends_the_rest_before_dev_returns(part):
         os.kill(process(), signal.SIGKILL)
         ends_in_time(session)
         assert session.process.returncode == 128 + signal.SIGKILL, session.text()
-        assert not processes_of_run()
-        assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
-
-
-# The stage's runner, which ./dev waits for: ./dev ends at once by the KILL, and the rest of the run a moment later,
-# long before the tests would have ended.
-RUNNER_KILLED_IN = {
-    "the unit tests": (["./dev", "test", "picture/jpeg|picture/formats"], lambda: a_test_program_runs("test_picture_jpeg")),
-    "the end-to-end tests": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work),
-}
-
-
-@pytest.mark.parametrize("stage", RUNNER_KILLED_IN)
-def test_a_kill_to_the_stage_s_runner_ends_the_stage(stage):
-    command, started = RUNNER_KILLED_IN[stage]
-    before = what_the_run_may_leave()
-    session = start_run(command, terminal=False, PKGDECK_BUILDS="x86_64")
-    try:
-        eventually(started, session.text, seconds=300)
-        os.kill(the_stage_s_runner(), signal.SIGKILL)
-        ends_in_time(session)
-        assert session.process.returncode == 128 + signal.SIGKILL, session.text()
+        if dev_waits:
+            assert not processes_of_run()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert what_the_run_may_leave() == before
     finally:
