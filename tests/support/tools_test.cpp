@@ -288,39 +288,61 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
     EXPECT_TRUE(stopped) << "each removal ended before the child could be stopped in the middle of it";
 }
 
+namespace {
+
+// The processes that the process started and that have not ended.
+std::vector<pid_t> ChildrenOf(pid_t process)
+{
+    const std::string path = "/proc/" + std::to_string(process) + "/task/" + std::to_string(process) + "/children";
+    std::istringstream listed(ReadWholeFile(path));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; listed >> child;)
+        children.push_back(child);
+    return children;
+}
+
+} // namespace
+
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
-// to remove its work folder: the folder goes all the same, while the command that the script ran is still there.
+// to remove its work folder: the folder goes all the same, while the command that the script ran is still there. The
+// end of a run asks each process left to end, the folder's keeper among them, and kills those left a while later, as
+// here the script, which waits for a command that ignores the request.
 TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
 {
-    const cTempFolder folder;
-    const std::string started = folder / "started";
-    ASSERT_TRUE(MadeFifos({started}));
-    // The command says where the script put the display's font settings, and waits.
-    const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
-    const std::string script = ProjectPath("tests/support/with-display");
-    const pid_t displayed = fork();
-    if (displayed == 0) {
-        setpgid(0, 0);
-        execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(displayed, 0);
-    setpgid(displayed, displayed);
-    std::string settings = ReadWholeFile(started);
-    settings.erase(settings.find_last_not_of('\n') + 1);
-    const std::filesystem::path work = std::filesystem::path(settings).parent_path();
-    ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
+    for (const bool askedFirst : {false, true}) {
+        const cTempFolder folder;
+        const std::string started = folder / "started";
+        ASSERT_TRUE(MadeFifos({started}));
+        // The command says where the script put the display's font settings, and waits.
+        const std::string command =
+            "trap '' TERM; echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
+        const std::string script = ProjectPath("tests/support/with-display");
+        const pid_t displayed = fork();
+        if (displayed == 0) {
+            setpgid(0, 0);
+            execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(displayed, 0);
+        setpgid(displayed, displayed);
+        std::string settings = ReadWholeFile(started);
+        settings.erase(settings.find_last_not_of('\n') + 1);
+        const std::filesystem::path work = std::filesystem::path(settings).parent_path();
+        ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
 
-    kill(displayed, SIGKILL);
-    waitpid(displayed, nullptr, 0);
-    bool gone = false;
-    for (int tries = 0; tries < kSeconds * 50 && !gone; ++tries) {
-        gone = !std::filesystem::exists(work);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (askedFirst) {
+            for (const pid_t child : ChildrenOf(displayed))
+                kill(child, SIGTERM);
+            kill(displayed, SIGTERM);
+            // The while in which the run waits for them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        kill(displayed, SIGKILL);
+        waitpid(displayed, nullptr, 0);
+        EXPECT_TRUE(GoesInTime(work)) << work << (askedFirst ? ", asked to end first" : "");
+        // The command, left in the script's group.
+        kill(-displayed, SIGKILL);
+        std::error_code ignored;
+        std::filesystem::remove_all(work, ignored);
     }
-    EXPECT_TRUE(gone) << work;
-    // The command, left in the script's group.
-    kill(-displayed, SIGKILL);
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
 }
