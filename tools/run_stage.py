@@ -33,6 +33,8 @@ ENDINGS = {signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT}
 PARENT_ENDED = signal.SIGUSR1
 WATCHED = ENDINGS | {signal.SIGCHLD, PARENT_ENDED}
 GRACE_SECONDS = 10
+KILL_ROUNDS = 10
+KILL_ROUND_SECONDS = 1
 # A signal to the group reaches this process too, at the same time as ./dev, whose copy may come first.
 SAME_SIGNAL_SECONDS = 0.2
 
@@ -122,14 +124,18 @@ class Children:
         return True
 
     def end_the_rest(self):
-        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later."""
+        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later. What a
+        process started as it was killed is killed in the next round; sudo takes the KILL, and what it runs as root ends
+        with it."""
         left = descendants()
         signal_each(left, signal.SIGTERM)
         signal_each(left, signal.SIGCONT)
-        if not self.wait_until_none_left(GRACE_SECONDS):
+        if self.wait_until_none_left(GRACE_SECONDS):
+            return
+        for _ in range(KILL_ROUNDS):
             signal_each(descendants(), signal.SIGKILL)
-            # sudo takes the KILL, and what it runs as root ends with it.
-            self.wait_until_none_left(GRACE_SECONDS)
+            if self.wait_until_none_left(KILL_ROUND_SECONDS):
+                return
 
     def exit_status(self):
         """The started child's, as a shell gives it: 128 and the signal's number where a signal ended it, or where it
