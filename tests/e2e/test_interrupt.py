@@ -727,16 +727,17 @@ def a_tool_runs():
 
 # What ends a run of the unit tests on a busy machine, while their tests make folders and start tools: the tests, what
 # they have started when it comes, what ends them and the status of ./dev. What a run then left showed in one run of
-# two or three, so each is tried a few times.
+# two or three, so each is tried eight times.
 ENDED_ON_A_BUSY_MACHINE = {
     "a hang-up of its process group, while a display runs":
         ("x11|controls", lambda: a_server_runs("Xvfb") and a_tool_runs(),
          lambda session: session.signal_group(signal.SIGHUP), -signal.SIGHUP),
-    "a KILL to ctest alone, while a display and a TLS server run":
-        ("x11/windows|net/tls", lambda: a_server_runs("Xvfb") and a_server_runs("gnutls-serv") and a_tool_runs(),
+    # As a test asks for the port of its TLS server, by a tool a time.
+    "a KILL to ctest alone, while a TLS server starts":
+        ("x11/windows|net/tls", lambda: a_tool_runs() and (a_server_runs("gnutls-serv") or a_server_runs("openssl")),
          lambda session: os.kill(the_first_with("ctest "), signal.SIGKILL), 128 + signal.SIGKILL),
 }
-TRIES_ON_A_BUSY_MACHINE = 4
+TRIES_ON_A_BUSY_MACHINE = 8
 
 
 @pytest.mark.parametrize("ending", ENDED_ON_A_BUSY_MACHINE)
