@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -345,4 +347,49 @@ TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
         std::error_code ignored;
         std::filesystem::remove_all(work, ignored);
     }
+}
+
+// A hang-up from a closed terminal reaches the script's whole group, and so what the script runs at that moment, as
+// the program that makes its work folder. Where that program made the folder and ended before it said where, nobody
+// would know the folder to remove it. Here the program makes it and then waits for the signal before it says where.
+TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
+{
+    const cTempFolder folder;
+    const std::string made = folder / "made", go = folder / "go", bin = folder / "bin";
+    ASSERT_TRUE(MadeFifos({made, go}));
+    std::filesystem::create_directory(bin);
+    WriteWholeFile(bin + "/mktemp", "#!/bin/sh\n"
+                                    "folder=$(/usr/bin/mktemp \"$@\") || exit\n"
+                                    "exec 3<>\"$GO\"\n"
+                                    "echo \"$folder\" >\"$MADE\"\n"
+                                    "read -r _ <&3\n"
+                                    "echo \"$folder\"\n");
+    std::filesystem::permissions(bin + "/mktemp", std::filesystem::perms::owner_all);
+    const std::string script = ProjectPath("tests/support/with-display");
+    const pid_t displayed = fork();
+    if (displayed == 0) {
+        setpgid(0, 0);
+        setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+        setenv("MADE", made.c_str(), 1);
+        setenv("GO", go.c_str(), 1);
+        execl(script.c_str(), script.c_str(), "/bin/true", nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(displayed, 0);
+    setpgid(displayed, displayed);
+    std::string work = ReadWholeFile(made);
+    work.erase(work.find_last_not_of('\n') + 1);
+    ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
+
+    kill(-displayed, SIGHUP);
+    // The program goes on where the hang-up has not ended it.
+    if (const int going = open(go.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); going >= 0) {
+        EXPECT_EQ(write(going, "\n", 1), 1);
+        close(going);
+    }
+    int ended = 0;
+    EXPECT_TRUE(EndsInTime(displayed, ended));
+    EXPECT_TRUE(GoesInTime(work)) << work;
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
 }
