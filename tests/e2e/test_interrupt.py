@@ -46,6 +46,23 @@ def processes_of_run():
     return found
 
 
+# As many as make a machine busy: three for each processor, each turning as fast as it can.
+BUSY_PROCESSES = 3 * os.cpu_count()
+
+
+@contextlib.contextmanager
+def beside_busy_processes():
+    """While the block runs, the machine is busy with processes that are no part of the run."""
+    loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(BUSY_PROCESSES)]
+    try:
+        yield
+    finally:
+        for loop in loops:
+            loop.kill()
+        for loop in loops:
+            loop.wait()
+
+
 def a_test_has_started_its_work():
     """A test runs in a sandbox of its own, with its display, and has started a program: the words of its pytest come
     first there alone."""
@@ -562,6 +579,32 @@ def test_ctrl_c_ends_the_whole_job_that_the_run_is_part_of(line):
         eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
 
 
+def a_test_program_runs(name):
+    return any(words.split(" ", 1)[0].endswith(f"/{name}") for words, _ in processes_of_run().values())
+
+
+# A stage whose tests would take far longer than the wait for their end, and what shows that they run. A shell ignores a
+# quit itself, which the programs that it starts do not.
+LONG_STAGES = {
+    "the unit tests": ("./dev test 'picture/jpeg|picture/formats'", lambda: a_test_program_runs("test_picture_jpeg")),
+    "the end-to-end tests": (f"./dev test e2e -k {LONG_TEST}", a_test_has_started_its_work),
+}
+
+
+@pytest.mark.parametrize("stage", LONG_STAGES)
+def test_ctrl_backslash_in_an_interactive_shell_ends_a_long_stage_at_once(stage):
+    command, started = LONG_STAGES[stage]
+    before = what_the_run_may_leave()
+    with interactive_shell() as session:
+        session.type(f'{command}; echo "./dev ended: $?"\n')
+        eventually(started, session.text, seconds=300)
+        session.type("\x1c")
+        eventually(lambda: dev_ended(session), session.text, seconds=ENDED_WITHIN_SECONDS)
+        assert dev_ended(session)[0] == "./dev ended: 131", session.text()
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
+        assert what_the_run_may_leave() == before
+
+
 def test_a_run_under_nohup_in_the_foreground_passes_when_its_terminal_closes():
     ended = pathlib.Path("/tmp/nohup-ended")
     with interactive_shell() as session:
@@ -624,17 +667,43 @@ def the_first_with(words):
     return min(pid for pid, (each, _) in processes_of_run().items() if each.startswith(words))
 
 
-# A part of the run that a KILL ends alone: the command, what the run has started when it comes, and the process.
+def stage_runners():
+    """tools/run_stage.py's processes, by id, with their parents' words."""
+    running = processes_of_run()
+    return {pid: running.get(parent, ("", 0))[0] for pid, (words, parent) in running.items()
+            if " tools/run_stage.py " in words}
+
+
+def the_stage_s_runner():
+    """./dev's child, which ./dev waits for."""
+    return next(pid for pid, parent in stage_runners().items() if parent.startswith("/bin/bash ./dev "))
+
+
+def the_stage_s_guard():
+    """The runner's child, which starts the stage and guards it."""
+    return next(pid for pid, parent in stage_runners().items() if " tools/run_stage.py " in parent)
+
+
+# A part of the run that a KILL ends alone: the command, what the run has started when it comes, the process, and
+# whether ./dev returns only once the rest has ended. The stage's runner is what ./dev waits for: ./dev ends at once by
+# the KILL, and the rest a moment later, long before the tests would have ended.
 ENDED_ALONE = {
     "ctest, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
-                                    lambda: the_first_with("ctest ")),
-    "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage),
+                                    lambda: the_first_with("ctest "), True),
+    "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage, True),
+    "the guard of the stage, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
+                                                     the_stage_s_guard, True),
+    "the stage's runner, in the unit tests": (["./dev", "test", "picture/jpeg|picture/formats"],
+                                              lambda: a_test_program_runs("test_picture_jpeg"), the_stage_s_runner,
+                                              False),
+    "the stage's runner, in the end-to-end tests": (["./dev", "test", "e2e", "-k", LONG_TEST],
+                                                    a_test_has_started_its_work, the_stage_s_runner, False),
 }
 
 
 @pytest.mark.parametrize("part", ENDED_ALONE)
-def test_a_kill_to_a_part_of_the_run_ends_the_rest_before_dev_returns(part):
-    command, started, process = ENDED_ALONE[part]
+def test_a_kill_to_a_part_of_the_run_ends_the_rest(part):
+    command, started, process, dev_waits = ENDED_ALONE[part]
     before = what_the_run_may_leave()
     session = start_run(command, terminal=False, PKGDECK_BUILDS="x86_64")
     try:
@@ -642,11 +711,52 @@ def test_a_kill_to_a_part_of_the_run_ends_the_rest_before_dev_returns(part):
         os.kill(process(), signal.SIGKILL)
         ends_in_time(session)
         assert session.process.returncode == 128 + signal.SIGKILL, session.text()
-        assert not processes_of_run()
+        if dev_waits:
+            assert not processes_of_run()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert what_the_run_may_leave() == before
     finally:
         end_run()
         session.close()
+
+
+def a_tool_runs():
+    """Whether a test runs a tool, which reads its input from a folder of the test's."""
+    return any(pathlib.Path("/tmp").glob("pkgdeck-test-*/in"))
+
+
+# What ends a run of the unit tests on a busy machine, while their tests make folders and start tools: the tests, what
+# they have started when it comes, what ends them and the status of ./dev. What a run then left showed in one run of
+# two or three, so each is tried eight times.
+ENDED_ON_A_BUSY_MACHINE = {
+    "a hang-up of its process group, while a display runs":
+        ("x11|controls", lambda: a_server_runs("Xvfb") and a_tool_runs(),
+         lambda session: session.signal_group(signal.SIGHUP), -signal.SIGHUP),
+    # As a test asks for the port of its TLS server, by a tool a time.
+    "a KILL to ctest alone, while a TLS server starts":
+        ("x11/windows|net/tls", lambda: a_tool_runs() and (a_server_runs("gnutls-serv") or a_server_runs("openssl")),
+         lambda session: os.kill(the_first_with("ctest "), signal.SIGKILL), 128 + signal.SIGKILL),
+}
+TRIES_ON_A_BUSY_MACHINE = 8
+
+
+@pytest.mark.parametrize("ending", ENDED_ON_A_BUSY_MACHINE)
+def test_an_ended_run_on_a_busy_machine_leaves_nothing_in_tmp(ending):
+    tests, started, end, status = ENDED_ON_A_BUSY_MACHINE[ending]
+    with beside_busy_processes():
+        for attempt in range(TRIES_ON_A_BUSY_MACHINE):
+            before = what_the_run_may_leave()
+            session = start_run(["./dev", "test", tests], False, PKGDECK_BUILDS="x86_64")
+            try:
+                eventually(started, session.text, seconds=300)
+                end(session)
+                ends_in_time(session)
+                assert session.process.returncode == status, session.text()
+                assert not processes_of_run(), attempt
+                assert what_the_run_may_leave() == before, attempt
+            finally:
+                end_run()
+                session.close()
 
 
 def test_the_sudo_ticket_keeper_ends_with_dev_killed():
@@ -688,28 +798,47 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
 
 
 def builds_by_folder():
-    """The build folders that ninja runs in, each with the number of ninjas there."""
+    """The build folders that ninja runs in, each with the number of ninjas there. A ninja's own child, between its
+    fork and its exec, still has ninja's words, and is no build of its own."""
+    running = processes_of_run()
     folders = {}
-    for words, _ in processes_of_run().values():
-        if words.startswith("ninja -C "):
+    for words, parent in running.values():
+        if words.startswith("ninja -C ") and running.get(parent, ("", 0))[0] != words:
             folder = words.split()[2]
             folders[folder] = folders.get(folder, 0) + 1
     return folders
 
 
-def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
-    """ninja takes no lock: two at once in one folder would both write its files. Each run sets the folder up and
-    builds the tests' tools that it runs."""
-    checkout = a_checkout_to_build()
-    runs = [start_run(["./dev", "test", "support/tools"], False, checkout, PKGDECK_BUILDS="x86_64") for _ in range(2)]
+def test_a_ninja_s_own_child_counts_for_no_build():
+    """As a ninja and its child between a fork and an exec: a shell under ninja's words, and its subshell."""
+    folder = pathlib.Path("/tmp/ninja-words")
+    (folder / "build").mkdir(parents=True)
+    (folder / "build/x86_64").write_text("(sleep 600; :) &\nwait\n")
+    shell = start_run(["bash", "-c", "exec -a ninja bash -C build/x86_64"], False, folder)
     try:
-        most = 0
-        while any(run.process.poll() is None for run in runs):
-            most = max([most, *builds_by_folder().values()])
-            time.sleep(0.05)
-        assert [run.process.returncode for run in runs] == [0, 0], [run.text() for run in runs]
-        assert most == 1
+        eventually(lambda: any(words.startswith("sleep ") for words, _ in processes_of_run().values()), shell.text)
+        assert builds_by_folder() == {"build/x86_64": 1}, processes_of_run()
     finally:
         end_run()
-        for run in runs:
-            run.close()
+        shell.close()
+
+
+def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
+    """ninja takes no lock: two at once in one folder would both write its files. Each run sets the folder up and
+    builds the tests' tools that it runs. On a busy machine, a ninja's children are seen between their fork and their
+    exec."""
+    checkout = a_checkout_to_build()
+    with beside_busy_processes():
+        runs = [start_run(["./dev", "test", "support/tools"], False, checkout, PKGDECK_BUILDS="x86_64")
+                for _ in range(2)]
+        try:
+            most = 0
+            while any(run.process.poll() is None for run in runs):
+                most = max([most, *builds_by_folder().values()])
+                time.sleep(0.05)
+            assert [run.process.returncode for run in runs] == [0, 0], [run.text() for run in runs]
+            assert most == 1
+        finally:
+            end_run()
+            for run in runs:
+                run.close()

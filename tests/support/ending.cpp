@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -15,15 +14,14 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// A slot is claimed, then filled, then shown to the handler. It holds a tool's group or a folder.
+// A slot is claimed, then filled, then shown to the handler. It holds a tool's group.
 enum class eSlot { Free, Filling, Shown };
 struct sLeft {
     std::atomic<eSlot> state{eSlot::Free};
     pid_t owner = 0;
     pid_t group = 0;
-    char folder[4096] = {};
 };
-// A test holds a few tools and folders at a time.
+// A test holds a few tools at a time.
 std::array<sLeft, 64> g_left;
 
 bool IsMine(const sLeft& slot)
@@ -31,7 +29,7 @@ bool IsMine(const sLeft& slot)
     return slot.state.load(std::memory_order_acquire) == eSlot::Shown && slot.owner == getpid();
 }
 
-// Only what is safe in a signal handler from here on: kill, fork, exec, wait and sleep.
+// Only what is safe in a signal handler from here on: kill, wait and sleep.
 
 // Whether a process of the group is left. The group's first process is this one's child, and a zombie until reaped.
 bool GroupIsLeft(pid_t group)
@@ -45,59 +43,26 @@ bool GroupIsLeft(pid_t group)
 void EndGroups()
 {
     for (const sLeft& slot : g_left)
-        if (IsMine(slot) && slot.group > 0)
+        if (IsMine(slot))
             kill(-slot.group, SIGTERM);
     const timespec pause = {0, 20'000'000};
     for (int tries = 0; tries < 50; ++tries) {
         bool left = false;
         for (const sLeft& slot : g_left)
-            left = left || (IsMine(slot) && slot.group > 0 && GroupIsLeft(slot.group));
+            left = left || (IsMine(slot) && GroupIsLeft(slot.group));
         if (!left)
             break;
         nanosleep(&pause, nullptr);
     }
     for (const sLeft& slot : g_left)
-        if (IsMine(slot) && slot.group > 0)
+        if (IsMine(slot))
             kill(-slot.group, SIGKILL);
-}
-
-// Whether the command ran and succeeded. It runs in a process group of its own, out of reach of a second interrupt.
-bool Succeeds(const char* const* words)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        execv(words[0], const_cast<char* const*>(words));
-        _exit(127);
-    }
-    int status = 0;
-    while (child > 0 && waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A tool killed a moment ago may still be adding a file as it ends, which makes rm fail to remove its folder: it tries
-// again a few times.
-void RemoveFolders()
-{
-    const char* words[g_left.size() + 4] = {"/bin/rm", "-rf", "--"};
-    size_t count = 3;
-    for (const sLeft& slot : g_left)
-        if (IsMine(slot) && slot.folder[0])
-            words[count++] = slot.folder;
-    if (count == 3)
-        return;
-    const timespec pause = {0, 50'000'000};
-    for (int tries = 0; tries < 20 && !Succeeds(words); ++tries)
-        nanosleep(&pause, nullptr);
 }
 
 void EndWhatTheTestStartedAndThenTheTest(int signal)
 {
     const int saved = errno;
     EndGroups();
-    RemoveFolders();
     errno = saved;
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
@@ -142,7 +107,6 @@ void EndGroupWithTheTest(pid_t group)
 {
     if (sLeft* const slot = Claim()) {
         slot->group = group;
-        slot->folder[0] = 0;
         Show(*slot);
     }
 }
@@ -151,26 +115,6 @@ void DropGroup(pid_t group)
 {
     for (sLeft& slot : g_left)
         if (IsMine(slot) && slot.group == group) {
-            slot.state.store(eSlot::Free);
-            return;
-        }
-}
-
-void RemoveWithTheTest(const std::string& folder)
-{
-    if (folder.size() >= sizeof(sLeft::folder))
-        return;
-    if (sLeft* const slot = Claim()) {
-        slot->group = 0;
-        std::memcpy(slot->folder, folder.c_str(), folder.size() + 1);
-        Show(*slot);
-    }
-}
-
-void DropFolder(const std::string& folder)
-{
-    for (sLeft& slot : g_left)
-        if (IsMine(slot) && slot.group == 0 && folder == slot.folder) {
             slot.state.store(eSlot::Free);
             return;
         }
@@ -196,11 +140,13 @@ sigset_t EndingSignals()
 
 namespace {
 
-// Root's paths are removed by a shell of root's, started through sudo while the test's terminal, and so its ticket,
-// is there: a terminal that has been closed takes the ticket with it. The shell reads "+path" and "-path" lines, and
-// once the test has ended, however it ended, and its end of the socket with it, removes the paths still added. It is
-// out of reach of the terminal's and the test's signals.
-const char kRootsRemover[] = R"(trap '' HUP INT TERM QUIT
+// A test's paths are removed by a shell of its own, and root's by a shell of root's, started through sudo while the
+// test's terminal, and so its ticket, is there: a terminal that has been closed takes the ticket with it. The shell
+// reads "+path" and "-path" lines, and once the test has ended, however it ended, a KILL included, and its end of the
+// socket with it, removes the paths still added. So no moment of the test's end escapes, as when one thread makes a
+// folder while another takes the signal. It is out of reach of the terminal's and the test's signals, and of the
+// signals that end the run, whose runner waits for it.
+const char kRemover[] = R"(trap '' HUP INT TERM QUIT
 while IFS= read -r line; do
     case $line in
     +*) set -- "$@" "${line#+}" ;;
@@ -214,19 +160,32 @@ while IFS= read -r line; do
 done
 [ $# = 0 ] || rm -rf -- "$@" || { sleep 1; rm -rf -- "$@"; })";
 
-std::mutex g_rootsRemoverLock;
-int g_rootsRemover = -1;
+// The socket to a process's remover. A child that a test forks, which shares its parent's, starts one of its own for
+// what it adds itself.
+struct sRemover {
+    explicit sRemover(bool root) : asRoot(root) {}
+    const bool asRoot;
+    std::mutex lock;
+    pid_t owner = 0;
+    int socket = -1;
+};
+sRemover g_ownRemover{false};
+sRemover g_rootsRemover{true};
 
-// Holds g_rootsRemoverLock. Leaves g_rootsRemover as it is where root's shell can't be started.
-void StartRootsRemover()
+// Holds the remover's lock. Leaves the socket closed where the shell can't be started.
+void StartRemover(sRemover& remover)
 {
+    if (remover.socket >= 0)
+        close(remover.socket);
+    remover.socket = -1;
+    remover.owner = getpid();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return;
-    const char* const asRoot[] = {"/usr/bin/sudo", "-n", "/bin/sh", "-c", kRootsRemover, "remover", nullptr};
-    const char* const* const words = getuid() == 0 ? asRoot + 2 : asRoot;
-    const pid_t remover = fork();
-    if (remover == 0) {
+    const char* const asRoot[] = {"/usr/bin/sudo", "-n", "/bin/sh", "-c", kRemover, "remover", nullptr};
+    const char* const* const words = remover.asRoot && getuid() != 0 ? asRoot : asRoot + 2;
+    const pid_t shell = fork();
+    if (shell == 0) {
         setpgid(0, 0);
         dup2(ends[0], STDIN_FILENO);
         const int nowhere = open("/dev/null", O_WRONLY);
@@ -238,31 +197,41 @@ void StartRootsRemover()
         _exit(127);
     }
     close(ends[0]);
-    if (remover < 0) {
+    if (shell < 0) {
         close(ends[1]);
         return;
     }
-    g_rootsRemover = ends[1];
+    remover.socket = ends[1];
 }
 
-void TellRootsRemover(char what, const std::string& path)
+void TellRemover(sRemover& remover, char what, const std::string& path)
 {
-    const std::lock_guard<std::mutex> locked(g_rootsRemoverLock);
-    if (g_rootsRemover < 0)
-        StartRootsRemover();
+    const std::lock_guard<std::mutex> locked(remover.lock);
+    if (remover.owner != getpid())
+        StartRemover(remover);
     const std::string line = what + path + "\n";
-    if (g_rootsRemover >= 0)
-        send(g_rootsRemover, line.data(), line.size(), MSG_NOSIGNAL);
+    if (remover.socket >= 0)
+        send(remover.socket, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
 } // namespace
 
+void RemoveWithTheTest(const std::string& folder)
+{
+    TellRemover(g_ownRemover, '+', folder);
+}
+
+void DropFolder(const std::string& folder)
+{
+    TellRemover(g_ownRemover, '-', folder);
+}
+
 void RemoveAsRootWithTheTest(const std::string& path)
 {
-    TellRootsRemover('+', path);
+    TellRemover(g_rootsRemover, '+', path);
 }
 
 void DropAsRoot(const std::string& path)
 {
-    TellRootsRemover('-', path);
+    TellRemover(g_rootsRemover, '-', path);
 }

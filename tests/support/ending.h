@@ -5,16 +5,17 @@
 #include <sys/types.h>
 
 // When an interrupt or a request to end ends a test, what the test started goes with it: the process groups of the
-// tools that it runs are ended, and its temporary folders removed. Then the test ends as the signal would have ended
-// it. Each process ends only what it added itself, not what a process that it forked from added. Any thread may add
-// and drop; the handler runs on whichever thread the signal reaches.
+// tools that it runs are ended, and then the test ends as the signal would have ended it. Its temporary folders are
+// removed once it has ended, however it ended, a KILL included. Each process ends only what it added itself, not what
+// a process that it forked from added. Any thread may add and drop; the handler runs on whichever thread the signal
+// reaches.
 void EndGroupWithTheTest(pid_t group);
 void DropGroup(pid_t group);
 void RemoveWithTheTest(const std::string& folder);
 void DropFolder(const std::string& folder);
-// A path that only root may remove, such as one below /opt, which the test makes through sudo: it is removed when the
-// test ends, however it ends, even by a kill, unless it was dropped. Added before the path is made, so that no moment
-// of the making escapes, and dropped once the path is gone.
+// Each folder is removed when the test ends, unless it was dropped. A path that only root may remove, such as one
+// below /opt, which the test makes through sudo, is removed as root. A path is added before it is made, where its name
+// is known, so that no moment of the making escapes, and dropped once it is gone.
 void RemoveAsRootWithTheTest(const std::string& path);
 void DropAsRoot(const std::string& path);
 

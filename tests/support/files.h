@@ -6,8 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// A fresh folder that is deleted, with all that it holds, at the end of the test. Its name tells the process that made
-// it, whose folders a test that kills another can then remove in its place (TempFoldersOf).
+// A fresh folder that is deleted, with all that it holds, at the end of the test, however the test ends. Its name tells
+// the process that made it, whose folders a test that ends another can then look for (TempFoldersOf).
 class cTempFolder
 {
 public:

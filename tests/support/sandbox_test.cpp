@@ -287,26 +287,23 @@ TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
         kill(-test, c.signal);
         EXPECT_TRUE(EndsInTime(test, status)) << c.test;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.test << " " << status;
-        // Root's shell removes them as the test ends.
-        std::string left;
+        // Root's shell removes them as the test ends, and the test's own shell its temporary folders, a KILL or not.
+        std::string left, temporary;
         for (int tries = 0; tries < 500; ++tries) {
             left.clear();
             for (const std::string& path : paths)
                 if (Exists(path))
                     left += " " + ShellQuote(path);
-            if (left.empty())
+            temporary.clear();
+            for (const std::string& folder : TempFoldersOf(test))
+                temporary += " " + ShellQuote(folder);
+            if (left.empty() && temporary.empty())
                 break;
             usleep(20'000);
         }
         EXPECT_EQ(left, "") << c.test << " " << c.signal;
-        if (!left.empty())
-            RunTool(AsRoot("rm -rf" + left));
-        // A killed test leaves its own temporary folders, which are this one's to remove.
-        const std::vector<std::string> temporary = TempFoldersOf(test);
-        if (c.signal == SIGKILL)
-            for (const std::string& folder : temporary)
-                std::filesystem::remove_all(folder);
-        else
-            EXPECT_EQ(temporary, std::vector<std::string>{}) << c.test << " " << c.signal;
+        EXPECT_EQ(temporary, "") << c.test << " " << c.signal;
+        if (!left.empty() || !temporary.empty())
+            RunTool(AsRoot("rm -rf" + left + temporary));
     }
 }

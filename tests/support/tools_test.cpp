@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -56,6 +58,17 @@ bool AllEndInTime(int reading)
     while (poll(&wait, 1, kSeconds * 1000) == 1)
         if (read(reading, &byte, 1) == 0)
             return true;
+    return false;
+}
+
+// Whether nothing is at the path within kSeconds: a test's folders go once it has ended.
+bool GoesInTime(const std::filesystem::path& path)
+{
+    for (int tries = 0; tries < kSeconds * 50; ++tries) {
+        if (!std::filesystem::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return false;
 }
 
@@ -110,8 +123,32 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     EXPECT_TRUE(AllEndInTime(ends[0]));
     close(ends[0]);
     const std::filesystem::path left = std::filesystem::path(input).parent_path();
-    EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    EXPECT_TRUE(GoesInTime(left)) << left;
     // What the test left, where it failed: its tool's own group, or the test's, and the folder.
+    kill(-shell, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove_all(left, ignored);
+}
+
+// A KILL gives the test no moment to remove its folders, which go all the same.
+TEST(RunTool, AKilledTestLeavesNoneOfItsFolders)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started";
+    ASSERT_TRUE(MadeFifos({started}));
+    const std::string tool = "echo $$ $(readlink /proc/self/fd/0) >" + ShellQuote(started) + "; exec sleep 1000";
+
+    const pid_t test = StartTestOfTool(tool);
+    ASSERT_GT(test, 0);
+    std::istringstream said(ReadWholeFile(started));
+    pid_t shell = 0;
+    std::string input;
+    said >> shell >> input;
+    kill(test, SIGKILL);
+    waitpid(test, nullptr, 0);
+    const std::filesystem::path left = std::filesystem::path(input).parent_path();
+    EXPECT_TRUE(GoesInTime(left)) << left;
+    // No handler of the test's ended the tool.
     kill(-shell, SIGKILL);
     std::error_code ignored;
     std::filesystem::remove_all(left, ignored);
@@ -246,46 +283,113 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
         int ended = 0;
         EXPECT_TRUE(EndsInTime(test, ended));
         EXPECT_TRUE(!stopped || (WIFSIGNALED(ended) && WTERMSIG(ended) == SIGINT)) << ended;
-        EXPECT_FALSE(std::filesystem::exists(removed)) << folders << " folders in " << removed;
+        EXPECT_TRUE(GoesInTime(removed)) << folders << " folders in " << removed;
         std::error_code ignored;
         std::filesystem::remove_all(removed, ignored);
     }
     EXPECT_TRUE(stopped) << "each removal ended before the child could be stopped in the middle of it";
 }
 
+namespace {
+
+// The processes that the process started and that have not ended.
+std::vector<pid_t> ChildrenOf(pid_t process)
+{
+    const std::string path = "/proc/" + std::to_string(process) + "/task/" + std::to_string(process) + "/children";
+    std::istringstream listed(ReadWholeFile(path));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; listed >> child;)
+        children.push_back(child);
+    return children;
+}
+
+} // namespace
+
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
-// to remove its work folder: the folder goes all the same, while the command that the script ran is still there.
+// to remove its work folder: the folder goes all the same, while the command that the script ran is still there. The
+// end of a run asks each process left to end, the folder's keeper among them, and kills those left a while later, as
+// here the script, which waits for a command that ignores the request.
 TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
 {
+    for (const bool askedFirst : {false, true}) {
+        const cTempFolder folder;
+        const std::string started = folder / "started";
+        ASSERT_TRUE(MadeFifos({started}));
+        // The command says where the script put the display's font settings, and waits.
+        const std::string command =
+            "trap '' TERM; echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
+        const std::string script = ProjectPath("tests/support/with-display");
+        const pid_t displayed = fork();
+        if (displayed == 0) {
+            setpgid(0, 0);
+            execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(displayed, 0);
+        setpgid(displayed, displayed);
+        std::string settings = ReadWholeFile(started);
+        settings.erase(settings.find_last_not_of('\n') + 1);
+        const std::filesystem::path work = std::filesystem::path(settings).parent_path();
+        ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
+
+        if (askedFirst) {
+            for (const pid_t child : ChildrenOf(displayed))
+                kill(child, SIGTERM);
+            kill(displayed, SIGTERM);
+            // The while in which the run waits for them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        kill(displayed, SIGKILL);
+        waitpid(displayed, nullptr, 0);
+        EXPECT_TRUE(GoesInTime(work)) << work << (askedFirst ? ", asked to end first" : "");
+        // The command, left in the script's group.
+        kill(-displayed, SIGKILL);
+        std::error_code ignored;
+        std::filesystem::remove_all(work, ignored);
+    }
+}
+
+// A hang-up from a closed terminal reaches the script's whole group, and so what the script runs at that moment, as
+// the program that makes its work folder. Where that program made the folder and ended before it said where, nobody
+// would know the folder to remove it. Here the program makes it and then waits for the signal before it says where.
+TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
+{
     const cTempFolder folder;
-    const std::string started = folder / "started";
-    ASSERT_TRUE(MadeFifos({started}));
-    // The command says where the script put the display's font settings, and waits.
-    const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
+    const std::string made = folder / "made", go = folder / "go", bin = folder / "bin";
+    ASSERT_TRUE(MadeFifos({made, go}));
+    std::filesystem::create_directory(bin);
+    WriteWholeFile(bin + "/mktemp", "#!/bin/sh\n"
+                                    "folder=$(/usr/bin/mktemp \"$@\") || exit\n"
+                                    "exec 3<>\"$GO\"\n"
+                                    "echo \"$folder\" >\"$MADE\"\n"
+                                    "read -r _ <&3\n"
+                                    "echo \"$folder\"\n");
+    std::filesystem::permissions(bin + "/mktemp", std::filesystem::perms::owner_all);
     const std::string script = ProjectPath("tests/support/with-display");
     const pid_t displayed = fork();
     if (displayed == 0) {
         setpgid(0, 0);
-        execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
+        setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+        setenv("MADE", made.c_str(), 1);
+        setenv("GO", go.c_str(), 1);
+        execl(script.c_str(), script.c_str(), "/bin/true", nullptr);
         _exit(127);
     }
     ASSERT_GT(displayed, 0);
     setpgid(displayed, displayed);
-    std::string settings = ReadWholeFile(started);
-    settings.erase(settings.find_last_not_of('\n') + 1);
-    const std::filesystem::path work = std::filesystem::path(settings).parent_path();
-    ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
+    std::string work = ReadWholeFile(made);
+    work.erase(work.find_last_not_of('\n') + 1);
+    ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
 
-    kill(displayed, SIGKILL);
-    waitpid(displayed, nullptr, 0);
-    bool gone = false;
-    for (int tries = 0; tries < kSeconds * 50 && !gone; ++tries) {
-        gone = !std::filesystem::exists(work);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(-displayed, SIGHUP);
+    // The program goes on where the hang-up has not ended it.
+    if (const int going = open(go.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); going >= 0) {
+        EXPECT_EQ(write(going, "\n", 1), 1);
+        close(going);
     }
-    EXPECT_TRUE(gone) << work;
-    // The command, left in the script's group.
-    kill(-displayed, SIGKILL);
+    int ended = 0;
+    EXPECT_TRUE(EndsInTime(displayed, ended));
+    EXPECT_TRUE(GoesInTime(work)) << work;
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
 }
