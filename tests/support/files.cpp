@@ -2,37 +2,57 @@
 
 #include "support/ending.h"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glob.h>
-#include <pthread.h>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// As mkdtemp tries them.
+constexpr int kNameTries = 100;
+constexpr int kNameLength = 6;
 
 std::string TempFolderPrefix(pid_t process)
 {
     return "/tmp/pkgdeck-test-" + std::to_string(process) + "-";
 }
 
+std::string RandomName()
+{
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    std::string name(kNameLength, ' ');
+    for (char& letter : name)
+        letter = kLetters[pick(generator)];
+    return name;
+}
+
 } // namespace
 
-// An ending signal that came between the making and the adding would leave the folder: it waits for both.
-cTempFolder::cTempFolder() : m_path(TempFolderPrefix(getpid()) + "XXXXXX")
+// Added before it is made, so that no moment of the making escapes, as when another thread takes an ending signal
+// meanwhile. A name that is taken already is dropped again, and another is tried.
+cTempFolder::cTempFolder()
 {
-    const sigset_t ending = EndingSignals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
-    const bool made = mkdtemp(m_path.data());
-    if (made)
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        m_path = TempFolderPrefix(getpid()) + RandomName();
         RemoveWithTheTest(m_path);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (!made)
-        throw std::runtime_error("can't make a temporary folder");
+        if (mkdir(m_path.c_str(), 0700) == 0)
+            return;
+        const int error = errno;
+        DropFolder(m_path);
+        if (error != EEXIST)
+            break;
+    }
+    throw std::runtime_error("can't make a temporary folder");
 }
 
 // Dropped only once it is gone: an interrupt in the middle of the removal removes the rest.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -392,4 +393,35 @@ TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
     EXPECT_TRUE(GoesInTime(work)) << work;
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
+}
+
+// An ending signal reaches one thread of a test, while another may be in the middle of making a temporary folder. The
+// folder goes with the test all the same.
+TEST(TempFolders, AFolderThatAThreadMakesAsAnotherTakesTheSignalGoes)
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        const pid_t test = fork();
+        if (test == 0) {
+            TakeEndingSignals();
+            std::thread maker([] {
+                std::vector<std::unique_ptr<cTempFolder>> folders;
+                for (;;) {
+                    folders.push_back(std::make_unique<cTempFolder>());
+                    if (folders.size() > 50)
+                        folders.clear();
+                }
+            });
+            maker.detach();
+            for (;;)
+                pause();
+        }
+        ASSERT_GT(test, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + tries * 5));
+        kill(test, SIGHUP);
+        int ended = 0;
+        EXPECT_TRUE(EndsInTime(test, ended));
+        EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGHUP) << ended;
+        for (const std::string& left : TempFoldersOf(test))
+            EXPECT_TRUE(GoesInTime(left)) << left << " on try " << tries;
+    }
 }
