@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,8 +185,16 @@ void StartRemover(sRemover& remover)
         return;
     const char* const asRoot[] = {"/usr/bin/sudo", "-n", "/bin/sh", "-c", kRemover, "remover", nullptr};
     const char* const* const words = remover.asRoot && getuid() != 0 ? asRoot : asRoot + 2;
+    // Born ignoring the signals that end a run, which the run's end sends to each process left: one that came before
+    // the shell's own trap would end it with the paths that it was told.
+    const sigset_t ending = EndingSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     const pid_t shell = fork();
     if (shell == 0) {
+        for (const int signal : kEndingSignals)
+            ::signal(signal, SIG_IGN);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         setpgid(0, 0);
         dup2(ends[0], STDIN_FILENO);
         const int nowhere = open("/dev/null", O_WRONLY);
@@ -196,6 +205,7 @@ void StartRemover(sRemover& remover)
         execv(words[0], const_cast<char* const*>(words));
         _exit(127);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(ends[0]);
     if (shell < 0) {
         close(ends[1]);
