@@ -87,7 +87,8 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
 # "/opt/gone/../shared", installed while /opt/gone stood. A record can also name them through a folder that became a
 # link to /proc/self/cwd or a mount of /proc since it was written, as the ones of views_in_opt.
 SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../",
-             "through a link into the process": "/opt/cwd/opt/", "through a mount of /proc": "/opt/procfs/self/cwd/opt/"}
+             "through a link into the process": "/opt/cwd/opt/",
+             "through a mount of /proc": "/opt/procfs/self/cwd/opt/"}
 CWD_LINK, PROC_MOUNT = pathlib.Path("/opt/cwd"), pathlib.Path("/opt/procfs")
 
 
@@ -165,42 +166,44 @@ def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager, sp
 
 
 # From the root, the records that lead through the working folder name /opt/shared; from elsewhere they name nothing.
-WORKING_FOLDERS = "/", WORK.parent
+WORKING_FOLDERS = {"from the root": "/", "from elsewhere": WORK.parent}
 
 
 @pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("folder", WORKING_FOLDERS.values(), ids=WORKING_FOLDERS)
 @pytest.mark.parametrize("spelling", SPELLINGS)
 def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_the_uninstall_runs(packager,
-                                                                                                  spelling):
+                                                                                                  spelling, folder):
     for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
         assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
     make_relative("beta", SPELLINGS[spelling])
     assert recorded_files(read_record("beta")) == [f"{SPELLINGS[spelling]}shared/x"]
     # Its upgrade would change x: it stops, and names the package whose record may name x.
     upgrade = packager.silent({"x": "new", "a": "1"}, codename="alpha", version="2.0")
-    for folder in WORKING_FOLDERS:
-        assert run(upgrade, "silent", cwd=folder).returncode == 10, folder
-    wizard = start(upgrade, cwd=WORK.parent)
+    assert run(upgrade, "silent", cwd=folder).returncode == 10
+    wizard = start(upgrade, cwd=folder)
     answer(f"The file path is: {SHARED}/x The record of the package beta names a file of that name")
     assert exit_code(wizard) == 1
     left = f"except for the file {SHARED}/x, which the record of the package beta may name"
-    assert uninstall("alpha", WORK.parent, left) == 1
+    assert uninstall("alpha", folder, left) == 1
     assert read_tree(SHARED) == {"x": "same"}
     assert not read_record("alpha")
 
 
 @pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("folder", WORKING_FOLDERS.values(), ids=WORKING_FOLDERS)
 @pytest.mark.parametrize("mode", ["silent", "wizard"])
 @pytest.mark.parametrize("spelling", SPELLINGS)
-def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode):
+def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode,
+                                                                                        folder):
     for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
         assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
     make_relative("beta", SPELLINGS[spelling])
     upgrade = packager.silent({"a": "2"}, codename="alpha", version="2.0")
     if mode == "silent":
-        assert run(upgrade, "silent", cwd=WORK.parent).returncode == 12
+        assert run(upgrade, "silent", cwd=folder).returncode == 12
     else:
-        wizard = start(upgrade, cwd=WORK.parent)
+        wizard = start(upgrade, cwd=folder)
         accept_licence()
         answer(f"but {SHARED}/x of the previous version stays: the record of the package beta may name it")
         assert exit_code(wizard) == 1
