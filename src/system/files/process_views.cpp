@@ -183,10 +183,11 @@ bool LeadsThroughAGoneFolder(std::string_view path)
 
 std::optional<std::vector<std::string>> NamesBelowProcessViews(std::string_view path, cProcessViewFolders& views)
 {
+    // A relative path leads wherever the folder that it is taken in does, which is another question.
+    if (!IsAbsolutePath(path) || NamesOneFileFromEveryProcess(path, views))
+        return std::nullopt;
     if (IsInProcessViews(path))
         return NamesBelowOwnFolder(ResolvedNames(path));
-    if (!IsAbsolutePath(path) || !views.Contain(path))
-        return std::nullopt;
     return NamesBelowOwnFolderOfTheWay(path);
 }
 
