@@ -199,7 +199,12 @@ bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
 bool cProcessViewFolders::Contain(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    return LeadsInto(std::string(slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash)));
+    const std::string_view folder = slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash);
+    if (m_last && folder == m_last->first)
+        return m_last->second;
+    const bool leadsInto = LeadsInto(std::string(folder));
+    m_last.emplace(folder, leadsInto);
+    return leadsInto;
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)

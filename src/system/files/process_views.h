@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Whether the path, as this machine resolves it now, leads into or through a folder of a /proc file system, wherever
@@ -31,6 +32,8 @@ private:
     bool LeadsInto(const std::string& folder);
 
     _ordtree<cStrKey, bool> m_folders;
+    // The folder asked last, and its answer: a list names its files folder by folder.
+    std::optional<std::pair<std::string, bool>> m_last;
 };
 
 // Whether a path that a record or a journal lists names one file from every process: by its text (NamesOneFile), and
