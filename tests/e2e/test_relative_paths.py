@@ -84,13 +84,27 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
 
 # How earlier versions recorded the files of /opt/shared: from a package whose folder was "shared", installed from /opt;
 # from one whose folder was "/proc/self/cwd/shared", installed from /opt; and from one whose folder was
-# "/opt/gone/../shared", installed while /opt/gone stood.
-SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../"}
+# "/opt/gone/../shared", installed while /opt/gone stood. A record can also name them through a folder that became a
+# link to /proc/self/cwd or a mount of /proc since it was written, as the ones of views_in_opt.
+SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../",
+             "through a link into the process": "/opt/cwd/opt/",
+             "through a mount of /proc": "/opt/procfs/self/cwd/opt/"}
+CWD_LINK, PROC_MOUNT = pathlib.Path("/opt/cwd"), pathlib.Path("/opt/procfs")
 
 
-@pytest.mark.parametrize("folder", ["/proc/self/cwd", "/opt/cwd"])
+@pytest.fixture
+def views_in_opt():
+    """A link to the working folder of whichever process looks, and a mount of /proc."""
+    CWD_LINK.symlink_to("/proc/self/cwd")
+    PROC_MOUNT.mkdir()
+    run("mount", "--bind", "/proc", PROC_MOUNT, check=True)
+    yield
+    run("umount", PROC_MOUNT, check=True)
+
+
+@pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("folder", ["/proc/self/cwd", str(CWD_LINK)])
 def test_the_folder_chooser_refuses_a_folder_that_names_no_one_place(packager, folder):
-    pathlib.Path("/opt/cwd").symlink_to("/proc/self/cwd")
     wizard = start(packager.silent({"x": "1"}), cwd=WORK.parent)
     accept_licence()
     browse_to(folder)
@@ -120,6 +134,7 @@ def uninstall(codename, cwd, result):
     return exit_code(process)
 
 
+@pytest.mark.usefixtures("views_in_opt")
 @pytest.mark.parametrize("spelling", SPELLINGS)
 def test_the_uninstall_of_a_record_with_relative_paths_leaves_the_files_of_the_folder_that_it_runs_in(packager,
                                                                                                      spelling):
@@ -135,6 +150,7 @@ def test_the_uninstall_of_a_record_with_relative_paths_leaves_the_files_of_the_f
     assert not read_record("tool")
 
 
+@pytest.mark.usefixtures("views_in_opt")
 @pytest.mark.parametrize("spelling", SPELLINGS)
 def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager, spelling):
     assert install(packager.silent({"x": "1", "b": "2"}, target=SHARED)) == 0
@@ -149,35 +165,45 @@ def test_an_upgrade_of_a_record_with_relative_paths_changes_nothing(packager, sp
     assert read_settings() == before
 
 
+# From the root, the records that lead through the working folder name /opt/shared; from elsewhere they name nothing.
+WORKING_FOLDERS = {"from the root": "/", "from elsewhere": WORK.parent}
+
+
+@pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("folder", WORKING_FOLDERS.values(), ids=WORKING_FOLDERS)
 @pytest.mark.parametrize("spelling", SPELLINGS)
 def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_the_uninstall_runs(packager,
-                                                                                                  spelling):
+                                                                                                  spelling, folder):
     for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
         assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
     make_relative("beta", SPELLINGS[spelling])
     assert recorded_files(read_record("beta")) == [f"{SPELLINGS[spelling]}shared/x"]
     # Its upgrade would change x: it stops, and names the package whose record may name x.
     upgrade = packager.silent({"x": "new", "a": "1"}, codename="alpha", version="2.0")
-    assert run(upgrade, "silent", cwd="/").returncode == 10
-    wizard = start(upgrade, cwd="/")
+    assert run(upgrade, "silent", cwd=folder).returncode == 10
+    wizard = start(upgrade, cwd=folder)
     answer(f"The file path is: {SHARED}/x The record of the package beta names a file of that name")
     assert exit_code(wizard) == 1
-    assert uninstall("alpha", "/", f"except for the file {SHARED}/x, which the record of the package beta may name") == 1
+    left = f"except for the file {SHARED}/x, which the record of the package beta may name"
+    assert uninstall("alpha", folder, left) == 1
     assert read_tree(SHARED) == {"x": "same"}
     assert not read_record("alpha")
 
 
+@pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("folder", WORKING_FOLDERS.values(), ids=WORKING_FOLDERS)
 @pytest.mark.parametrize("mode", ["silent", "wizard"])
 @pytest.mark.parametrize("spelling", SPELLINGS)
-def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode):
+def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_says_so(packager, spelling, mode,
+                                                                                        folder):
     for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
         assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
     make_relative("beta", SPELLINGS[spelling])
     upgrade = packager.silent({"a": "2"}, codename="alpha", version="2.0")
     if mode == "silent":
-        assert run(upgrade, "silent", cwd="/").returncode == 12
+        assert run(upgrade, "silent", cwd=folder).returncode == 12
     else:
-        wizard = start(upgrade, cwd="/")
+        wizard = start(upgrade, cwd=folder)
         accept_licence()
         answer(f"but {SHARED}/x of the previous version stays: the record of the package beta may name it")
         assert exit_code(wizard) == 1
@@ -185,18 +211,35 @@ def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_
     assert recorded_files(read_record("alpha")) == [f"{SHARED}/a"]
 
 
-@pytest.mark.parametrize("damage", ["garbage", "writable by others"])
+def finished_uninstall(aside):
+    """A journal of an uninstall of the package tool that has moved /opt/shared/x aside to `aside`, and whose files go
+    next."""
+    fields = ["pkgdeck journal 5", "2", "0", "0", "1", str(SHARED), "1", f"{SHARED}/x", aside, "1", "", "", *"0000"]
+    return "".join(field + "\0" for field in fields).encode()
+
+
+# Damaged, or true but for the name that x was moved aside to, which is the user's file in the folder that the next
+# operation runs in.
+JOURNALS = {"garbage": b"not a journal", "writable by others": b"not a journal",
+            "with an aside through the process": finished_uninstall("/proc/self/cwd/victim"),
+            "with an aside through a link into the process": finished_uninstall(f"{CWD_LINK}/victim"),
+            "with an aside through a mount of /proc": finished_uninstall(f"{PROC_MOUNT}/self/cwd/victim")}
+
+
+@pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("damage", JOURNALS)
 def test_a_journal_that_cannot_be_acted_on_is_named_in_every_mode(packager, damage):
     assert install(packager.silent({"x": "1"}, target=SHARED)) == 0
+    write_tree(WORK, {"victim": "the user's"})
     journal = pathlib.Path("/etc/pyxcfg/pyx/.~tool.journal")
-    journal.write_bytes(b"not a journal")
-    if damage == "writable by others":
-        journal.chmod(0o666)
+    journal.write_bytes(JOURNALS[damage])
+    journal.chmod(0o666 if damage == "writable by others" else 0o600)
     upgrade = packager.silent({"x": "2"}, version="2.0")
-    assert run(upgrade, "silent").returncode == 8
+    assert run(upgrade, "silent", cwd=WORK).returncode == 8
     said = f"can't be used. The file path is: {journal}"
     for mode in upgrade, (PKGDECK, "uninstall", "tool"):
-        process = start(*mode) if isinstance(mode, tuple) else start(mode)
+        process = start(*mode, cwd=WORK) if isinstance(mode, tuple) else start(mode, cwd=WORK)
         answer(said)
         assert exit_code(process) == 1
     assert read_tree(SHARED) == {"x": "1"} and read_record("tool") and journal.exists()
+    assert read_tree(WORK) == {"victim": "the user's"}

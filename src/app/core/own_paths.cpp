@@ -13,55 +13,22 @@
 
 namespace {
 
-// The names of a path, without empty ones and ".", each ".." taking away the name before it. Of a relative path, the
-// names that a ".." would take from the folder that it was taken in are unknown, and left out.
+// Kept, as they outlive the store's node that they are read from.
 std::vector<std::string> NamesOf(std::string_view path)
 {
-    std::vector<std::string> names;
-    for (const auto part : std::views::split(path, '/')) {
-        const std::string_view name(part.begin(), part.end());
-        if (name == "..") {
-            if (!names.empty())
-                names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.emplace_back(name);
-        }
-    }
-    return names;
-}
-
-// Of a path below the process views, the names below the folder that each process sees as its own: those below its
-// working folder, root, or an open descriptor's folder. Without such a folder, the names below the process.
-std::vector<std::string> NamesBelowProcessView(std::vector<std::string> names)
-{
-    static constexpr std::string_view kOwnFolders[] = {"cwd", "root"};
-    size_t first = 0;
-    const auto skip = [&](size_t count) { first = std::min(names.size(), first + count); };
-    const auto at = [&](size_t index) { return index < names.size() ? std::string_view(names[index]) : ""; };
-    if (at(0) == "dev") {
-        skip(at(1) == "fd" ? 3 : 2);
-    } else {
-        skip(2); // "proc" and the process
-        if (at(first) == "task")
-            skip(2);
-        if (std::ranges::find(kOwnFolders, at(first)) != std::end(kOwnFolders))
-            skip(1);
-        else if (at(first) == "fd")
-            skip(2);
-    }
-    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first));
-    return names;
+    const std::vector<std::string_view> names = ResolvedNames(path);
+    return {names.begin(), names.end()};
 }
 
 // What a path of another record gives of its file's names, where the place of that file can't be told from here: all
-// of them, with those that a ".." takes away left out, or those below the process view. Nothing where the place can be
-// told.
-std::vector<std::string> UnanchoredNamesOf(std::string_view path)
+// of them, with those that a ".." takes away left out, or those below the process view that it leads into by its text,
+// a link or a mount. Nothing where the place can be told.
+std::vector<std::string> UnanchoredNamesOf(std::string_view path, cProcessViewFolders& views)
 {
     if (!IsAbsolutePath(path))
         return NamesOf(path);
-    if (IsInProcessViews(path))
-        return NamesBelowProcessView(NamesOf(path));
+    if (std::optional<std::vector<std::string>> below = NamesBelowProcessViews(path, views))
+        return std::move(*below);
     return LeadsThroughAGoneFolder(path) ? NamesOf(path) : std::vector<std::string>();
 }
 
@@ -83,8 +50,8 @@ std::string ResolvedPath(std::string_view path)
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
 template <typename Unanchored>
-void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, std::vector<sPlace>& listed,
-                     std::vector<Unanchored>& unanchored)
+void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& places, cProcessViewFolders& views,
+                     std::vector<sPlace>& listed, std::vector<Unanchored>& unanchored)
 {
     store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
         for (const auto& [name, record] : records.children) {
@@ -92,7 +59,7 @@ void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& pl
             if (other.View() == codename)
                 continue;
             for (const std::string_view path : ListedPaths(record, kRecordedFiles)) {
-                if (std::vector<std::string> names = UnanchoredNamesOf(path); !names.empty())
+                if (std::vector<std::string> names = UnanchoredNamesOf(path, views); !names.empty())
                     unanchored.push_back({std::move(names), other.Text()});
                 else if (IsAbsolutePath(path))
                     listed.push_back(places.Of(path));
@@ -143,10 +110,10 @@ void cOtherPackagesPaths::Read() const
     m_unanchored.clear();
     cApplicationConfig* const settings = AppSettings();
     if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, listed, m_unanchored);
-        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, listed, m_unanchored);
+        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, m_views, listed, m_unanchored);
+        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, m_views, listed, m_unanchored);
     } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
-        AddOtherRecords(*one, m_codename, m_places, listed, m_unanchored);
+        AddOtherRecords(*one, m_codename, m_places, m_views, listed, m_unanchored);
     }
     std::ranges::sort(listed);
 }
@@ -180,12 +147,19 @@ void cOtherPackagesPaths::LookAgain()
     m_listed.reset();
     // A folder or a link to one may have been made or replaced meanwhile.
     m_places = cPlaces();
+    m_views = cProcessViewFolders();
+}
+
+bool cOtherPackagesPaths::NamesOneFile(std::string_view path) const
+{
+    return NamesOneFileFromEveryProcess(path, m_views);
 }
 
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others)
 {
-    // Taken relative to the folder that we run in, or to this process below /proc, it could name anybody's file.
-    if (!NamesOneFile(path) || others.Lists(path))
+    // Taken relative to the folder that we run in, or to this process in the process views, it could name anybody's
+    // file.
+    if (!others.NamesOneFile(path) || others.Lists(path))
         return false;
     return !known || IsSameFile(*known, FileIdentityText(path));
 }

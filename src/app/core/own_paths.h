@@ -7,6 +7,7 @@
 #include "app/core/installed_files.h"
 #include "base/ordtree.h"
 #include "base/str_key.h"
+#include "system/files/process_views.h"
 
 #include <compare>
 #include <optional>
@@ -42,8 +43,8 @@ private:
 };
 
 // Whether another package's record lists a path: `Perhaps` where the record names a file by a path whose place
-// nobody can tell, as one relative to no folder, one below the process views or one through a folder that has gone,
-// and the path ends in what that path names. Then `codename` is that package's.
+// nobody can tell, as one relative to no folder, one that leads into the process views by its text, a link or a mount,
+// or one through a folder that has gone, and the path ends in what that path names. Then `codename` is that package's.
 struct sListing {
     enum class eBy { Nobody, Surely, Perhaps };
 
@@ -62,10 +63,12 @@ public:
     // Whether another package's record lists a path that names the same entry of the same folder. A path that a record
     // lists relative to no folder names a file only in the folder that its install ran in, which nobody knows: every
     // path that ends in it counts as listed, perhaps. So does one that ends in what a recorded path names below the
-    // process views, such as "app/x" of "/proc/self/cwd/app/x", or, of a path through a folder that has gone, in what
-    // its ".." leave of it.
+    // process views (NamesBelowProcessViews), such as "app/x" of "/proc/self/cwd/app/x" or of a link to
+    // /proc/self/cwd followed by "app/x", or, of a path through a folder that has gone, in what its ".." leave of it.
     sListing WhoLists(std::string_view path) const;
     bool Lists(std::string_view path) const { return WhoLists(path).by != sListing::eBy::Nobody; }
+    // Whether a path names one file from every process, as the records are judged (NamesOneFileFromEveryProcess).
+    bool NamesOneFile(std::string_view path) const;
     // The next question reads the records again.
     void LookAgain();
 
@@ -82,13 +85,15 @@ private:
 
     std::string m_codename;
     mutable cPlaces m_places;
+    // Of the records' paths and of those asked, so that a package's own path and another's record are judged alike.
+    mutable cProcessViewFolders m_views;
     // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
     mutable std::optional<std::vector<sPlace>> m_listed;
     mutable std::vector<sUnanchored> m_unanchored;
 };
 
-// A path that is not absolute, or that leads below /proc or /dev/fd by its text, is never the package's: taken relative
-// to the folder that we run in, or to this process, it could name any file. `known` is the file's identity
-// (FileIdentityText) as the package noted it: empty where it put nothing there, and no value where it kept none, as a
-// journal of the earlier forms and a record do, so that any file at the path counts.
+// A path that is not absolute, or that leads into the process views by its text, a link or a mount, is never the
+// package's: taken relative to the folder that we run in, or to this process, it could name any file. `known` is the
+// file's identity (FileIdentityText) as the package noted it: empty where it put nothing there, and no value where it
+// kept none, as a journal of the earlier forms and a record do, so that any file at the path counts.
 bool IsOwnToChange(const char* path, const std::optional<std::string>& known, const cOtherPackagesPaths& others);

@@ -4,6 +4,7 @@
 #include "net/crypto/sha256.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
+#include "system/files/process_views.h"
 #include "system/io/file_io.h"
 #include "system/io/safe_fd.h"
 
@@ -205,12 +206,13 @@ bool SyncFolderOf(const std::string& path)
     return descriptor.IsValid() && (fsync(descriptor.Get()) == 0 || errno == EINVAL);
 }
 
-// A path relative to no folder, or below the process views, which an earlier version could write down, names whatever
-// lies there for the process that we are; a folder with a "." or ".." name may have stopped naming its files. An empty
-// one stands for none.
+// A path relative to no folder, or one that leads into the process views by its text, a link or a mount, which an
+// earlier version could write down or a folder that became such a link since can make, names whatever lies there for
+// the process that we are; a folder with a "." or ".." name may have stopped naming its files. An empty one stands for
+// none.
 bool NamesOnlyPlacesOfEveryProcess(const sPackageJournal& journal)
 {
-    if (!journal.folder.empty() && !NamesOnePlace(journal.folder))
+    if (!journal.folder.empty() && !IsFolderOfOnePlace(journal.folder.c_str()))
         return false;
     std::vector<std::string_view> paths;
     for (const sPackageJournal::sFile& file : journal.files)
@@ -221,7 +223,9 @@ bool NamesOnlyPlacesOfEveryProcess(const sPackageJournal& journal)
         paths.insert(paths.end(), {entry.path, entry.draft, entry.aside});
     paths.insert(paths.end(), journal.shortcuts.begin(), journal.shortcuts.end());
     paths.insert(paths.end(), journal.leftovers.begin(), journal.leftovers.end());
-    return std::ranges::all_of(paths, [](std::string_view path) { return path.empty() || NamesOneFile(path); });
+    cProcessViewFolders views;
+    return std::ranges::all_of(
+        paths, [&](std::string_view path) { return path.empty() || NamesOneFileFromEveryProcess(path, views); });
 }
 
 } // namespace

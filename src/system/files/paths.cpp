@@ -14,7 +14,13 @@ std::string_view NameOf(const auto& part)
     return std::string_view(part.begin(), part.end());
 }
 
-// Without empty names and ".", each ".." taking away the name before it, as the root's own ".." is the root.
+bool HasName(std::string_view path, std::string_view name)
+{
+    return std::ranges::any_of(std::views::split(path, '/'), [&](const auto& part) { return NameOf(part) == name; });
+}
+
+} // namespace
+
 std::vector<std::string_view> ResolvedNames(std::string_view path)
 {
     std::vector<std::string_view> names;
@@ -28,13 +34,6 @@ std::vector<std::string_view> ResolvedNames(std::string_view path)
     }
     return names;
 }
-
-bool HasName(std::string_view path, std::string_view name)
-{
-    return std::ranges::any_of(std::views::split(path, '/'), [&](const auto& part) { return NameOf(part) == name; });
-}
-
-} // namespace
 
 bool IsInProcessViews(std::string_view path)
 {

@@ -5,6 +5,7 @@
 #include "base/guardchar.h"
 
 #include <string_view>
+#include <vector>
 
 // The folder, a '/' unless the folder is empty or ends with one, and the name.
 _guardchar<char> JoinPath(const char* folder, const char* name);
@@ -14,6 +15,10 @@ inline bool IsAbsolutePath(std::string_view path)
 {
     return path.starts_with('/');
 }
+
+// The names of a path, without empty ones and ".", each ".." taking away the name before it, as the root's own ".." is
+// the root. Of a relative path, those that a ".." would take from the folder that it is taken in are left out.
+std::vector<std::string_view> ResolvedNames(std::string_view path);
 
 // Whether the path, its ".." taking away the name before each, leads into the folders in which each process sees
 // itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into it. Where other links

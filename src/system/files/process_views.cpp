@@ -4,8 +4,10 @@
 #include "system/files/paths.h"
 #include "system/io/safe_fd.h"
 
+#include <algorithm>
 #include <climits>
 #include <fcntl.h>
+#include <iterator>
 #include <linux/magic.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +19,8 @@ namespace {
 
 // As many as the kernel follows in one path.
 constexpr int kMostLinks = 40;
+// Of the root folder of every /proc file system.
+constexpr ino_t kProcessViewsRootInode = 1;
 
 bool IsProcessView(const cSafeFD& entry)
 {
@@ -57,9 +61,25 @@ bool EntryLeadsInto(const char* path)
     return statfs(path, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
-} // namespace
+// Where a walk of a path, as the kernel resolves it, comes into a folder of a /proc file system: whether that is the
+// root of the file system, wherever it is mounted, and the names left to walk from there, in their order.
+struct sWayIntoProcessViews {
+    bool atTheirRoot = false;
+    std::vector<std::string> namesLeft;
+};
 
-bool LeadsIntoProcessViews(const char* path)
+sWayIntoProcessViews WayInto(const cSafeFD& folder, std::vector<std::string>& pending)
+{
+    struct stat status;
+    sWayIntoProcessViews way;
+    way.atTheirRoot = fstat(folder.Get(), &status) == 0 && status.st_ino == kProcessViewsRootInode;
+    way.namesLeft.assign(std::make_move_iterator(pending.rbegin()), std::make_move_iterator(pending.rend()));
+    return way;
+}
+
+// Each link is followed as the kernel follows it; a name that can't be reached ends the walk, as nothing that is made
+// there is made below such a folder.
+std::optional<sWayIntoProcessViews> WalkIntoProcessViews(const char* path)
 {
     std::vector<std::string> pending;
     PushNames(path ? path : "", pending);
@@ -67,7 +87,7 @@ bool LeadsIntoProcessViews(const char* path)
     cSafeFD folder(AboveStandardStreams(open(start, O_PATH | O_DIRECTORY | O_CLOEXEC)));
     for (int links = 0; folder.IsValid() && !pending.empty();) {
         if (IsProcessView(folder))
-            return true;
+            return WayInto(folder, pending);
         const std::string name = std::move(pending.back());
         pending.pop_back();
         if (name == ".")
@@ -75,19 +95,70 @@ bool LeadsIntoProcessViews(const char* path)
         cSafeFD entry(AboveStandardStreams(openat(folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)));
         struct stat status;
         if (!entry.IsValid() || fstat(entry.Get(), &status) != 0)
-            return false;
+            return std::nullopt;
         if (!S_ISLNK(status.st_mode)) {
             folder.Attach(entry.Release());
             continue;
         }
         const std::string target = LinkTarget(entry);
         if (target.empty() || ++links > kMostLinks)
-            return false;
+            return std::nullopt;
         PushNames(target, pending);
         if (target.starts_with('/'))
             folder.Attach(AboveStandardStreams(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)));
     }
-    return folder.IsValid() && IsProcessView(folder);
+    if (folder.IsValid() && IsProcessView(folder))
+        return WayInto(folder, pending);
+    return std::nullopt;
+}
+
+// Of the names of a path in the process views, from "proc" or "dev" on, those below the folder that each process sees
+// as its own there: its working folder, root, or an open descriptor's folder. Without such a folder, the names below
+// the process.
+std::vector<std::string> NamesBelowOwnFolder(const std::vector<std::string_view>& names)
+{
+    static constexpr std::string_view kOwnFolders[] = {"cwd", "root"};
+    size_t first = 0;
+    const auto skip = [&](size_t count) { first = std::min(names.size(), first + count); };
+    const auto at = [&](size_t index) { return index < names.size() ? names[index] : ""; };
+    if (at(0) == "dev") {
+        skip(at(1) == "fd" ? 3 : 2);
+    } else {
+        skip(2); // "proc" and the process
+        if (at(first) == "task")
+            skip(2);
+        if (std::ranges::find(kOwnFolders, at(first)) != std::end(kOwnFolders))
+            skip(1);
+        else if (at(first) == "fd")
+            skip(2);
+    }
+    return {names.begin() + static_cast<std::ptrdiff_t>(first), names.end()};
+}
+
+// Of a path whose folder leads into the process views by its links or mounts: the way in is taken as the path's
+// text would have spelt it from the root of /proc. One that comes in below that root, as through a mount of one
+// process's folder, can't be placed in it: of that, only the file's own name is sure.
+std::vector<std::string> NamesBelowOwnFolderOfTheWay(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder(slash == 0 ? "/" : path.substr(0, slash));
+    const std::string_view name = path.substr(slash + 1);
+    const std::optional<sWayIntoProcessViews> way = WalkIntoProcessViews(folder.c_str());
+    if (!way || !way->atTheirRoot)
+        return name.empty() ? std::vector<std::string>() : std::vector<std::string>{std::string(name)};
+    std::string spelt = "/proc";
+    for (const std::string& left : way->namesLeft)
+        spelt += '/' + left;
+    spelt += '/';
+    spelt += name;
+    return NamesBelowOwnFolder(ResolvedNames(spelt));
+}
+
+} // namespace
+
+bool LeadsIntoProcessViews(const char* path)
+{
+    return WalkIntoProcessViews(path).has_value();
 }
 
 bool IsFolderOfOnePlace(const char* folder)
@@ -110,6 +181,16 @@ bool LeadsThroughAGoneFolder(std::string_view path)
     return GetPathType(folder.IsEmpty() ? "/" : folder.Text()) != ePathType::Directory;
 }
 
+std::optional<std::vector<std::string>> NamesBelowProcessViews(std::string_view path, cProcessViewFolders& views)
+{
+    // A relative path leads wherever the folder that it is taken in does, which is another question.
+    if (!IsAbsolutePath(path) || NamesOneFileFromEveryProcess(path, views))
+        return std::nullopt;
+    if (IsInProcessViews(path))
+        return NamesBelowOwnFolder(ResolvedNames(path));
+    return NamesBelowOwnFolderOfTheWay(path);
+}
+
 bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
 {
     return NamesOneFileFromEveryProcess(path, views) && !LeadsThroughAGoneFolder(path);
@@ -118,7 +199,12 @@ bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
 bool cProcessViewFolders::Contain(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    return LeadsInto(std::string(slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash)));
+    const std::string_view folder = slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash);
+    if (m_last && folder == m_last->first)
+        return m_last->second;
+    const bool leadsInto = LeadsInto(std::string(folder));
+    m_last.emplace(folder, leadsInto);
+    return leadsInto;
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)
