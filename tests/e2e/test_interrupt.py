@@ -379,6 +379,92 @@ def test_an_ignored_signal_hides_no_later_one(ending):
         session.close()
 
 
+def words_of(pid):
+    with contextlib.suppress(OSError):
+        return pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+    return ""
+
+
+def children_of(pid):
+    with contextlib.suppress(OSError):
+        return [int(child) for child in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split()]
+    return []
+
+
+class StageStart:
+    """The steps by which ./dev starts the stage of its unit tests, each seen the moment that it comes: ./dev has become
+    the runner, which starts the guard of the plan, which starts the run of ./dev that plans the stages, and then the
+    stage's guard, which starts the stage's shell."""
+
+    def __init__(self, dev):
+        self.dev = dev
+        self.guards = []
+
+    def guards_seen(self):
+        for guard in children_of(self.dev):
+            if guard not in self.guards and RUNNER in words_of(guard):
+                self.guards.append(guard)
+        return self.guards
+
+    def commands_of(self, guard):
+        return [words_of(command) for command in children_of(guard)]
+
+    def dev_has_started(self):
+        return True
+
+    def dev_runs_the_stages(self):
+        return RUNNER in words_of(self.dev)
+
+    def the_plan_s_guard_runs(self):
+        return len(self.guards_seen()) >= 1
+
+    def dev_plans(self):
+        return any(words.startswith("/bin/bash ./dev ") for guard in self.guards_seen() for words in
+                   self.commands_of(guard))
+
+    def the_stage_s_guard_runs(self):
+        return len(self.guards_seen()) >= 2
+
+    def the_stage_s_shell_runs(self):
+        return any(words.startswith("/bin/bash /dev/fd/3 unit_tests") for guard in self.guards_seen() for words in
+                   self.commands_of(guard))
+
+
+STAGE_START_STEPS = [StageStart.dev_has_started, StageStart.dev_runs_the_stages, StageStart.the_plan_s_guard_runs,
+                     StageStart.dev_plans, StageStart.the_stage_s_guard_runs, StageStart.the_stage_s_shell_runs]
+# How the signal comes, as above: whether the run has a terminal, what sends it, and the signal.
+STAGE_START_ENDINGS = {
+    "Ctrl-C at a terminal": (True, Session.ctrl_c, signal.SIGINT),
+    "a TERM to its process group": (False, lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM),
+    "a hang-up to its process group": (False, lambda session: session.signal_group(signal.SIGHUP), signal.SIGHUP),
+    "a TERM to ./dev alone": (False, lambda session: session.signal_first(signal.SIGTERM), signal.SIGTERM),
+    "a hang-up to ./dev alone": (False, lambda session: session.signal_first(signal.SIGHUP), signal.SIGHUP),
+}
+# Each step passes in a moment, which a try may miss by a little.
+TRIES_AT_EACH_STEP = 3
+
+
+@pytest.mark.parametrize("ending", STAGE_START_ENDINGS)
+@pytest.mark.parametrize("step", STAGE_START_STEPS, ids=[step.__name__ for step in STAGE_START_STEPS])
+def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
+    terminal, end, number = STAGE_START_ENDINGS[ending]
+    for attempt in range(TRIES_AT_EACH_STEP):
+        session = start_run(["./dev", "test", "base"], terminal, PKGDECK_BUILDS="x86_64")
+        try:
+            start = StageStart(session.process.pid)
+            # Not a wait that sleeps, which would let the moment pass.
+            while not step(start):
+                assert session.process.poll() is None, f"{step.__name__} never came: {session.all_printed()}"
+            end(session)
+            ends_in_time(session)
+            assert session.process.returncode == -number, (attempt, session.all_printed())
+            assert "tests passed" not in session.all_printed(), attempt
+            eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        finally:
+            end_run()
+            session.close()
+
+
 # ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
 # ctest without their children's statuses.
 IGNORING_CHILDREN = [sys.executable, "-c", "import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN); "
