@@ -23,9 +23,9 @@ that it starts as they reach any program, and this stops and goes on with them. 
   ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a
   program finds them, and a child's end at its default.
 - Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
-  to end, and killed ten seconds later. A stage ends only once none is left, with the command's status: 128 and the
-  signal's number where a signal ended it. When a stage fails, the runner names it and those that did not run, and
-  ends with its status.
+  to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
+  the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
+  and those that did not run, and ends with its status.
 """
 
 import contextlib
@@ -103,6 +103,22 @@ def descendants():
     return found
 
 
+def ignores(pid, number):
+    with open(f"/proc/{pid}/status") as status:
+        mask = int(next(line for line in status if line.startswith("SigIgn:")).split()[1], 16)
+    return bool(mask >> (number - 1) & 1)
+
+
+def taking_a_term():
+    """The processes below this one that do not ignore a request to end."""
+    found = []
+    for pid in descendants():
+        with contextlib.suppress(OSError, StopIteration):
+            if not ignores(pid, signal.SIGTERM):
+                found.append(pid)
+    return found
+
+
 def signal_each(pids, number):
     for pid in pids:
         try:
@@ -149,18 +165,29 @@ class Children:
         return True
 
     def end_the_rest(self):
-        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later. What a
-        process started as it was killed is killed in the next round; sudo takes the KILL, and what it runs as root ends
-        with it."""
+        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later: first
+        those that took the request, and once none of them is left, those that ignore it, as the keepers of a display's
+        work folder and of a test's temporary folders do, which remove them once what they watch has ended, and are
+        given the same time for it. sudo takes the KILL, and what it runs as root ends with it."""
         left = descendants()
         signal_each(left, signal.SIGTERM)
         signal_each(left, signal.SIGCONT)
         if self.wait_until_none_left(GRACE_SECONDS):
             return
+        if self.kill_in_rounds(taking_a_term) or self.wait_until_none_left(GRACE_SECONDS):
+            return
+        self.kill_in_rounds(descendants)
+
+    def kill_in_rounds(self, chosen):
+        """Kills the processes that the function names until it names none, as what a process started as it was killed
+        is killed in the next round: whether none is left below this one."""
         for _ in range(KILL_ROUNDS):
-            signal_each(descendants(), signal.SIGKILL)
+            if not (targets := chosen()):
+                return False
+            signal_each(targets, signal.SIGKILL)
             if self.wait_until_none_left(KILL_ROUND_SECONDS):
-                return
+                return True
+        return False
 
     def exit_status(self):
         """The started child's, as a shell gives it: 128 and the signal's number where a signal ended it, or where it

@@ -980,6 +980,38 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
         session.close()
 
 
+IGNORING_DISPLAY = "the display runs a command that ignores the signals that end a run"
+
+
+def test_a_display_s_work_folder_goes_when_the_end_of_its_run_takes_long():
+    """A display whose command ignores the signals that end a run, as a test's tool may, outlives the stage that started
+    it, and its script waits for the command: the run's end kills both once its grace is over, and the keeper of the
+    display's work folder, which waits for the script, removes the folder then. Here the build starts the display."""
+    checkout = pathlib.Path("/tmp/slow-end")
+    checkout.mkdir()
+    for path in "dev", "packages.txt", "tools", "tests/support":
+        (shutil.copytree if (PROJECT / path).is_dir() else shutil.copy)(PROJECT / path, checkout / path)
+    fakes = checkout / "programs"
+    fakes.mkdir()
+    # What cmake prints goes nowhere but its errors.
+    (fakes / "cmake").write_text(f"#!/bin/sh\ntests/support/with-display sh -c \"trap '' HUP INT TERM QUIT; "
+                                 f"echo {IGNORING_DISPLAY} >&2; exec sleep 600\" &\nexec sleep 600\n")
+    (fakes / "cmake").chmod(0o755)
+    before = what_the_run_may_leave()
+    session = start_run(["./dev", "test", "e2e"], False, checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"])
+    try:
+        eventually(lambda: IGNORING_DISPLAY in session.text(), session.text)
+        session.signal_group(signal.SIGHUP)
+        # Two graces: one for the display's script, one for the keeper.
+        session.process.wait(4 * ENDED_WITHIN_SECONDS)
+        assert session.process.returncode == -signal.SIGHUP, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        assert what_the_run_may_leave() == before
+    finally:
+        end_run()
+        session.close()
+
+
 def builds_by_folder():
     """The build folders that ninja runs in, each with the number of ninjas there. A ninja's own child, between its
     fork and its exec, still has ninja's words, and is no build of its own."""
