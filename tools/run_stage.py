@@ -329,8 +329,9 @@ class Run:
         self.children = Children(None)
 
     def take_the_signals(self):
-        """Those that ./dev ignores are ignored, and any that came meanwhile goes; the rest are held, and a child's end
-        is at its default, whatever the caller left it at."""
+        """Those that ./dev ignores are ignored, and any that came meanwhile goes; the rest are held, with those that a
+        guard waits for, which it holds from its first instruction as it inherits them. A child's end is at its
+        default, whatever the caller left it at."""
         ignored = ENDINGS & ignored_signals()
         signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | HAND_ON | {signal.SIGCHLD, PARENT_ENDED})
         for number in ignored:
@@ -408,7 +409,8 @@ class Run:
         fields, status = self.plan()
         if fields:
             script = os.memfd_create("stages")
-            os.write(script, fields[0].encode())
+            with open(script, "wb", closefd=False) as text:
+                text.write(fields[0].encode())
             if fields[1]:
                 self.start_keeper(fields[1], script)
             stages = list(zip(fields[2::2], fields[3::2]))
