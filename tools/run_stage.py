@@ -1,26 +1,37 @@
 #!/usr/bin/python3
-"""Runs one stage of ./dev, a command, and ends whatever the command leaves running.
+"""Runs a command of ./dev: plans it by a run of ./dev, then runs each stage of the plan, and ends whatever a stage
+leaves running.
 
-    run_stage.py <command> [words]
+    run_stage.py <shell> ./dev [words]
 
-./dev starts this in its own process group, which is its caller's: the terminal's signals and the shell's job control
-reach the command and all that it starts as they reach any program, and this stops and goes on with them. Beyond that:
+./dev execs this with the signals that end a run blocked, so that the process that its caller started and waits for
+holds them from its first instruction to its last, and no signal that reaches the run is lost between two processes.
+It stays in its caller's process group: the terminal's signals and the shell's job control reach each stage and all
+that it starts as they reach any program, and this stops and goes on with them. Beyond that:
 
-- It runs as two processes, the runner, which ./dev waits for, and its child the guard, which starts the command. Each
-  is the child subreaper of all below it, so that what a process leaves when it ends stays in reach, and each ends all
-  below it when the other ends, however it ends, a KILL included.
-- A signal that ./dev hands on, as one that reached ./dev alone, reaches each process of the run in the process group
-  once, as a signal to the group would have. One that reached the group reached them already, and ./dev's copy then
-  changes nothing.
-- The command starts with the signals that ./dev was started ignoring ignored (PKGDECK_IGNORED_SIGNALS), and with the
-  others as a program finds them.
-- Once the command has ended, and when ./dev ends, however it ends, each process of the run left is asked to end, and
-  killed ten seconds later. This ends only once none is left, with the command's status: 128 and the signal's number
-  where a signal ended it.
+- The plan is a run of ./dev with PKGDECK_PLAN naming a file descriptor, to which ./dev writes, NUL after each, the
+  script that each stage's shell runs, the function of a keeper that runs beside the stages or nothing, and the name
+  and function of each stage. A stage's shell runs the script with the function and the words of the command after its
+  verb. A keeper ends with the runner, however the runner ends, a KILL included.
+- Each stage runs below a guard, a child of the runner, which starts it. The runner and each guard are the child
+  subreapers of all below them, so that what a process leaves when it ends stays in reach, and each ends all below it
+  when the other ends, however it ends.
+- The first signal that ends a run, an interrupt, a hang-up, a request to end or a quit, ends the stage and the run,
+  whenever it comes and from whichever sender: one that reached the runner alone reaches each process of the stage in
+  the process group once, as a signal to the group would have. No later stage runs, and the runner ends by that
+  signal, once it has named the stage that the signal ended and those that did not run. A signal that ./dev was started
+  ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a
+  program finds them, and a child's end at its default.
+- Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
+  to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
+  the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
+  and those that did not run, and ends with its status.
 """
 
+import contextlib
 import ctypes
 import os
+import resource
 import signal
 import sys
 import time
@@ -29,14 +40,19 @@ import traceback
 PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 ENDINGS = {signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT}
-# The kernel sends this one when the parent, ./dev or the runner, ends.
+# The kernel sends this one to a guard when the runner ends.
 PARENT_ENDED = signal.SIGUSR1
-WATCHED = ENDINGS | {signal.SIGCHLD, PARENT_ENDED}
+# The runner asks a guard to hand a signal on by this one and the signal's number: a guard that has the signal itself
+# took it from the group, which reached the command too.
+HAND_ON_BASE = signal.SIGRTMIN
+HAND_ON = {HAND_ON_BASE + number for number in ENDINGS}
+# Given back their defaults in what the stages start: Python ignores a broken pipe and too large a file.
+DEFAULTED = ENDINGS | {signal.SIGPIPE, signal.SIGXFSZ, signal.SIGCHLD}
+# Where the runner's plan, and each stage's script, is open in what it starts.
+PLAN_DESCRIPTOR = 3
 GRACE_SECONDS = 10
 KILL_ROUNDS = 10
 KILL_ROUND_SECONDS = 1
-# A signal to the group reaches this process too, at the same time as ./dev, whose copy may come first.
-SAME_SIGNAL_SECONDS = 0.2
 
 
 def prctl(option, value):
@@ -49,12 +65,14 @@ def ignored_signals():
     return {int(number) for number in os.environ.get("PKGDECK_IGNORED_SIGNALS", "").split()}
 
 
-def start(command):
-    """With nothing blocked, each signal that ./dev ignores ignored, and the others as a program finds them: ./dev
-    started this behind itself, which made an interrupt and a quit ignored here, and Python ignores a broken pipe."""
-    ignored = ignored_signals()
-    return os.posix_spawnp(command[0], command, os.environ, setsigmask=(),
-                           setsigdef=(ENDINGS | {signal.SIGPIPE, signal.SIGXFSZ}) - ignored)
+def taken_endings():
+    return ENDINGS - ignored_signals()
+
+
+def say(text):
+    """Where a hang-up has closed the terminal, what is left to say can't be said."""
+    with contextlib.suppress(OSError):
+        os.write(2, f"{text}\n".encode())
 
 
 def parents():
@@ -85,6 +103,22 @@ def descendants():
     return found
 
 
+def ignores(pid, number):
+    with open(f"/proc/{pid}/status") as status:
+        mask = int(next(line for line in status if line.startswith("SigIgn:")).split()[1], 16)
+    return bool(mask >> (number - 1) & 1)
+
+
+def taking_a_term():
+    """The processes below this one that do not ignore a request to end."""
+    found = []
+    for pid in descendants():
+        with contextlib.suppress(OSError, StopIteration):
+            if not ignores(pid, signal.SIGTERM):
+                found.append(pid)
+    return found
+
+
 def signal_each(pids, number):
     for pid in pids:
         try:
@@ -92,6 +126,13 @@ def signal_each(pids, number):
         except (ProcessLookupError, PermissionError):
             # What runs as root through sudo ends with sudo.
             pass
+
+
+def pending_signals(pid):
+    """Those sent to the process as a whole that it has not taken."""
+    with open(f"/proc/{pid}/status") as status:
+        mask = int(next(line for line in status if line.startswith("ShdPnd:")).split()[1], 16)
+    return {number for number in range(1, 65) if mask >> (number - 1) & 1}
 
 
 class Children:
@@ -124,18 +165,29 @@ class Children:
         return True
 
     def end_the_rest(self):
-        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later. What a
-        process started as it was killed is killed in the next round; sudo takes the KILL, and what it runs as root ends
-        with it."""
+        """Asks each process below this one to end, a stopped one too, and kills those left ten seconds later: first
+        those that took the request, and once none of them is left, those that ignore it, as the keepers of a display's
+        work folder and of a test's temporary folders do, which remove them once what they watch has ended, and are
+        given the same time for it. sudo takes the KILL, and what it runs as root ends with it."""
         left = descendants()
         signal_each(left, signal.SIGTERM)
         signal_each(left, signal.SIGCONT)
         if self.wait_until_none_left(GRACE_SECONDS):
             return
+        if self.kill_in_rounds(taking_a_term) or self.wait_until_none_left(GRACE_SECONDS):
+            return
+        self.kill_in_rounds(descendants)
+
+    def kill_in_rounds(self, chosen):
+        """Kills the processes that the function names until it names none, as what a process started as it was killed
+        is killed in the next round: whether none is left below this one."""
         for _ in range(KILL_ROUNDS):
-            signal_each(descendants(), signal.SIGKILL)
+            if not (targets := chosen()):
+                return False
+            signal_each(targets, signal.SIGKILL)
             if self.wait_until_none_left(KILL_ROUND_SECONDS):
-                return
+                return True
+        return False
 
     def exit_status(self):
         """The started child's, as a shell gives it: 128 and the signal's number where a signal ended it, or where it
@@ -147,24 +199,59 @@ class Children:
         return 128 + os.WTERMSIG(self.status)
 
 
-def hand_on(number):
-    """To each process of the run in this one's process group, as a signal to the group reaches them."""
-    group = os.getpgrp()
-    members = []
-    for pid in descendants():
+def become(command, environment, descriptors, go=None):
+    """In a child: waits for the go, the end of a pipe, where there is one, sets the signals up as the command is to
+    find them and runs it. A signal that reached this process before is taken as the mask opens, by its default: the
+    command never runs."""
+    if go is not None:
+        waiting, going = go
+        os.close(going)
+        os.read(waiting, 1)
+        os.close(waiting)
+    for number, descriptor in descriptors.items():
+        if descriptor == number:
+            os.set_inheritable(number, True)
+        else:
+            os.dup2(descriptor, number)
+    ignored = ignored_signals()
+    for number in DEFAULTED - ignored:
+        signal.signal(number, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_SETMASK, ())
+    os.execvpe(command[0], command, environment)
+
+
+def start(command, environment, descriptors, go=None, parent_ended=None):
+    """A child that runs the command; one with a signal for its parent's end gets it from its first instruction."""
+    parent = os.getpid()
+    pid = os.fork()
+    if pid == 0:
         try:
-            if os.getpgid(pid) == group:
-                members.append(pid)
-        except ProcessLookupError:
-            pass
-    signal_each(members, number)
+            if parent_ended is not None:
+                prctl(PR_SET_PDEATHSIG, parent_ended)
+                if os.getppid() != parent:
+                    os._exit(128 + parent_ended)
+            become(command, environment, descriptors, go)
+        except BaseException:
+            traceback.print_exc()
+        os._exit(127)
+    return pid
 
 
-def take_from_dev(number):
-    """./dev's copy of a signal that reached ./dev. Where it reached the group, the group's copy reaches this process
-    too, at about the same time."""
-    if signal.sigtimedwait([number], SAME_SIGNAL_SECONDS) is None:
-        hand_on(number)
+def hand_on(number):
+    """To each process below this one in its process group, as a signal to the group reaches them, and to those that
+    they start meanwhile."""
+    group = os.getpgrp()
+    handed = set()
+    while True:
+        members = []
+        for pid in descendants():
+            with contextlib.suppress(ProcessLookupError):
+                if pid not in handed and os.getpgid(pid) == group:
+                    members.append(pid)
+        if not members:
+            return
+        signal_each(members, number)
+        handed.update(members)
 
 
 def watch_over(parent):
@@ -174,49 +261,176 @@ def watch_over(parent):
     return os.getppid() == parent
 
 
-def guard(runner, command):
-    """The guard's whole life: starts the command, and once it has ended, or the runner has, ends all below. The
-    signals that reach the run reached the command already, or the runner hands them on."""
+def signals_for_the_command():
+    """Those that reached this guard before the command could take them, from the group or handed on: the ending
+    signals are left pending, the requests to hand one on are taken."""
+    endings = signal.sigpending() & taken_endings()
+    while (request := signal.sigtimedwait(HAND_ON, 0)) is not None:
+        endings.add(request.si_signo - HAND_ON_BASE)
+    return endings
+
+
+def guard(runner, command, environment, descriptors):
+    """The guard's whole life: starts the command, and once it has ended, or the runner has, ends all below. The command
+    waits for the go with every signal held: each that reached the group from this guard's start on reaches the
+    command, and so does each that the runner hands on."""
     if not watch_over(runner):
         return 128 + PARENT_ENDED
-    children = Children(start(command))
+    waiting, going = os.pipe()
+    children = Children(start(command, environment, descriptors, (waiting, going)))
+    os.close(waiting)
+    # A copy that the command has too merges with it, as the command has not taken it yet.
+    for number in signals_for_the_command():
+        signal_each([children.started], number)
+    os.close(going)
     while children.status is None and os.getppid() == runner:
-        signal.sigwaitinfo(WATCHED)
+        info = signal.sigwaitinfo({signal.SIGCHLD, PARENT_ENDED} | HAND_ON)
+        if info.si_signo in HAND_ON:
+            hand_on(info.si_signo - HAND_ON_BASE)
         children.reap()
     children.end_the_rest()
     return children.exit_status()
 
 
-def start_guard(command):
+def start_guard(command, environment, descriptors):
     """In a child of this process, which ends with the command's status."""
     runner = os.getpid()
     pid = os.fork()
     if pid == 0:
         try:
-            os._exit(guard(runner, command))
+            os._exit(guard(runner, command, environment, descriptors))
         except BaseException:
             traceback.print_exc()
             os._exit(127)
     return pid
 
 
-def main(command):
-    dev = os.getppid()
-    signal.pthread_sigmask(signal.SIG_BLOCK, WATCHED)
-    if not watch_over(dev):
-        return 128 + PARENT_ENDED
-    children = Children(start_guard(command))
-    ended_by = None
-    while children.status is None and os.getppid() == dev:
-        info = signal.sigwaitinfo(WATCHED)
-        if info.si_signo in ENDINGS and ended_by is None:
-            ended_by = info.si_signo
-            if info.si_pid == dev:
-                take_from_dev(ended_by)
-        children.reap()
-    children.end_the_rest()
-    return children.exit_status()
+def reached_the_guard(guard_pid, number):
+    """Whether the signal that reached the runner reached the guard too, as a signal to the group does. The kernel sends
+    a signal to each process of a group in one pass under the lock of the process tree, which setpgid takes to write:
+    once the call has returned, a copy that was on its way to the guard has come."""
+    with contextlib.suppress(OSError):
+        os.setpgid(guard_pid, os.getpgrp())
+    try:
+        return number in pending_signals(guard_pid)
+    except (OSError, StopIteration):
+        return True
+
+
+class Run:
+    """The runner: the stages of one command, and the first signal that ended the run."""
+
+    def __init__(self, shell, dev, words):
+        self.shell = shell
+        self.dev = dev
+        self.words = words
+        self.ending = None
+        self.guard = None
+        self.children = Children(None)
+
+    def take_the_signals(self):
+        """Those that ./dev ignores are ignored, and any that came meanwhile goes; the rest are held, with those that a
+        guard waits for, which it holds from its first instruction as it inherits them. A child's end is at its
+        default, whatever the caller left it at."""
+        ignored = ENDINGS & ignored_signals()
+        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | HAND_ON | {signal.SIGCHLD, PARENT_ENDED})
+        for number in ignored:
+            signal.signal(number, signal.SIG_IGN)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, ignored)
+        signal.signal(signal.SIGCHLD, signal.SIG_DFL)
+        prctl(PR_SET_CHILD_SUBREAPER, 1)
+
+    def take(self, number):
+        """The first ending signal ends the run: where it reached the runner alone, the stage gets it too."""
+        if self.ending is not None:
+            return
+        self.ending = number
+        if self.guard is not None and not reached_the_guard(self.guard, number):
+            signal_each([self.guard], HAND_ON_BASE + number)
+
+    def take_those_pending(self):
+        while (info := signal.sigtimedwait(taken_endings(), 0)) is not None:
+            self.take(info.si_signo)
+
+    def run_stage(self, command, environment, descriptors):
+        """The stage's status once its guard has ended."""
+        self.guard = start_guard(command, environment, descriptors)
+        self.children.started = self.guard
+        self.children.status = None
+        while self.children.status is None:
+            info = signal.sigwaitinfo(taken_endings() | {signal.SIGCHLD})
+            if info.si_signo in ENDINGS:
+                self.take(info.si_signo)
+            self.children.reap()
+        self.guard = None
+        return self.children.exit_status()
+
+    def plan(self):
+        """The script of the stages, the keeper's function and the stages, by a run of ./dev: None where it failed, with
+        its status."""
+        plan = os.memfd_create("plan")
+        environment = {**os.environ, "PKGDECK_PLAN": str(PLAN_DESCRIPTOR)}
+        status = self.run_stage([self.shell, self.dev, *self.words], environment, {PLAN_DESCRIPTOR: plan})
+        if status != 0 or self.ending is not None:
+            return None, status
+        fields = os.pread(plan, os.fstat(plan).st_size, 0).decode().split("\0")[:-1]
+        os.close(plan)
+        return fields, 0
+
+    def start_keeper(self, function, script):
+        with open(os.devnull, "r+b") as nothing:
+            descriptors = {0: nothing.fileno(), 1: nothing.fileno(), 2: nothing.fileno(), PLAN_DESCRIPTOR: script}
+            start([self.shell, "/dev/fd/3", function], dict(os.environ), descriptors, parent_ended=signal.SIGKILL)
+
+    def run_stages(self, stages, script):
+        """The status of the first that failed, or 0, and says which failed and which did not run."""
+        for index, (name, function) in enumerate(stages):
+            self.take_those_pending()
+            if self.ending is not None:
+                self.not_run(stages[index:])
+                return 0
+            command = [self.shell, "/dev/fd/3", function, *self.words[1:]]
+            status = self.run_stage(command, dict(os.environ), {PLAN_DESCRIPTOR: script})
+            if status != 0 or self.ending is not None:
+                if name:
+                    say(f"== {name} failed")
+                self.not_run(stages[index + 1:])
+                return status
+        return 0
+
+    @staticmethod
+    def not_run(stages):
+        for name, _ in stages:
+            if name:
+                say(f"== Not run: {name}")
+
+    def run(self):
+        self.take_the_signals()
+        fields, status = self.plan()
+        if fields:
+            script = os.memfd_create("stages")
+            with open(script, "wb", closefd=False) as text:
+                text.write(fields[0].encode())
+            if fields[1]:
+                self.start_keeper(fields[1], script)
+            stages = list(zip(fields[2::2], fields[3::2]))
+            status = self.run_stages(stages, script)
+        self.take_those_pending()
+        self.children.started = None
+        self.children.end_the_rest()
+        if self.ending is not None:
+            end_by(self.ending)
+        return status
+
+
+def end_by(number):
+    """As the signal's default does: with no core, where the signal would leave one."""
+    resource.setrlimit(resource.RLIMIT_CORE, (0, resource.getrlimit(resource.RLIMIT_CORE)[1]))
+    signal.signal(number, signal.SIG_DFL)
+    os.kill(os.getpid(), number)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {number})
+    os._exit(128 + number)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(Run(sys.argv[1], sys.argv[2], sys.argv[3:]).run())

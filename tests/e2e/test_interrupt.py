@@ -35,7 +35,7 @@ TESTER_HOME = pathlib.Path("/tmp/tester")
 
 
 def processes_of_run():
-    """By id, those that have not ended: their words and their parent's id."""
+    """By id, those that have not ended: their words, joined by blanks, and their parent's id."""
     found = {}
     for entry in pathlib.Path("/proc").iterdir():
         with contextlib.suppress(OSError):
@@ -44,6 +44,26 @@ def processes_of_run():
                 parent = int((entry / "stat").read_text().rpartition(")")[2].split()[1])
                 found[int(entry.name)] = words, parent
     return found
+
+
+def programs_of_run():
+    """The first word of each one's command line, which a blank inside a path leaves whole."""
+    found = []
+    for pid in processes_of_run():
+        with contextlib.suppress(OSError):
+            found.append(pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[0].decode(errors="replace"))
+    return found
+
+
+# The words of ./dev once it runs its stages, and of the guard of each stage, its child.
+RUNNER = " tools/run_stage.py "
+
+
+def the_runner():
+    """./dev, which the caller started: the one process of the runner's words whose parent has other words."""
+    running = processes_of_run()
+    return next(pid for pid, (words, parent) in running.items()
+                if RUNNER in words and RUNNER not in running.get(parent, ("", 0))[0])
 
 
 # As many as make a machine busy: three for each processor, each turning as fast as it can.
@@ -306,10 +326,181 @@ def test_a_signal_that_the_run_ignores_leaves_it_to_its_pass(ending):
         session.close()
 
 
+# A stage whose tests would run far longer than the wait for the run's end, and what shows that they run.
+LONG_UNIT_TESTS = "picture/jpeg|picture/formats"
+
+
+def long_unit_tests_run():
+    return a_test_program_runs("test_picture_jpeg")
+
+
+def ctrl_c_to_a_script_that_ignores_it(session):
+    """In an interactive shell, a script that ignores an interrupt runs ./dev: Ctrl-C, which the terminal says it took,
+    and then a TERM to ./dev alone, which the script waits for."""
+    session.type(f"bash -c \"trap '' INT; ./dev test '{LONG_UNIT_TESTS}'\"; echo \"./dev ended: $?\"\n")
+    eventually(long_unit_tests_run, session.text, seconds=300)
+    session.ctrl_c()
+    eventually(lambda: "^C" in session.text(), session.text)
+    os.kill(the_runner(), signal.SIGTERM)
+    eventually(lambda: dev_ended(session), session.text, seconds=ENDED_WITHIN_SECONDS)
+    return int(dev_ended(session)[0].rpartition(" ")[2]) - 128
+
+
+def a_hang_up_under_nohup(session):
+    """./dev under nohup, its group hung up, and then a TERM to ./dev alone."""
+    eventually(long_unit_tests_run, session.text, seconds=300)
+    session.signal_group(signal.SIGHUP)
+    session.signal_first(signal.SIGTERM)
+    ends_in_time(session)
+    return -session.process.returncode
+
+
+# The command of a session that ignores a signal, and what then happens to it: the signal that ./dev's caller ignores
+# leaves the run to its pass, and the TERM that comes after it ends the run.
+IGNORED_THEN_ENDED = {
+    "Ctrl-C to a script that ignores an interrupt, then a TERM": (["bash", "--norc", "--noprofile", "-i"], True,
+                                                                  ctrl_c_to_a_script_that_ignores_it),
+    "a hang-up under nohup, then a TERM": (["nohup", "./dev", "test", LONG_UNIT_TESTS], False, a_hang_up_under_nohup),
+}
+
+
+@pytest.mark.parametrize("ending", IGNORED_THEN_ENDED)
+def test_an_ignored_signal_hides_no_later_one(ending):
+    command, terminal, end = IGNORED_THEN_ENDED[ending]
+    before = what_the_run_may_leave()
+    session = start_run(command, terminal, PKGDECK_BUILDS="x86_64")
+    try:
+        assert end(session) == signal.SIGTERM, session.text()
+        assert "== Unit tests failed" in session.text(), session.text()
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
+        assert what_the_run_may_leave() == before
+    finally:
+        end_run()
+        session.close()
+
+
+def words_of(pid):
+    with contextlib.suppress(OSError):
+        return pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+    return ""
+
+
+def children_of(pid):
+    with contextlib.suppress(OSError):
+        return [int(child) for child in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split()]
+    return []
+
+
+class StageStart:
+    """The steps by which ./dev starts the stage of its unit tests, each seen the moment that it comes: ./dev has become
+    the runner, which starts the guard of the plan, which starts the run of ./dev that plans the stages, and then the
+    stage's guard, which starts the stage's shell."""
+
+    def __init__(self, dev):
+        self.dev = dev
+        self.guards = []
+
+    def guards_seen(self):
+        for guard in children_of(self.dev):
+            if guard not in self.guards and RUNNER in words_of(guard):
+                self.guards.append(guard)
+        return self.guards
+
+    def commands_of(self, guard):
+        return [words_of(command) for command in children_of(guard)]
+
+    def dev_has_started(self):
+        return True
+
+    def dev_runs_the_stages(self):
+        return RUNNER in words_of(self.dev)
+
+    def the_plan_s_guard_runs(self):
+        return len(self.guards_seen()) >= 1
+
+    def dev_plans(self):
+        return any(words.startswith("/bin/bash ./dev ") for guard in self.guards_seen() for words in
+                   self.commands_of(guard))
+
+    def the_stage_s_guard_runs(self):
+        return len(self.guards_seen()) >= 2
+
+    def the_stage_s_shell_runs(self):
+        return any(words.startswith("/bin/bash /dev/fd/3 unit_tests") for guard in self.guards_seen() for words in
+                   self.commands_of(guard))
+
+
+STAGE_START_STEPS = [StageStart.dev_has_started, StageStart.dev_runs_the_stages, StageStart.the_plan_s_guard_runs,
+                     StageStart.dev_plans, StageStart.the_stage_s_guard_runs, StageStart.the_stage_s_shell_runs]
+# How the signal comes, as above: whether the run has a terminal, what sends it, and the signal.
+STAGE_START_ENDINGS = {
+    "Ctrl-C at a terminal": (True, Session.ctrl_c, signal.SIGINT),
+    "a TERM to its process group": (False, lambda session: session.signal_group(signal.SIGTERM), signal.SIGTERM),
+    "a hang-up to its process group": (False, lambda session: session.signal_group(signal.SIGHUP), signal.SIGHUP),
+    "a TERM to ./dev alone": (False, lambda session: session.signal_first(signal.SIGTERM), signal.SIGTERM),
+    "a hang-up to ./dev alone": (False, lambda session: session.signal_first(signal.SIGHUP), signal.SIGHUP),
+}
+# Each step passes in a moment, which a try may miss by a little.
+TRIES_AT_EACH_STEP = 3
+
+
+@pytest.mark.parametrize("ending", STAGE_START_ENDINGS)
+@pytest.mark.parametrize("step", STAGE_START_STEPS, ids=[step.__name__ for step in STAGE_START_STEPS])
+def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
+    terminal, end, number = STAGE_START_ENDINGS[ending]
+    for attempt in range(TRIES_AT_EACH_STEP):
+        session = start_run(["./dev", "test", "base"], terminal, PKGDECK_BUILDS="x86_64")
+        try:
+            start = StageStart(session.process.pid)
+            # Not a wait that sleeps, which would let the moment pass.
+            while not step(start):
+                assert session.process.poll() is None, f"{step.__name__} never came: {session.all_printed()}"
+            end(session)
+            ends_in_time(session)
+            assert session.process.returncode == -number, (attempt, session.all_printed())
+            assert "tests passed" not in session.all_printed(), attempt
+            eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        finally:
+            end_run()
+            session.close()
+
+
+# ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
+# ctest without their children's statuses.
+IGNORING_CHILDREN = [sys.executable, "-c", "import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN); "
+                     "os.execvp('./dev', ['./dev', *sys.argv[1:]])"]
+
+
+def test_a_run_whose_caller_ignores_a_child_s_end_passes():
+    session = start_run([*IGNORING_CHILDREN, "test", "base"], terminal=False, PKGDECK_BUILDS="x86_64")
+    try:
+        session.process.wait(300)
+        assert session.process.returncode == 0, session.text()
+        assert "100% tests passed" in session.text()
+    finally:
+        end_run()
+        session.close()
+
+
+def test_a_term_ends_a_run_whose_caller_ignores_a_child_s_end():
+    before = what_the_run_may_leave()
+    session = start_run([*IGNORING_CHILDREN, "test", LONG_UNIT_TESTS], terminal=False, PKGDECK_BUILDS="x86_64")
+    try:
+        eventually(long_unit_tests_run, session.text, seconds=300)
+        session.signal_first(signal.SIGTERM)
+        ends_in_time(session)
+        assert session.process.returncode == -signal.SIGTERM, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        assert what_the_run_may_leave() == before
+    finally:
+        end_run()
+        session.close()
+
+
 def dev_of(session):
-    """./dev, which the session's script started, and not the shells that ./dev starts."""
+    """./dev, which the session's script started, and not the processes that ./dev starts."""
     return next(pid for pid, (words, parent) in processes_of_run().items()
-                if words.startswith("/bin/bash ./dev ") and parent == session.process.pid)
+                if RUNNER in words and parent == session.process.pid)
 
 
 # ./dev as a script calls it, with no job control: in the script's process group, which ./dev does not lead.
@@ -387,7 +578,7 @@ def what_the_run_may_leave():
 
 def a_server_runs(program):
     """Whether the run's tests have started the program, an X server of a display of the tests or a TLS server."""
-    return any(words.split(" ", 1)[0] == program for words, _ in processes_of_run().values())
+    return program in programs_of_run()
 
 
 # How the unit tests are ended: whether they have a terminal, what ends them, the signal that reaches them, the tests
@@ -479,11 +670,11 @@ def state_of(pid):
     return None
 
 
-def kind_of(words):
-    """Of the job that the shell runs: ./dev, its stage's runner and shell, ctest, a test program, or None."""
-    if words.startswith("/bin/bash ./dev "):
-        return "./dev"
-    if " tools/run_stage.py " in words or words.startswith("/bin/bash /dev/fd/3 "):
+def kind_of(words, parent_words):
+    """Of the job that the shell runs: ./dev, its stage's guard and shell, ctest, a test program, or None."""
+    if RUNNER in words:
+        return "stage" if RUNNER in parent_words else "./dev"
+    if words.startswith("/bin/bash /dev/fd/3 "):
         return "stage"
     if words.startswith("ctest "):
         return "ctest"
@@ -492,7 +683,9 @@ def kind_of(words):
 
 def the_job_of_the_run():
     """Its processes by id, with their kinds."""
-    return {pid: kind for pid, (words, _) in processes_of_run().items() if (kind := kind_of(words))}
+    running = processes_of_run()
+    return {pid: kind for pid, (words, parent) in running.items()
+            if (kind := kind_of(words, running.get(parent, ("", 0))[0]))}
 
 
 def the_job_has_stopped():
@@ -580,7 +773,7 @@ def test_ctrl_c_ends_the_whole_job_that_the_run_is_part_of(line):
 
 
 def a_test_program_runs(name):
-    return any(words.split(" ", 1)[0].endswith(f"/{name}") for words, _ in processes_of_run().values())
+    return any(program.endswith(f"/{name}") for program in programs_of_run())
 
 
 # A stage whose tests would take far longer than the wait for their end, and what shows that they run. A shell ignores a
@@ -623,7 +816,7 @@ def cpu_and_memory(pid):
 
 
 # What another process stops and then continues, as a debugger or a process monitor does.
-STOPPED_FROM_OUTSIDE = {"ctest": "ctest", "the stage's runner": "stage"}
+STOPPED_FROM_OUTSIDE = {"ctest": "ctest", "the stage's guard": "stage"}
 # Far above what a wait takes, far below what a wait that turns takes.
 TICKS_WHILE_STOPPED = 50
 SECONDS_STOPPED = 5
@@ -667,37 +860,25 @@ def the_first_with(words):
     return min(pid for pid, (each, _) in processes_of_run().items() if each.startswith(words))
 
 
-def stage_runners():
-    """tools/run_stage.py's processes, by id, with their parents' words."""
-    running = processes_of_run()
-    return {pid: running.get(parent, ("", 0))[0] for pid, (words, parent) in running.items()
-            if " tools/run_stage.py " in words}
-
-
-def the_stage_s_runner():
-    """./dev's child, which ./dev waits for."""
-    return next(pid for pid, parent in stage_runners().items() if parent.startswith("/bin/bash ./dev "))
-
-
 def the_stage_s_guard():
-    """The runner's child, which starts the stage and guards it."""
-    return next(pid for pid, parent in stage_runners().items() if " tools/run_stage.py " in parent)
+    """./dev's child, which starts the stage and guards it."""
+    runner = the_runner()
+    return next(pid for pid, (words, parent) in processes_of_run().items() if RUNNER in words and parent == runner)
 
 
 # A part of the run that a KILL ends alone: the command, what the run has started when it comes, the process, and
-# whether ./dev returns only once the rest has ended. The stage's runner is what ./dev waits for: ./dev ends at once by
-# the KILL, and the rest a moment later, long before the tests would have ended.
+# whether ./dev returns only once the rest has ended, with the status of a KILL to a part. A KILL to ./dev ends it at
+# once, and the rest a moment later, long before the tests would have ended.
 ENDED_ALONE = {
     "ctest, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
                                     lambda: the_first_with("ctest "), True),
     "the end-to-end runner": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work, the_stage, True),
     "the guard of the stage, while a display runs": (["./dev", "test", "x11|controls"], lambda: a_server_runs("Xvfb"),
                                                      the_stage_s_guard, True),
-    "the stage's runner, in the unit tests": (["./dev", "test", "picture/jpeg|picture/formats"],
-                                              lambda: a_test_program_runs("test_picture_jpeg"), the_stage_s_runner,
-                                              False),
-    "the stage's runner, in the end-to-end tests": (["./dev", "test", "e2e", "-k", LONG_TEST],
-                                                    a_test_has_started_its_work, the_stage_s_runner, False),
+    "./dev, in the unit tests": (["./dev", "test", "picture/jpeg|picture/formats"],
+                                 lambda: a_test_program_runs("test_picture_jpeg"), the_runner, False),
+    "./dev, in the end-to-end tests": (["./dev", "test", "e2e", "-k", LONG_TEST], a_test_has_started_its_work,
+                                       the_runner, False),
 }
 
 
@@ -710,7 +891,8 @@ def test_a_kill_to_a_part_of_the_run_ends_the_rest(part):
         eventually(started, session.text, seconds=300)
         os.kill(process(), signal.SIGKILL)
         ends_in_time(session)
-        assert session.process.returncode == 128 + signal.SIGKILL, session.text()
+        status = 128 + signal.SIGKILL if dev_waits else -signal.SIGKILL
+        assert session.process.returncode == status, session.text()
         if dev_waits:
             assert not processes_of_run()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
@@ -789,9 +971,42 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
 
         def keepers():
             return {pid: words for pid, (words, _) in processes_of_run().items()
-                    if "sudo -n -v" in words or words.startswith(("sleep 60", "/bin/bash ./dev "))}
+                    if "sudo -n -v" in words or "keep_the_sudo_ticket" in words or RUNNER in words
+                    or words.startswith("sleep 60")}
 
         eventually(lambda: not keepers(), lambda: f"left: {keepers()}", seconds=2)
+    finally:
+        end_run()
+        session.close()
+
+
+IGNORING_DISPLAY = "the display runs a command that ignores the signals that end a run"
+
+
+def test_a_display_s_work_folder_goes_when_the_end_of_its_run_takes_long():
+    """A display whose command ignores the signals that end a run, as a test's tool may, outlives the stage that started
+    it, and its script waits for the command: the run's end kills both once its grace is over, and the keeper of the
+    display's work folder, which waits for the script, removes the folder then. Here the build starts the display."""
+    checkout = pathlib.Path("/tmp/slow-end")
+    checkout.mkdir()
+    for path in "dev", "packages.txt", "tools", "tests/support":
+        (shutil.copytree if (PROJECT / path).is_dir() else shutil.copy)(PROJECT / path, checkout / path)
+    fakes = checkout / "programs"
+    fakes.mkdir()
+    # What cmake prints goes nowhere but its errors.
+    (fakes / "cmake").write_text(f"#!/bin/sh\ntests/support/with-display sh -c \"trap '' HUP INT TERM QUIT; "
+                                 f"echo {IGNORING_DISPLAY} >&2; exec sleep 600\" &\nexec sleep 600\n")
+    (fakes / "cmake").chmod(0o755)
+    before = what_the_run_may_leave()
+    session = start_run(["./dev", "test", "e2e"], False, checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"])
+    try:
+        eventually(lambda: IGNORING_DISPLAY in session.text(), session.text)
+        session.signal_group(signal.SIGHUP)
+        # Two graces: one for the display's script, one for the keeper.
+        session.process.wait(4 * ENDED_WITHIN_SECONDS)
+        assert session.process.returncode == -signal.SIGHUP, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+        assert what_the_run_may_leave() == before
     finally:
         end_run()
         session.close()
