@@ -237,6 +237,17 @@ def start_run(command, terminal, checkout=PROJECT, launcher=(), **environment):
                    env={**inherited, "PKGDECK_JOBS": "2", MARK_NAME: "1", **environment})
 
 
+@contextlib.contextmanager
+def a_run(command, terminal, checkout=PROJECT, launcher=(), **environment):
+    """The run of start_run, for the time of a with block: what it leaves running ends with the block."""
+    session = start_run(command, terminal, checkout, launcher, **environment)
+    try:
+        yield session
+    finally:
+        end_run()
+        session.close()
+
+
 def ends_in_time(session):
     """Waits for the session's first process to end, and fails with what is still running when it does not."""
     try:
@@ -280,8 +291,7 @@ class SignalsTaken:
 def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, ending):
     terminal, end, number = ENDINGS[ending]
     checkout, launcher, command = WHO[who]()
-    session = start_run(command, terminal, checkout, launcher)
-    try:
+    with a_run(command, terminal, checkout, launcher) as session:
         eventually(a_test_has_started_its_work, session.text)
         # ./dev hands the signal on to its stage, which must take it once.
         taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
@@ -295,9 +305,6 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
             said = "KeyboardInterrupt" if number == signal.SIGINT else f"RunEnded: {signal.Signals(number).name}"
             assert said in session.all_printed(), session.text()
             assert command[0] != "./dev" or "== End-to-end tests failed" in session.text(), session.text()
-    finally:
-        end_run()
-        session.close()
 
 
 # A test of some twenty seconds, which a signal reaches as it runs.
@@ -314,16 +321,12 @@ IGNORED = {
 @pytest.mark.parametrize("ending", IGNORED)
 def test_a_signal_that_the_run_ignores_leaves_it_to_its_pass(ending):
     command, number = IGNORED[ending]
-    session = start_run(command, terminal=False)
-    try:
+    with a_run(command, terminal=False) as session:
         eventually(a_test_has_started_its_work, session.text)
         session.signal_group(number)
         session.process.wait()
         assert session.process.returncode == 0, session.text()
         assert "1 passed" in session.text()
-    finally:
-        end_run()
-        session.close()
 
 
 # A stage whose tests would run far longer than the wait for the run's end, and what shows that they run.
@@ -368,15 +371,10 @@ IGNORED_THEN_ENDED = {
 def test_an_ignored_signal_hides_no_later_one(ending):
     command, terminal, end = IGNORED_THEN_ENDED[ending]
     before = what_the_run_may_leave()
-    session = start_run(command, terminal, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run(command, terminal, PKGDECK_BUILDS="x86_64") as session:
         assert end(session) == signal.SIGTERM, session.text()
         assert "== Unit tests failed" in session.text(), session.text()
-        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
-        assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
+        nothing_is_left(before, the_rest_of_the_run)
 
 
 def words_of(pid):
@@ -449,8 +447,7 @@ TRIES_AT_EACH_STEP = 3
 def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
     terminal, end, number = STAGE_START_ENDINGS[ending]
     for attempt in range(TRIES_AT_EACH_STEP):
-        session = start_run(["./dev", "test", "base"], terminal, PKGDECK_BUILDS="x86_64")
-        try:
+        with a_run(["./dev", "test", "base"], terminal, PKGDECK_BUILDS="x86_64") as session:
             start = StageStart(session.process.pid)
             # Not a wait that sleeps, which would let the moment pass.
             while not step(start):
@@ -460,9 +457,6 @@ def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
             assert session.process.returncode == -number, (attempt, session.all_printed())
             assert "tests passed" not in session.all_printed(), attempt
             eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
-        finally:
-            end_run()
-            session.close()
 
 
 # ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
@@ -472,29 +466,20 @@ IGNORING_CHILDREN = [sys.executable, "-c", "import os, signal, sys; signal.signa
 
 
 def test_a_run_whose_caller_ignores_a_child_s_end_passes():
-    session = start_run([*IGNORING_CHILDREN, "test", "base"], terminal=False, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run([*IGNORING_CHILDREN, "test", "base"], terminal=False, PKGDECK_BUILDS="x86_64") as session:
         session.process.wait(300)
         assert session.process.returncode == 0, session.text()
         assert "100% tests passed" in session.text()
-    finally:
-        end_run()
-        session.close()
 
 
 def test_a_term_ends_a_run_whose_caller_ignores_a_child_s_end():
     before = what_the_run_may_leave()
-    session = start_run([*IGNORING_CHILDREN, "test", LONG_UNIT_TESTS], terminal=False, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run([*IGNORING_CHILDREN, "test", LONG_UNIT_TESTS], terminal=False, PKGDECK_BUILDS="x86_64") as session:
         eventually(long_unit_tests_run, session.text, seconds=300)
         session.signal_first(signal.SIGTERM)
         ends_in_time(session)
         assert session.process.returncode == -signal.SIGTERM, session.text()
-        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
-        assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
+        nothing_is_left(before)
 
 
 def dev_of(session):
@@ -511,8 +496,7 @@ ALONE = {f"a {signal.Signals(number).name} to ./dev alone, called by a script": 
 @pytest.mark.parametrize("ending", ALONE)
 def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
     number = ALONE[ending]
-    session = start_run(["bash", "-c", f'./dev test e2e -k {LONG_TEST}; echo "./dev ended: $?"'], terminal=False)
-    try:
+    with a_run(["bash", "-c", f'./dev test e2e -k {LONG_TEST}; echo "./dev ended: $?"'], terminal=False) as session:
         eventually(a_test_has_started_its_work, session.text)
         taken = SignalsTaken(the_stage(), number)
         os.kill(dev_of(session), number)
@@ -521,9 +505,6 @@ def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
         assert "== End-to-end tests failed" in session.text()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         assert taken.count() == 1
-    finally:
-        end_run()
-        session.close()
 
 
 def a_checkout_to_build():
@@ -553,8 +534,7 @@ BUILD_ENDINGS = {
 def test_a_signal_ends_the_build_with_its_compilers_and_then_dev(ending):
     terminal, command, end, number = BUILD_ENDINGS[ending]
     # Each file is compiled, not found in a cache.
-    session = start_run(command, terminal, a_checkout_to_build(), CCACHE_DISABLE="1")
-    try:
+    with a_run(command, terminal, a_checkout_to_build(), CCACHE_DISABLE="1") as session:
         eventually(a_compiler_runs, session.text, seconds=120)
         end(session)
         ends_in_time(session)
@@ -564,9 +544,6 @@ def test_a_signal_ends_the_build_with_its_compilers_and_then_dev(ending):
         else:
             assert session.process.returncode == -number, session.text()
         assert session.closed.is_set() or "== Build failed" in session.all_printed(), session.text()
-    finally:
-        end_run()
-        session.close()
 
 
 def what_the_run_may_leave():
@@ -574,6 +551,12 @@ def what_the_run_may_leave():
     before."""
     return {*pathlib.Path("/tmp/.X11-unix").glob("X*"), *pathlib.Path("/tmp").glob("tmp.*"),
             *pathlib.Path("/tmp").glob("pkgdeck-test-*"), *pathlib.Path("/tmp").glob(".X*-lock")}
+
+
+def nothing_is_left(before, rest=processes_of_run):
+    """Waits for the rest of the run to end, and fails where it doesn't, or where the run left what it may leave."""
+    eventually(lambda: not rest(), lambda: f"left: {rest()}", seconds=5)
+    assert what_the_run_may_leave() == before
 
 
 def a_server_runs(program):
@@ -606,8 +589,7 @@ UNIT_TEST_ENDINGS = {
 def test_a_signal_to_the_unit_tests_leaves_no_server_and_no_folder(ending):
     terminal, end, number, tests, server = UNIT_TEST_ENDINGS[ending]
     before = what_the_run_may_leave()
-    session = start_run(["./dev", "test", tests], terminal, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run(["./dev", "test", tests], terminal, PKGDECK_BUILDS="x86_64") as session:
         eventually(lambda: a_server_runs(server), session.text, seconds=300)
         end(session)
         ends_in_time(session)
@@ -615,35 +597,24 @@ def test_a_signal_to_the_unit_tests_leaves_no_server_and_no_folder(ending):
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
         eventually(lambda: what_the_run_may_leave() == before, lambda: f"left: {what_the_run_may_leave() - before}",
                    seconds=5)
-    finally:
-        end_run()
-        session.close()
 
 
 def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
     before = what_the_run_may_leave()
-    session = start_run(["./dev", "test", "support/sandbox"], terminal=False, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run(["./dev", "test", "support/sandbox"], terminal=False, PKGDECK_BUILDS="x86_64") as session:
         session.process.wait()
         assert session.process.returncode == 0, session.text()
         assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
 
 
 @contextlib.contextmanager
 def interactive_shell(tostop=True):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
     the terminal, unless told otherwise. What the run leaves ends with it."""
-    session = start_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64") as session:
         if tostop:
             session.type("stty tostop\n")
         yield session
-    finally:
-        end_run()
-        session.close()
 
 
 def dev_ended(session):
@@ -794,8 +765,7 @@ def test_ctrl_backslash_in_an_interactive_shell_ends_a_long_stage_at_once(stage)
         session.type("\x1c")
         eventually(lambda: dev_ended(session), session.text, seconds=ENDED_WITHIN_SECONDS)
         assert dev_ended(session)[0] == "./dev ended: 131", session.text()
-        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=5)
-        assert what_the_run_may_leave() == before
+        nothing_is_left(before, the_rest_of_the_run)
 
 
 def test_a_run_under_nohup_in_the_foreground_passes_when_its_terminal_closes():
@@ -886,8 +856,7 @@ ENDED_ALONE = {
 def test_a_kill_to_a_part_of_the_run_ends_the_rest(part):
     command, started, process, dev_waits = ENDED_ALONE[part]
     before = what_the_run_may_leave()
-    session = start_run(command, terminal=False, PKGDECK_BUILDS="x86_64")
-    try:
+    with a_run(command, terminal=False, PKGDECK_BUILDS="x86_64") as session:
         eventually(started, session.text, seconds=300)
         os.kill(process(), signal.SIGKILL)
         ends_in_time(session)
@@ -897,9 +866,6 @@ def test_a_kill_to_a_part_of_the_run_ends_the_rest(part):
             assert not processes_of_run()
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
 
 
 def a_tool_runs():
@@ -928,17 +894,13 @@ def test_an_ended_run_on_a_busy_machine_leaves_nothing_in_tmp(ending):
     with beside_busy_processes():
         for attempt in range(TRIES_ON_A_BUSY_MACHINE):
             before = what_the_run_may_leave()
-            session = start_run(["./dev", "test", tests], False, PKGDECK_BUILDS="x86_64")
-            try:
+            with a_run(["./dev", "test", tests], False, PKGDECK_BUILDS="x86_64") as session:
                 eventually(started, session.text, seconds=300)
                 end(session)
                 ends_in_time(session)
                 assert session.process.returncode == status, session.text()
                 assert not processes_of_run(), attempt
                 assert what_the_run_may_leave() == before, attempt
-            finally:
-                end_run()
-                session.close()
 
 
 def test_the_sudo_ticket_keeper_ends_with_dev_killed():
@@ -962,8 +924,7 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
         shutil.chown(path, TESTER_ID, TESTER_ID)
     launcher = ["setpriv", f"--reuid={TESTER_ID}", f"--regid={TESTER_ID}", "--init-groups", "env",
                 f"HOME={TESTER_HOME}", f"PATH={fakes}:{os.environ['PATH']}"]
-    session = start_run(["./dev", "test", "e2e"], True, checkout, launcher)
-    try:
+    with a_run(["./dev", "test", "e2e"], True, checkout, launcher) as session:
         eventually(lambda: "password for pkgdeck-tester" in session.text(), session.text)
         session.type(f"{password}\n")
         eventually(lambda: "== End-to-end tests" in session.text(), session.text)
@@ -975,9 +936,6 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
                     or words.startswith("sleep 60")}
 
         eventually(lambda: not keepers(), lambda: f"left: {keepers()}", seconds=2)
-    finally:
-        end_run()
-        session.close()
 
 
 IGNORING_DISPLAY = "the display runs a command that ignores the signals that end a run"
@@ -998,18 +956,13 @@ def test_a_display_s_work_folder_goes_when_the_end_of_its_run_takes_long():
                                  f"echo {IGNORING_DISPLAY} >&2; exec sleep 600\" &\nexec sleep 600\n")
     (fakes / "cmake").chmod(0o755)
     before = what_the_run_may_leave()
-    session = start_run(["./dev", "test", "e2e"], False, checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"])
-    try:
+    with a_run(["./dev", "test", "e2e"], False, checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"]) as session:
         eventually(lambda: IGNORING_DISPLAY in session.text(), session.text)
         session.signal_group(signal.SIGHUP)
         # Two graces: one for the display's script, one for the keeper.
         session.process.wait(4 * ENDED_WITHIN_SECONDS)
         assert session.process.returncode == -signal.SIGHUP, session.text()
-        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
-        assert what_the_run_may_leave() == before
-    finally:
-        end_run()
-        session.close()
+        nothing_is_left(before)
 
 
 def builds_by_folder():
@@ -1029,13 +982,9 @@ def test_a_ninja_s_own_child_counts_for_no_build():
     folder = pathlib.Path("/tmp/ninja-words")
     (folder / "build").mkdir(parents=True)
     (folder / "build/x86_64").write_text("(sleep 600; :) &\nwait\n")
-    shell = start_run(["bash", "-c", "exec -a ninja bash -C build/x86_64"], False, folder)
-    try:
+    with a_run(["bash", "-c", "exec -a ninja bash -C build/x86_64"], False, folder) as shell:
         eventually(lambda: any(words.startswith("sleep ") for words, _ in processes_of_run().values()), shell.text)
         assert builds_by_folder() == {"build/x86_64": 1}, processes_of_run()
-    finally:
-        end_run()
-        shell.close()
 
 
 def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
