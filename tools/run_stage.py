@@ -53,6 +53,9 @@ PLAN_DESCRIPTOR = 3
 GRACE_SECONDS = 10
 KILL_ROUNDS = 10
 KILL_ROUND_SECONDS = 1
+# As a shell gives them: of a command that a signal ended, this and the signal's number; of one that could not run.
+BY_SIGNAL = 128
+NOT_RUN = 127
 
 
 def prctl(option, value):
@@ -103,10 +106,12 @@ def descendants():
     return found
 
 
-def ignores(pid, number):
+def signals_in(pid, field):
+    """The signals of a mask that /proc shows of the process, by number: "SigIgn", those that it ignores, or "ShdPnd",
+    those sent to the process as a whole that it has not taken."""
     with open(f"/proc/{pid}/status") as status:
-        mask = int(next(line for line in status if line.startswith("SigIgn:")).split()[1], 16)
-    return bool(mask >> (number - 1) & 1)
+        mask = int(next(line for line in status if line.startswith(f"{field}:")).split()[1], 16)
+    return {number for number in range(1, signal.NSIG) if mask >> (number - 1) & 1}
 
 
 def taking_a_term():
@@ -114,7 +119,7 @@ def taking_a_term():
     found = []
     for pid in descendants():
         with contextlib.suppress(OSError, StopIteration):
-            if not ignores(pid, signal.SIGTERM):
+            if signal.SIGTERM not in signals_in(pid, "SigIgn"):
                 found.append(pid)
     return found
 
@@ -126,13 +131,6 @@ def signal_each(pids, number):
         except (ProcessLookupError, PermissionError):
             # What runs as root through sudo ends with sudo.
             pass
-
-
-def pending_signals(pid):
-    """Those sent to the process as a whole that it has not taken."""
-    with open(f"/proc/{pid}/status") as status:
-        mask = int(next(line for line in status if line.startswith("ShdPnd:")).split()[1], 16)
-    return {number for number in range(1, 65) if mask >> (number - 1) & 1}
 
 
 class Children:
@@ -193,10 +191,10 @@ class Children:
         """The started child's, as a shell gives it: 128 and the signal's number where a signal ended it, or where it
         had not ended, the parent's end's."""
         if self.status is None:
-            return 128 + PARENT_ENDED
+            return BY_SIGNAL + PARENT_ENDED
         if os.WIFEXITED(self.status):
             return os.WEXITSTATUS(self.status)
-        return 128 + os.WTERMSIG(self.status)
+        return BY_SIGNAL + os.WTERMSIG(self.status)
 
 
 def become(command, environment, descriptors, go=None):
@@ -229,11 +227,11 @@ def start(command, environment, descriptors, go=None, parent_ended=None):
             if parent_ended is not None:
                 prctl(PR_SET_PDEATHSIG, parent_ended)
                 if os.getppid() != parent:
-                    os._exit(128 + parent_ended)
+                    os._exit(BY_SIGNAL + parent_ended)
             become(command, environment, descriptors, go)
         except BaseException:
             traceback.print_exc()
-        os._exit(127)
+        os._exit(NOT_RUN)
     return pid
 
 
@@ -275,7 +273,7 @@ def guard(runner, command, environment, descriptors):
     waits for the go with every signal held: each that reached the group from this guard's start on reaches the
     command, and so does each that the runner hands on."""
     if not watch_over(runner):
-        return 128 + PARENT_ENDED
+        return BY_SIGNAL + PARENT_ENDED
     waiting, going = os.pipe()
     children = Children(start(command, environment, descriptors, (waiting, going)))
     os.close(waiting)
@@ -301,7 +299,7 @@ def start_guard(command, environment, descriptors):
             os._exit(guard(runner, command, environment, descriptors))
         except BaseException:
             traceback.print_exc()
-            os._exit(127)
+            os._exit(NOT_RUN)
     return pid
 
 
@@ -312,7 +310,7 @@ def reached_the_guard(guard_pid, number):
     with contextlib.suppress(OSError):
         os.setpgid(guard_pid, os.getpgrp())
     try:
-        return number in pending_signals(guard_pid)
+        return number in signals_in(guard_pid, "ShdPnd")
     except (OSError, StopIteration):
         return True
 
@@ -429,7 +427,7 @@ def end_by(number):
     signal.signal(number, signal.SIG_DFL)
     os.kill(os.getpid(), number)
     signal.pthread_sigmask(signal.SIG_UNBLOCK, {number})
-    os._exit(128 + number)
+    os._exit(BY_SIGNAL + number)
 
 
 if __name__ == "__main__":
