@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -304,6 +305,48 @@ std::vector<pid_t> ChildrenOf(pid_t process)
     return children;
 }
 
+// The script in a process group of its own, with the words after it and the variables set; a program in `bin`, where
+// one is given, stands in for the machine's of its name. The descriptor `notInTheScript` is closed there.
+pid_t StartWithDisplay(const std::vector<std::string>& words, const std::string& bin = "",
+                       const std::vector<std::pair<std::string, std::string>>& variables = {}, int notInTheScript = -1)
+{
+    const std::string script = ProjectPath("tests/support/with-display");
+    std::vector<const char*> arguments = {script.c_str()};
+    for (const std::string& word : words)
+        arguments.push_back(word.c_str());
+    arguments.push_back(nullptr);
+    const pid_t displayed = fork();
+    if (displayed == 0) {
+        setpgid(0, 0);
+        if (notInTheScript >= 0)
+            close(notInTheScript);
+        if (!bin.empty())
+            setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+        for (const auto& [name, value] : variables)
+            setenv(name.c_str(), value.c_str(), 1);
+        execv(arguments[0], const_cast<char* const*>(arguments.data()));
+        _exit(127);
+    }
+    if (displayed > 0)
+        setpgid(displayed, displayed);
+    return displayed;
+}
+
+// A line that a process writes into the fifo, without its end.
+std::string LineFrom(const std::string& fifo)
+{
+    std::string line = ReadWholeFile(fifo);
+    line.erase(line.find_last_not_of('\n') + 1);
+    return line;
+}
+
+// A program of a test's that stands in for the machine's of its name.
+void WriteProgram(const std::string& path, const std::string& text)
+{
+    WriteWholeFile(path, text);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 } // namespace
 
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
@@ -319,17 +362,9 @@ TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
         // The command says where the script put the display's font settings, and waits.
         const std::string command =
             "trap '' TERM; echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
-        const std::string script = ProjectPath("tests/support/with-display");
-        const pid_t displayed = fork();
-        if (displayed == 0) {
-            setpgid(0, 0);
-            execl(script.c_str(), script.c_str(), "/bin/sh", "-c", command.c_str(), nullptr);
-            _exit(127);
-        }
+        const pid_t displayed = StartWithDisplay({"/bin/sh", "-c", command});
         ASSERT_GT(displayed, 0);
-        setpgid(displayed, displayed);
-        std::string settings = ReadWholeFile(started);
-        settings.erase(settings.find_last_not_of('\n') + 1);
+        const std::string settings = LineFrom(started);
         const std::filesystem::path work = std::filesystem::path(settings).parent_path();
         ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
 
@@ -359,27 +394,15 @@ TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
     const std::string made = folder / "made", go = folder / "go", bin = folder / "bin";
     ASSERT_TRUE(MadeFifos({made, go}));
     std::filesystem::create_directory(bin);
-    WriteWholeFile(bin + "/mktemp", "#!/bin/sh\n"
-                                    "folder=$(/usr/bin/mktemp \"$@\") || exit\n"
-                                    "exec 3<>\"$GO\"\n"
-                                    "echo \"$folder\" >\"$MADE\"\n"
-                                    "read -r _ <&3\n"
-                                    "echo \"$folder\"\n");
-    std::filesystem::permissions(bin + "/mktemp", std::filesystem::perms::owner_all);
-    const std::string script = ProjectPath("tests/support/with-display");
-    const pid_t displayed = fork();
-    if (displayed == 0) {
-        setpgid(0, 0);
-        setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
-        setenv("MADE", made.c_str(), 1);
-        setenv("GO", go.c_str(), 1);
-        execl(script.c_str(), script.c_str(), "/bin/true", nullptr);
-        _exit(127);
-    }
+    WriteProgram(bin + "/mktemp", "#!/bin/sh\n"
+                                  "folder=$(/usr/bin/mktemp \"$@\") || exit\n"
+                                  "exec 3<>\"$GO\"\n"
+                                  "echo \"$folder\" >\"$MADE\"\n"
+                                  "read -r _ <&3\n"
+                                  "echo \"$folder\"\n");
+    const pid_t displayed = StartWithDisplay({"/bin/true"}, bin, {{"MADE", made}, {"GO", go}});
     ASSERT_GT(displayed, 0);
-    setpgid(displayed, displayed);
-    std::string work = ReadWholeFile(made);
-    work.erase(work.find_last_not_of('\n') + 1);
+    const std::string work = LineFrom(made);
     ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
 
     kill(-displayed, SIGHUP);
@@ -391,6 +414,91 @@ TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
     int ended = 0;
     EXPECT_TRUE(EndsInTime(displayed, ended));
     EXPECT_TRUE(GoesInTime(work)) << work;
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
+
+// The window manager writes into its cache folder, the script's work folder, up to its own end. A KILL ends the script
+// at once, while the window manager may be in the middle of its start, where it takes a request to end only once it has
+// written its font cache: here one that stands in for it writes for a while once asked. The folder goes once it has
+// ended, and no write makes it anew.
+TEST(WithDisplay, AWindowManagerThatWritesOnAfterTheScriptIsKilledLeavesNoWorkFolder)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started", bin = folder / "bin";
+    ASSERT_TRUE(MadeFifos({started}));
+    std::filesystem::create_directory(bin);
+    // Whenever the request comes, it writes once the command that it runs has ended, and then ends its group, its own.
+    WriteProgram(bin + "/openbox", "#!/bin/sh\n"
+                                   "write_on() {\n"
+                                   "    i=0\n"
+                                   "    while [ $i -lt 50 ]; do\n"
+                                   "        mkdir -p \"$XDG_CACHE_HOME/fontconfig\" &&\n"
+                                   "            touch \"$XDG_CACHE_HOME/fontconfig/cache-$i\"\n"
+                                   "        i=$((i + 1))\n"
+                                   "    done\n"
+                                   "    trap '' TERM\n"
+                                   "    kill 0\n"
+                                   "    exit\n"
+                                   "}\n"
+                                   "trap write_on TERM\n"
+                                   "sleep 1000 &\n"
+                                   "sh -c \"$2\"\n"
+                                   "wait\n");
+    // Each process that the script starts holds the pipe, the folder's keeper and the window manager among them.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
+    const pid_t displayed = StartWithDisplay({"/bin/sh", "-c", command}, bin, {}, ends[0]);
+    ASSERT_GT(displayed, 0);
+    close(ends[1]);
+    const std::string settings = LineFrom(started);
+    const std::filesystem::path work = std::filesystem::path(settings).parent_path();
+    ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
+
+    kill(displayed, SIGKILL);
+    waitpid(displayed, nullptr, 0);
+    // The command, left in the script's group.
+    kill(-displayed, SIGKILL);
+    EXPECT_TRUE(AllEndInTime(ends[0]));
+    close(ends[0]);
+    EXPECT_FALSE(std::filesystem::exists(work)) << work;
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
+
+// The window manager says that it is ready by a command that it starts, which may run on after it, as when a signal
+// ends the window manager and the script as it starts, and the keeper removes the folder meanwhile. Where the keeper
+// has removed the fifo and not yet the folder, the command makes no file there, which would keep the folder.
+TEST(WithDisplay, TheWindowManagersWordThatItIsReadyMakesNoFileInAFolderThatGoes)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started", go = folder / "go", done = folder / "done", bin = folder / "bin";
+    ASSERT_TRUE(MadeFifos({started, go, done}));
+    std::filesystem::create_directory(bin);
+    WriteProgram(bin + "/openbox", "#!/bin/sh\n"
+                                   "echo \"$XDG_CACHE_HOME\" >\"$STARTED\"\n"
+                                   "read -r _ <\"$GO\"\n"
+                                   "sh -c \"$2\"\n"
+                                   "echo >\"$DONE\"\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t displayed =
+        StartWithDisplay({"/bin/true"}, bin, {{"STARTED", started}, {"GO", go}, {"DONE", done}}, ends[0]);
+    ASSERT_GT(displayed, 0);
+    close(ends[1]);
+    const std::filesystem::path work = LineFrom(started);
+    ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
+
+    std::filesystem::remove(work / "ready");
+    WriteWholeFile(go, "\n");
+    ReadWholeFile(done);
+    EXPECT_FALSE(std::filesystem::exists(work / "ready")) << work;
+    kill(displayed, SIGKILL);
+    waitpid(displayed, nullptr, 0);
+    EXPECT_TRUE(AllEndInTime(ends[0]));
+    close(ends[0]);
+    EXPECT_FALSE(std::filesystem::exists(work)) << work;
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
 }
