@@ -347,6 +347,39 @@ void WriteProgram(const std::string& path, const std::string& text)
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// The script, started as StartWithDisplay does, and the reading end of a pipe that each process that it starts holds
+// open, the folder's keeper and the display's tools among them.
+struct sWatchedScript {
+    pid_t pid = -1;
+    int reading = -1;
+};
+
+sWatchedScript StartWatchedWithDisplay(const std::vector<std::string>& words, const std::string& bin,
+                                       const std::vector<std::pair<std::string, std::string>>& variables = {})
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t pid = StartWithDisplay(words, bin, variables, ends[0]);
+    close(ends[1]);
+    return {pid, ends[0]};
+}
+
+// Kills the script and what is left in its group, as the end of a run may, and expects that all that it started ends
+// in time and that its work folder is gone then.
+void ExpectAKillToLeaveNoWorkFolder(const sWatchedScript& script, const std::filesystem::path& work)
+{
+    kill(script.pid, SIGKILL);
+    waitpid(script.pid, nullptr, 0);
+    // The command, left in the script's group.
+    kill(-script.pid, SIGKILL);
+    EXPECT_TRUE(AllEndInTime(script.reading));
+    close(script.reading);
+    EXPECT_FALSE(std::filesystem::exists(work)) << work;
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
+
 } // namespace
 
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
@@ -445,26 +478,14 @@ TEST(WithDisplay, AWindowManagerThatWritesOnAfterTheScriptIsKilledLeavesNoWorkFo
                                    "sleep 1000 &\n"
                                    "sh -c \"$2\"\n"
                                    "wait\n");
-    // Each process that the script starts holds the pipe, the folder's keeper and the window manager among them.
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
     const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
-    const pid_t displayed = StartWithDisplay({"/bin/sh", "-c", command}, bin, {}, ends[0]);
-    ASSERT_GT(displayed, 0);
-    close(ends[1]);
+    const sWatchedScript script = StartWatchedWithDisplay({"/bin/sh", "-c", command}, bin);
+    ASSERT_GT(script.pid, 0);
     const std::string settings = LineFrom(started);
     const std::filesystem::path work = std::filesystem::path(settings).parent_path();
     ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
 
-    kill(displayed, SIGKILL);
-    waitpid(displayed, nullptr, 0);
-    // The command, left in the script's group.
-    kill(-displayed, SIGKILL);
-    EXPECT_TRUE(AllEndInTime(ends[0]));
-    close(ends[0]);
-    EXPECT_FALSE(std::filesystem::exists(work)) << work;
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
+    ExpectAKillToLeaveNoWorkFolder(script, work);
 }
 
 // The window manager says that it is ready by a command that it starts, which may run on after it, as when a signal
@@ -481,12 +502,9 @@ TEST(WithDisplay, TheWindowManagersWordThatItIsReadyMakesNoFileInAFolderThatGoes
                                    "read -r _ <\"$GO\"\n"
                                    "sh -c \"$2\"\n"
                                    "echo >\"$DONE\"\n");
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t displayed =
-        StartWithDisplay({"/bin/true"}, bin, {{"STARTED", started}, {"GO", go}, {"DONE", done}}, ends[0]);
-    ASSERT_GT(displayed, 0);
-    close(ends[1]);
+    const sWatchedScript script =
+        StartWatchedWithDisplay({"/bin/true"}, bin, {{"STARTED", started}, {"GO", go}, {"DONE", done}});
+    ASSERT_GT(script.pid, 0);
     const std::filesystem::path work = LineFrom(started);
     ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
 
@@ -494,13 +512,7 @@ TEST(WithDisplay, TheWindowManagersWordThatItIsReadyMakesNoFileInAFolderThatGoes
     WriteWholeFile(go, "\n");
     ReadWholeFile(done);
     EXPECT_FALSE(std::filesystem::exists(work / "ready")) << work;
-    kill(displayed, SIGKILL);
-    waitpid(displayed, nullptr, 0);
-    EXPECT_TRUE(AllEndInTime(ends[0]));
-    close(ends[0]);
-    EXPECT_FALSE(std::filesystem::exists(work)) << work;
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
+    ExpectAKillToLeaveNoWorkFolder(script, work);
 }
 
 // An ending signal reaches one thread of a test, while another may be in the middle of making a temporary folder. The
