@@ -31,7 +31,7 @@ struct sScenarioSource {
 struct sMakeOutput {
     uint64_t folderDevice = 0;
     uint64_t folderInode = 0;
-    std::string name;
+    std::string name; // empty where the file at the output's path is not one that make wrote, but a source
     // A draft's name is the prefix, hexadecimal digits and the suffix.
     std::string draftPrefix;
     std::string draftSuffix;
