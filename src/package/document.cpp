@@ -18,14 +18,15 @@ bool cPkgDocument::Load(std::span<const unsigned char> compiled)
     return true;
 }
 
-bool cPkgDocument::Compile(const char* indexPath)
+bool cPkgDocument::Compile(const char* indexPath, std::vector<std::string>& readFiles)
 {
     Clear();
     _ordtree<cStrKey, int> langCodes;
     cMemIOTarget output;
     sSiDocCompileError error;
     _typebuf<unsigned char> compiled;
-    return CompileSiDoc(langCodes, indexPath, &output, error) && output.CopyTo(compiled) && Load(compiled.Span());
+    return CompileSiDoc(langCodes, indexPath, &output, error, &readFiles) && output.CopyTo(compiled) &&
+           Load(compiled.Span());
 }
 
 void cPkgDocument::Clear()

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 class cSiDocContainer;
 class cSiDocLoader;
@@ -15,9 +17,10 @@ public:
     cPkgDocument();
     ~cPkgDocument();
 
-    // Both replace the document, and leave none when they fail.
+    // Both replace the document, and leave none when they fail. `readFiles` gets the path of each file that the
+    // compiler opened or tried to.
     bool Load(std::span<const unsigned char> compiled);
-    bool Compile(const char* indexPath);
+    bool Compile(const char* indexPath, std::vector<std::string>& readFiles);
     void Clear();
 
     bool IsEmpty() const { return m_bytes.IsEmpty(); }

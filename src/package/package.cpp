@@ -22,6 +22,9 @@ void cVUZUVFile::Clear()
     m_blocks.clear();
     m_body.Free();
     m_literalKeys.Clear();
+    m_sources.clear();
+    m_filesSize = 0;
+    m_targets.Clear();
 }
 
 bool cVUZUVFile::SetLanguage(int language)

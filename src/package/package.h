@@ -3,17 +3,45 @@
 #include "package/document.h"
 #include "package/entries.h"
 #include "package/scenario/result.h"
+#include "package/scenario/target_index.h"
 #include "package/string_keys.h"
 #include "package/string_map.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class cByteReader;
 class cByteWriter;
+struct stat;
 
 // Most significant first.
 using VersionParts = std::array<uint32_t, 4>;
+
+// A file that a scenario's package was made from, the scenario among them.
+struct sScenarioSource {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string path;
+};
+
+// The file that make writes and its drafts beside it, which a folder that the scenario packs may hold. The folder is
+// known by its device and inode, as any path to it may lead elsewhere by the time the output is written.
+struct sMakeOutput {
+    uint64_t folderDevice = 0;
+    uint64_t folderInode = 0;
+    std::string name; // empty where the file at the output's path is not one that make wrote, but a source
+    // A draft's name is the prefix, hexadecimal digits and the suffix.
+    std::string draftPrefix;
+    std::string draftSuffix;
+
+    bool IsOwnFile(uint64_t device, uint64_t inode, std::string_view entryName) const;
+};
+
+// Together, with 40 bytes for each, the files must leave room for the rest of the package below 4 GiB, where its sizes
+// end, and for what compressing adds.
+inline constexpr uint64_t kLargestFilesInAll = 4080ull << 20;
 
 // A package in memory, filled from a package file or from a scenario. Its texts and paths are resolved late, against
 // the current language and the folder entered under kTargetFolderKey. One thread uses it at a time.
@@ -29,8 +57,11 @@ public:
     // Both start at the stream's position. A package whose read failed is half filled and must not be used.
     bool Read(cFileIOTarget* source);
     bool Write(cFileIOTarget* target) const;
-    // Adds 1 to `line` for each line accepted, and sets it to -1 before the final checks.
-    eScenarioResult LoadScenario(const char* path, int& line);
+    // Adds 1 to `line` for each line accepted, and sets it to -1 before the final checks. A folder that is packed
+    // leaves out the output and its drafts.
+    eScenarioResult LoadScenario(const char* path, int& line, const sMakeOutput* output = nullptr);
+    // Of a package loaded from a scenario: every file that it was read from, pages and scripts too.
+    const std::vector<sScenarioSource>& GetSources() const { return m_sources; }
 
     int GetLanguage() const { return m_language; }
     // False for a language that the package lacks.
@@ -122,6 +153,7 @@ private:
 
     // scenario/: each handler takes an entry line without its leading white space.
     using LineHandler = eScenarioResult (cVUZUVFile::*)(std::string_view line);
+    eScenarioResult LoadLines(const char* path, int& line);
     static eScenarioResult ParseSectionHeader(std::string_view line, LineHandler& handler);
     eScenarioResult ParseLine(std::string_view line, LineHandler& handler);
     eScenarioResult ParseGeneralLine(std::string_view line);
@@ -134,12 +166,22 @@ private:
     eScenarioResult ParseDeprecatesLine(std::string_view line);
     eScenarioResult ParseScriptsLine(std::string_view line);
     eScenarioResult ParseIconValue(std::string_view line);
+    eScenarioResult ParseDocumentValue(std::string_view line, cPkgDocument& document, eScenarioResult failure,
+                                       bool* confirm = nullptr);
     eScenarioResult ParseNamedProgram(std::string_view& line, _guardchar<char>& nameKey, sStrPair& program);
     bool ReadLanguageField(std::string_view line, _chainlist<int>& languages) const;
     bool ReadStringRef(_guardchar<char>& key, std::string_view& line);
     bool ReadPathPair(sStrPair& pair, std::string_view& line);
-    bool AddInstallPath(const sPkgInstallEntry& pattern, const char* source, const sOpenFolder* parent);
-    bool AddInstallFile(const sPkgInstallEntry& pattern, const char* source);
+    struct sListedFile;
+    eScenarioResult ListInstallPath(const sPkgInstallEntry& pattern, const char* source, const sOpenFolder* parent,
+                                    std::vector<sListedFile>& files);
+    eScenarioResult AddInstallFile(const sPkgInstallEntry& pattern, const char* source);
+    void AddSource(const char* path);
+    void AddSource(const char* path, const struct stat& status);
+    // Whether the entries from the index's count on go where no other does, in a build and language that both have.
+    // Where the strings or languages have changed since they were indexed, all are indexed again.
+    bool AreTargetsApart();
+    bool IndexTarget(const sPkgInstallEntry& entry);
     eScenarioResult CheckScenario();
     eScenarioResult CheckScenarioLanguage(int language, const StringMap& strings) const;
     bool AreCodenamesValid() const;
@@ -172,4 +214,10 @@ private:
     sVUZUVBlockList m_blocks;
 
     StringMap m_literalKeys; // the keys generated for a scenario's quoted texts, by text
+
+    // Of a scenario that is being loaded.
+    std::vector<sScenarioSource> m_sources;
+    const sMakeOutput* m_output = nullptr;
+    uint64_t m_filesSize = 0; // with 40 bytes for each
+    cTargetIndex m_targets;   // cleared when a text or a language may have changed what a place means
 };

@@ -22,6 +22,8 @@ public:
         : m_indexPath(indexPath), m_target(target), m_error(error)
     {}
 
+    std::vector<std::string>& ReadFiles() { return m_state.readFiles; }
+
     bool Run(_ordtree<cStrKey, int>& langCodes)
     {
         _ordtree<int, _guardchar<char>> sources;
@@ -69,6 +71,7 @@ private:
     bool ReadText(const char* path, _guardchar<char>& text, const char* cannotOpen, const char* cannotRead)
     {
         cFileIO file;
+        m_state.readFiles.emplace_back(path);
         if (!file.Open(path, kFileRead))
             return Fail(cannotOpen, path);
         return ReadWholeTextFile(file, text) || Fail(cannotRead, path);
@@ -120,12 +123,16 @@ private:
 } // namespace
 
 bool CompileSiDoc(_ordtree<cStrKey, int>& langCodes, const char* indexPath, cFileIOTarget* target,
-                  sSiDocCompileError& error)
+                  sSiDocCompileError& error, std::vector<std::string>* readFiles)
 {
     error = {};
     if (!target) {
         error.message = "bad target";
         return false;
     }
-    return cCompileRun(indexPath, *target, error).Run(langCodes);
+    cCompileRun run(indexPath, *target, error);
+    const bool compiled = run.Run(langCodes);
+    if (readFiles)
+        *readFiles = std::move(run.ReadFiles());
+    return compiled;
 }

@@ -1,12 +1,16 @@
 """The make mode, and the shell script at the head of what it writes."""
 
+import itertools
 import os
 import pathlib
 import re
 import shlex
 import shutil
+import signal
 import struct
+import subprocess
 import sys
+import threading
 import zlib
 
 import pytest
@@ -55,7 +59,7 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
         ("key out build32", "ERROR:\n - at line 1: error code 5!\n"),
         ("scenario out files", "(e) Invalid path for 32bit binary: files\n"),
         ("scenario out huge", "(e) The binaries are too large\n"),
-        ("scenario link build32", "(e) Creating target failed: link\n"),
+        ("scenario link build32", "(e) Creating target failed: link is the input build32\n"),
         ("scenario no/out build32", "(e) Creating target failed: no/out\n"),
         ("scenario /dev/full build32", "(e) Write failed\n"),
         ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
@@ -71,6 +75,109 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
     assert not (folder / "other").exists()
     assert (folder / "out").read_text() == "old"
     assert (folder / "build32").read_bytes() == PKGDECK_I386.read_bytes()
+
+
+def snapshot(folder):
+    """Every entry below the folder by relative path: a file's bytes, or where a link leads."""
+    paths = sorted(pathlib.Path(folder).rglob("*"))
+    return {str(path.relative_to(folder)): os.readlink(path) if path.is_symlink() else
+            path.read_bytes() if path.is_file() else None for path in paths}
+
+
+def test_an_output_that_is_an_input_by_any_path_is_refused_before_anything_changes(packager):
+    folder = packager.scenario({"a.txt": "source", "b.txt": "other"}, more='[Scripts]\npre = "pre"',
+                               sources={"pre": "#!/bin/sh\ntrue\n"})
+    shutil.copy(PKGDECK_I386, folder / "build32")
+    (folder / "link").symlink_to("files/a.txt")
+    os.link(folder / "files/b.txt", folder / "hard")
+    before = snapshot(folder)
+    cases = [("files/a.txt", "files/a.txt"), ("./files//a.txt", "files/a.txt"), ("link", "files/a.txt"),
+             ("hard", "files/b.txt"), ("licence.txt", "licence.txt"), ("licence.index", "licence.index"),
+             ("pre", "pre"), ("scenario", "scenario"), ("build32", "build32")]
+    for output, source in cases:
+        result = run(PKGDECK, "make", "scenario", output, "build32", cwd=folder, timeout=60)
+        assert result.returncode == 1, (output, result.stdout)
+        assert result.stdout.endswith(f"(e) Creating target failed: {output} is the input {source}\n"), result.stdout
+        assert snapshot(folder) == before, output
+
+
+def drafts(folder):
+    return sorted(path.name for path in folder.iterdir() if path.name.endswith(".draft"))
+
+
+def test_a_make_that_fails_or_is_killed_leaves_the_earlier_output(packager):
+    # Incompressible, so that make takes a while to write the package.
+    folder = packager.scenario({f"part{number}": os.urandom(64 << 20) for number in range(4)})
+    full = folder / "full"
+    full.mkdir()
+    mount_empty(full, "-o", "size=4m")
+    for output in full / "out", folder / "out":
+        output.write_text("earlier")
+
+    result = run(PKGDECK, "make", "scenario", full / "out", PKGDECK_I386, cwd=folder, timeout=120)
+    assert result.returncode == 1 and result.stdout.endswith("(e) Write failed\n"), result.stdout
+    assert snapshot(full) == {"out": b"earlier"}
+
+    make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL)
+    try:
+        while not drafts(folder) and make.poll() is None:
+            pass
+        make.send_signal(signal.SIGSTOP)
+        assert (folder / "out").read_text() == "earlier" and len(drafts(folder)) == 1
+    finally:
+        make.kill()
+        make.wait(timeout=60)
+    assert (folder / "out").read_text() == "earlier"
+
+
+def test_make_packs_neither_its_output_nor_a_draft_of_it(packager):
+    folder = packager.scenario(more='"." = $pgm "all"')
+    for _ in range(2):
+        run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, check=True, timeout=60)
+        shutil.copy(folder / "out.run", folder / f"out.run.{'0' * 15}f.draft")
+        body = package_format.read(package_of(folder / "out.run"))
+        assert sorted(entry[3] for entry in body[package_format.INSTALL]) == ["all/licence.index", "all/licence.txt",
+                                                                             "all/scenario"]
+    # A file of the packager's at that path is a source.
+    (folder / "out.run").write_text("mine")
+    result = run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, timeout=60)
+    assert result.returncode == 1 and result.stdout.endswith("is the input ./out.run\n"), result.stdout
+    assert (folder / "out.run").read_text() == "mine"
+
+
+def rewrite_until(path, done):
+    """Writes the file over in pieces of 5 MiB, at the same size, until the event is set."""
+    piece_size = 5 << 20
+    pieces = path.stat().st_size // piece_size
+    with open(path, "r+b", buffering=0) as file:
+        for turn in itertools.count():
+            if done.is_set():
+                return
+            file.seek(0)
+            for _ in range(pieces):
+                file.write(bytes([turn % 256]) * piece_size)
+
+
+def test_a_source_that_changes_while_it_is_read_or_that_is_too_large_is_refused(packager):
+    folder = packager.scenario({"changing": bytes(200 << 20)})
+    done = threading.Event()
+    writer = threading.Thread(target=rewrite_until, args=(folder / "files/changing", done))
+    writer.start()
+    try:
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=120)
+    finally:
+        done.set()
+        writer.join()
+    assert result.returncode == 1 and result.stdout.endswith("error code 26!\n"), result.stdout
+
+    # Refused before anything is read.
+    for sizes in [1 << 32], [(1 << 32) - 100], [2 << 30, 2 << 30], [4080 << 20]:
+        folder = packager.scenario({f"part{number}": b"" for number in range(len(sizes))})
+        for number, size in enumerate(sizes):
+            os.truncate(folder / f"files/part{number}", size)
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=120)
+        assert result.returncode == 1 and result.stdout.endswith(": The package is too large!\n"), result.stdout
+        assert not (folder / "out").exists()
 
 
 def with_i386_build(installer, build):

@@ -211,8 +211,16 @@ def test_a_damaged_package_changes_nothing(packager):
     assert sorted(os.listdir("/usr/lib")) == before and not read_settings() and not MANAGER.exists()
 
 
+def with_a_file_twice(packager, target):
+    """A program with a package whose two entries go to one place, as make would refuse to write it."""
+    installer = packager.installer({"a": "1"}, more='"files/a" = $pgm "./x"', target=target)
+    body = package_format.unseal(package_of(installer))
+    assert body.count(b"./x") == 1
+    return patch_program(installer.with_suffix(".silent"), package_format.seal(body.replace(b"./x", b"./a")))
+
+
 def test_what_is_in_the_way_stops_a_first_install(packager):
-    twice = '"files/a" = $pgm "./a"'
+    twice = "a file twice"
     cases = [  # the package's files, further lines, what lies there, the exit code
         ({"a": "1"}, "", {"a": "another"}, 10),
         ({"a": "1"}, "", {"a/x": ""}, 9),
@@ -228,7 +236,9 @@ def test_what_is_in_the_way_stops_a_first_install(packager):
         for files, more, present, code in cases:
             shutil.rmtree(TOOL, ignore_errors=True)
             write_tree(TOOL, present)
-            assert install(packager.silent(files, more=more, target=target)) == code, (files, more, present)
+            program = (with_a_file_twice(packager, target) if more == twice else
+                       packager.silent(files, more=more, target=target))
+            assert install(program) == code, (files, more, present)
             assert read_tree(TOOL) == present and not read_record("tool")
 
     # The install writes at names of its own, and a link at the name that older versions wrote to leads it nowhere.

@@ -215,6 +215,54 @@ TEST_F(Scenario, RefusesAFileWhoseFolderIsNotOnePlaceInAnyLanguage)
     }
 }
 
+// Two files at one place would leave one of them lost, and a file where another needs a folder would fail every
+// install. They clash only in a build and a language in which both are installed, by any spelling of the place, and
+// the later line is refused, or the checks at the end where a text or a language given later makes them clash.
+TEST_F(Scenario, RefusesFilesWhosePlacesClash)
+{
+    RunTool("mkdir -p tree/x && : >tree/x/y");
+    const std::pair<const char*, int> cases[] = {
+        {"\"file\" = $pgm \"same\"\n\"page\" = $pgm \"same\"", 7},
+        {"\"file\" = $pgm \"x\"\n\"page\" = $pgm \"x/y\"", 7},
+        {"\"file\" = $pgm \"x/y/z\"\n\"page\" = $pgm \"x\"", 7},
+        {"\"file\" = $pgm \"a//b/./c/\"\n\"page\" = $pgm \"a/d/../b/c\"", 7},
+        {"\"file\" = $pgm \"x\"\n\"tree\" = $pgm \"\"", 7},
+        {"\"tree\" = $pgm \"t\"\n\"file\" = $pgm \"t/x/y\"", 7},
+        {"\"file\" = $pgm \"\"\n\"page\" = $pgm \"a\"", 7},
+        {"\"file\" = \"/opt\" \"a\"\n\"page\" = \"/opt/\" \"x/../a\"", 7},
+        {"\"file\" = \"/\" \"opt\"\n\"page\" = \"/opt\" \"a\"", 7},
+        {"\"file\" = \"/\" \"../opt\"\n\"page\" = \"/opt\" \"\"", 7},
+        {"\"file\" = $pgm \"m\", , DEU\n\"page\" = $pgm \"m\", , DEU ENG", 7},
+        {"x64.\"file\" = $pgm \"m\"\n\"page\" = $pgm \"m\"", 7},
+        {"\"file\" = $pgm \"m\"\n\"file\" = $pgm \"n\"\n\"page\" = $pgm \"m/o\"", 8},
+        {"\"file\" = $pgm \"m\", , DEU\n\"page\" = $pgm \"m\", , ENG", 0},
+        {"x32.\"file\" = $pgm \"m\"\nx64.\"page\" = $pgm \"m\"", 0},
+        {"\"file\" = $pgm \"a/b\"\n\"page\" = $pgm \"a/c\"\n\"tree\" = $pgm \"a\"", 0},
+        {"\"file\" = $pgm \"m\"\n\"page\" = \"/opt\" \"m\"", 0},
+        {"\"file\" = $pgm \"../m\"\n\"page\" = $pgm \"m\"", 0},
+    };
+    for (const auto& [lines, line] : cases)
+        EXPECT_EQ(Load(kLeast + "[Install]\n" + lines + "\n# more"), line ? std::pair(30, line) : kAccepted) << lines;
+
+    const std::pair<std::string, std::pair<int, int>> afterwards[] = {
+        {"[Strings]\nENG.pgm = \"/opt/t\"\n[Install]\n\"file\" = $pgm \"m\"\n\"page\" = \"/opt/t\" \"m\", , ENG",
+         {30, 9}},
+        {"[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"m\"\n\"page\" = \"/srv\" \"m\"\n[Strings]\nDEU.d = "
+         "\"/srv\"",
+         {30, -1}},
+        {"[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"m\"\n[Strings]\nd = \"/srv\"\n[Install]\n"
+         "\"page\" = \"/opt\" \"m\"",
+         kAccepted},
+    };
+    for (const auto& [text, result] : afterwards)
+        EXPECT_EQ(Load(kLeast + text), result) << text;
+    const std::string englishFirst = "[General]\nlangs = ENG\n[Software]\ncodename = \"tool\"\neula = \"both\"\n"
+                                     "[Strings]\nENG.d = \"/opt\"\nd = \"/srv\"\n[Install]\n\"file\" = $d \"m\"\n"
+                                     "\"page\" = \"/srv\" \"m\"\n";
+    EXPECT_EQ(Load(englishFirst), kAccepted);
+    EXPECT_EQ(Load(englishFirst + "[General]\nlangs = DEU"), std::pair(30, -1));
+}
+
 // What is known only at the end: a language declared after a place, which takes the global text, and the folder below
 // /usr/lib that the installer proposes where a language has no target folder.
 TEST_F(Scenario, RefusesAtTheEndAPlaceThatNamesNoOnePlaceInSomeLanguage)

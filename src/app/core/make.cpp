@@ -8,9 +8,12 @@
 #include "system/io/file_io.h"
 
 #include <array>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 std::span<const unsigned char> InstallerHeaderTemplate();
 
@@ -23,6 +26,24 @@ constexpr uint64_t kBlockSize = 32;
 constexpr char kPad[kBlockSize] = "#";
 constexpr std::string_view kEmptyField = "000000000";
 constexpr uint64_t kLargestFieldValue = 999'999'999;
+
+constexpr std::string_view kDraftSuffix = ".draft";
+
+// Where the self-installing file goes. A regular file is written under a draft name beside it and renamed into place
+// once it is whole, so that a failure leaves the earlier output as it was; anything else, a device or a pipe, is
+// written as it is.
+struct sOutput {
+    explicit sOutput(const char* outputPath) : given(outputPath), path(outputPath) {}
+
+    const char* given;
+    std::string path; // with its links resolved, where it is a file already
+    bool inPlace = false;
+    bool isFolder = false;
+    mode_t permissions = cFileIO::kNewFilePermissions;
+    std::string draft;
+    bool draftMade = false;
+    sMakeOutput ownFiles; // for the folders that the scenario packs
+};
 
 struct sBuild {
     explicit sBuild(const char* buildPath) : path(buildPath) {}
@@ -49,18 +70,74 @@ uint64_t BlocksOf(uint64_t size)
     return (size + kBlockSize - 1) / kBlockSize;
 }
 
-bool LoadScenario(cVUZUVFile& package, const char* path)
+std::string_view NameOf(std::string_view path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// A file that begins as the script does, up to the first number that make fills in, is one that make wrote.
+bool IsSelfInstaller(const char* path)
+{
+    const std::string_view script(reinterpret_cast<const char*>(InstallerHeaderTemplate().data()),
+                                  InstallerHeaderTemplate().size());
+    const std::string_view start = script.substr(0, script.find(kEmptyField));
+    std::string bytes(start.size(), '\0');
+    cFileIO file;
+    return file.Open(path, kFileRead) && file.ReadExact(bytes.data(), bytes.size()) && bytes == start;
+}
+
+// The draft's name, and the output's folder by what no path can change later, let a packed folder leave both out. An
+// earlier file at the output's path that make did not write is one of the packager's, which make must not replace.
+void FindOwnFiles(sOutput& output)
+{
+    const std::string_view draftName = NameOf(output.draft);
+    const size_t digitsStart = draftName.rfind('.', draftName.size() - kDraftSuffix.size() - 1) + 1;
+    if (!IdentityOf(output.path.c_str()) || IsSelfInstaller(output.path.c_str()))
+        output.ownFiles.name = NameOf(output.path);
+    output.ownFiles.draftPrefix = draftName.substr(0, digitsStart);
+    output.ownFiles.draftSuffix = kDraftSuffix;
+    const size_t slash = output.path.rfind('/');
+    const std::string folder = slash == output.path.npos ? "." : slash == 0 ? "/" : output.path.substr(0, slash);
+    if (struct stat status; stat(folder.c_str(), &status) == 0) {
+        output.ownFiles.folderDevice = status.st_dev;
+        output.ownFiles.folderInode = status.st_ino;
+    }
+}
+
+// What cannot be written is reported once the scenario has loaded.
+void PlanOutput(sOutput& output)
+{
+    struct stat status;
+    if (stat(output.given, &status) == 0) {
+        output.isFolder = S_ISDIR(status.st_mode);
+        output.inPlace = !S_ISREG(status.st_mode);
+        if (output.inPlace)
+            return;
+        // A link to the output stays, and leads to the new one.
+        char resolved[PATH_MAX];
+        if (realpath(output.given, resolved))
+            output.path = resolved;
+        output.permissions = status.st_mode & 0777;
+    }
+    if (RandomPathBeside(output.path, kDraftSuffix, output.draft))
+        FindOwnFiles(output);
+}
+
+bool LoadScenario(cVUZUVFile& package, const char* path, const sOutput& output)
 {
     std::printf("(i) Loading scenario... ");
     std::fflush(stdout);
     int line = 0;
-    const eScenarioResult result = package.LoadScenario(path, line);
+    const sMakeOutput* const ownFiles = output.draft.empty() ? nullptr : &output.ownFiles;
+    const eScenarioResult result = package.LoadScenario(path, line, ownFiles);
     if (result == eScenarioResult::Done)
         std::puts("OK!");
     else if (result == eScenarioResult::CannotRead)
         std::puts("FAIL (No source file)");
     else if (result == eScenarioResult::UnknownSection)
         std::printf("ERROR:\n - at line %d: Unknown section!\n", line);
+    else if (result == eScenarioResult::TooLarge)
+        std::printf("ERROR:\n - at line %d: The package is too large!\n", line);
     else
         std::printf("ERROR:\n - at line %d: error code %d!\n", line, static_cast<int>(result));
     return result == eScenarioResult::Done;
@@ -148,11 +225,29 @@ int FillHeader(std::string& header, const sBuild& build64, const sBuild& build32
     return kDone;
 }
 
-bool CreateOutput(cFileIO& output, const char* path, std::initializer_list<const char*> inputs)
+// By any path: the draft and the rename would spare it, but not what a link at the output leads to.
+bool IsNoInput(const sOutput& output, const cVUZUVFile& package, std::initializer_list<const char*> builds)
 {
-    const auto identity = IdentityOf(path);
-    const bool isInput = identity && std::ranges::count(inputs, identity, IdentityOf) != 0;
-    return (!isInput && output.Create(path, kFileWrite)) || Fail("Creating target failed: %s", path);
+    const auto identity = IdentityOf(output.given);
+    if (!identity)
+        return true;
+    for (const char* const build : builds)
+        if (IdentityOf(build) == identity)
+            return Fail("Creating target failed: %s is the input %s", output.given, build);
+    for (const sScenarioSource& source : package.GetSources())
+        if (sFileIdentity{source.device, source.inode} == *identity)
+            return Fail("Creating target failed: %s is the input %s", output.given, source.path.c_str());
+    return true;
+}
+
+bool CreateOutput(cFileIO& file, sOutput& output)
+{
+    if (output.isFolder || (!output.inPlace && output.draft.empty()))
+        return Fail("Creating target failed: %s", output.given);
+    if (output.inPlace)
+        return file.Create(output.path.c_str(), kFileWrite) || Fail("Creating target failed: %s", output.given);
+    output.draftMade = file.CreateExclusive(output.draft.c_str(), kFileWrite, output.permissions);
+    return output.draftMade || Fail("Creating target failed: %s", output.given);
 }
 
 bool WritePad(cFileIO& output, uint64_t partSize)
@@ -177,7 +272,26 @@ bool WriteBuild(cFileIO& output, sBuild& build)
 
 bool WritePackage(cFileIO& output, const cVUZUVFile& package)
 {
-    return (package.Write(&output) && output.CloseChecked()) || Fail("Save failed");
+    return package.Write(&output) || Fail("Save failed");
+}
+
+// Only a whole file on the disk takes the output's name.
+bool PutInPlace(cFileIO& file, sOutput& output)
+{
+    if (!file.Sync() || !file.CloseChecked())
+        return Fail("Write failed");
+    if (output.inPlace)
+        return true;
+    if (!RenameFile(output.draft.c_str(), output.path.c_str()))
+        return Fail("Creating target failed: %s", output.given);
+    output.draftMade = false;
+    return true;
+}
+
+void RemoveDraft(const sOutput& output)
+{
+    if (output.draftMade)
+        RemoveFile(output.draft.c_str());
 }
 
 } // namespace
@@ -187,17 +301,25 @@ int MakeSelfInstaller(const char* programPath, const char* scenarioPath, const c
 try {
     cVUZUVFile package;
     sBuild build64(programPath), build32(build32Path);
-    if (!LoadScenario(package, scenarioPath) || !OpenBuilds(build64, build32) || !CheckArchitectures(build64, build32))
+    sOutput output(outputPath);
+    PlanOutput(output);
+    if (!LoadScenario(package, scenarioPath, output) || !OpenBuilds(build64, build32) ||
+        !CheckArchitectures(build64, build32))
         return kFailed;
 
     std::string header(InstallerHeaderTemplate().begin(), InstallerHeaderTemplate().end());
     if (const int result = FillHeader(header, build64, build32); result != kDone)
         return result;
 
-    cFileIO output;
-    if (!CreateOutput(output, outputPath, {programPath, scenarioPath, build32Path}) || !WriteHeader(output, header) ||
-        !WriteBuild(output, build64) || !WriteBuild(output, build32) || !WritePackage(output, package))
+    cFileIO file;
+    if (!IsNoInput(output, package, {programPath, build32Path}) || !CreateOutput(file, output))
         return kFailed;
+    if (!WriteHeader(file, header) || !WriteBuild(file, build64) || !WriteBuild(file, build32) ||
+        !WritePackage(file, package) || !PutInPlace(file, output)) {
+        file.Close();
+        RemoveDraft(output);
+        return kFailed;
+    }
     std::puts("(i) DONE");
     return kDone;
 } catch (const std::bad_alloc&) {

@@ -1,10 +1,13 @@
 // [Install]: the files and folders that a package carries, and where they go.
+#include "package/format/layout.h"
 #include "package/package.h"
 #include "package/scenario/tokens.h"
 #include "system/files/dir_listing.h"
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <sys/stat.h>
 
@@ -23,6 +26,13 @@ struct cVUZUVFile::sOpenFolder {
                 return true;
         return false;
     }
+};
+
+// A file of an [Install] line, before it is read.
+struct cVUZUVFile::sListedFile {
+    sPkgInstallEntry entry;
+    std::string source;
+    uint64_t packedSize;
 };
 
 namespace {
@@ -58,6 +68,12 @@ bool ReadModeField(std::string_view& line, sPkgInstallEntry& entry)
             line = {};
     }
     return IsLineEnd(line) || SkipComma(line);
+}
+
+// An empty file is stored as one byte.
+uint64_t PackedSizeOf(const struct stat& status)
+{
+    return std::max<uint64_t>(status.st_size, 1) + kBlockHeadSize;
 }
 
 bool IsFileOrFolder(const char* path)
@@ -96,7 +112,18 @@ eScenarioResult cVUZUVFile::ParseInstallLine(std::string_view line)
     // the way goes, and the uninstall would delete what lies there or leave them.
     if (!IsOnePlaceInEveryLanguage(pattern.target))
         return RelativePlace;
-    return AddInstallPath(pattern, source.text, nullptr) ? Done : BadSource;
+    std::vector<sListedFile> files;
+    if (const eScenarioResult result = ListInstallPath(pattern, source.text, nullptr, files); result != Done)
+        return result;
+    // Before anything is read: the files are held in memory.
+    const auto packedSize = [](uint64_t sum, const sListedFile& file) { return sum + file.packedSize; };
+    if (std::accumulate(files.begin(), files.end(), m_filesSize, packedSize) > kLargestFilesInAll)
+        return TooLarge;
+    for (const sListedFile& file : files)
+        if (const eScenarioResult result = AddInstallFile(file.entry, file.source.c_str()); result != Done)
+            return result;
+    // Else one file would lose to the other, or the install could make neither.
+    return AreTargetsApart() ? Done : ClashingTarget;
 }
 
 bool cVUZUVFile::ReadLanguageField(std::string_view line, _chainlist<int>& languages) const
@@ -112,33 +139,125 @@ bool cVUZUVFile::ReadLanguageField(std::string_view line, _chainlist<int>& langu
     return true;
 }
 
-bool cVUZUVFile::AddInstallPath(const sPkgInstallEntry& pattern, const char* source, const sOpenFolder* parent)
+eScenarioResult cVUZUVFile::ListInstallPath(const sPkgInstallEntry& pattern, const char* source,
+                                            const sOpenFolder* parent, std::vector<sListedFile>& files)
 {
     struct stat status;
     if (stat(source, &status) != 0)
-        return false;
-    if (S_ISREG(status.st_mode))
-        return AddInstallFile(pattern, source);
+        return BadSource;
+    if (S_ISREG(status.st_mode)) {
+        files.push_back({pattern, source, PackedSizeOf(status)});
+        return Done;
+    }
 
     const sOpenFolder folder{status.st_dev, status.st_ino, parent};
     cDirListing listing;
     // A folder that may be read but not entered would be listed as empty.
     if (folder.IsInsideItself() || !IsExecutablePath(source) || !listing.Read(source, true))
-        return false;
+        return BadSource;
     const std::string prefix = pattern.target.path.IsEmpty() ? "" : std::string(pattern.target.path.View()) + '/';
     sPkgInstallEntry child = pattern;
-    return std::ranges::all_of(listing, [&](const sDirListingEntry& entry) {
+    for (const sDirListingEntry& entry : listing) {
+        if (m_output && m_output->IsOwnFile(folder.device, folder.inode, entry.name.View()))
+            continue;
         child.target.path = prefix + entry.name.Text();
-        return AddInstallPath(child, JoinPath(source, entry.name.text).text, &folder);
-    });
+        const _guardchar<char> path = JoinPath(source, entry.name.text);
+        if (const eScenarioResult result = ListInstallPath(child, path.text, &folder, files); result != Done)
+            return result;
+    }
+    return Done;
 }
 
-bool cVUZUVFile::AddInstallFile(const sPkgInstallEntry& pattern, const char* source)
+namespace {
+
+bool IsSameState(const struct stat& before, const struct stat& after)
+{
+    const auto isSameTime = [](const timespec& one, const timespec& other) {
+        return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+    };
+    return before.st_size == after.st_size && isSameTime(before.st_mtim, after.st_mtim) &&
+           isSameTime(before.st_ctim, after.st_ctim);
+}
+
+} // namespace
+
+// A source that changes while it is read would be packed torn: its size, or else its times, tell.
+eScenarioResult cVUZUVFile::AddInstallFile(const sPkgInstallEntry& pattern, const char* source)
 {
     cFileIO file;
-    const int block = file.Open(source, kFileRead) ? AddDataBlock(&file, false) : -1;
-    if (block < 0)
-        return false;
+    struct stat before, after;
+    if (!file.Open(source, kFileRead) || fstat(file.Descriptor(), &before) != 0)
+        return BadSource;
+    // It may have grown since it was listed.
+    m_filesSize += PackedSizeOf(before);
+    if (m_filesSize > kLargestFilesInAll)
+        return TooLarge;
+    const int block = AddDataBlock(&file, false);
+    if (block < 0 || fstat(file.Descriptor(), &after) != 0 || !IsSameState(before, after))
+        return BadSource;
     m_installEntries.Append(pattern).block = block;
+    AddSource(source, before);
+    return Done;
+}
+
+void cVUZUVFile::AddSource(const char* path)
+{
+    if (struct stat status; stat(path, &status) == 0)
+        AddSource(path, status);
+}
+
+void cVUZUVFile::AddSource(const char* path, const struct stat& status)
+{
+    m_sources.push_back({status.st_dev, status.st_ino, path});
+}
+
+bool cVUZUVFile::AreTargetsApart()
+{
+    size_t index = 0;
+    for (const sPkgInstallEntry& entry : m_installEntries) {
+        if (index++ < m_targets.EntryCount())
+            continue;
+        if (!IndexTarget(entry))
+            return false;
+        m_targets.CountEntry();
+    }
     return true;
+}
+
+// Where a language gives the place's folder no text, the folder is the one that the user chooses.
+bool cVUZUVFile::IndexTarget(const sPkgInstallEntry& entry)
+{
+    const auto isInstalledIn = [&](int language) {
+        return entry.languages.IsEmpty() || std::ranges::count(entry.languages, language) != 0;
+    };
+    _chainlist<int> languages;
+    GetLanguages(languages);
+    if (languages.IsEmpty())
+        languages.Append(kAllLanguages);
+    for (const int language : languages) {
+        if (!isInstalledIn(language))
+            continue;
+        const char* const folder = GetStringIn(language, entry.target.folder.text);
+        if (!folder && !IsTargetFolderRef(entry.target.folder.text))
+            continue;
+        const std::string place =
+            cTargetIndex::NormalPlace(folder ? folder : cTargetIndex::kChosenFolder, entry.target.path.View());
+        if (!m_targets.Add(place, cTargetIndex::ScopeOf(language + 1, entry.x32, entry.x64)))
+            return false;
+    }
+    return true;
+}
+
+bool sMakeOutput::IsOwnFile(uint64_t device, uint64_t inode, std::string_view entryName) const
+{
+    if (device != folderDevice || inode != folderInode)
+        return false;
+    if (entryName == name)
+        return true;
+    if (draftPrefix.empty() || !entryName.starts_with(draftPrefix) || !entryName.ends_with(draftSuffix) ||
+        entryName.size() <= draftPrefix.size() + draftSuffix.size())
+        return false;
+    const std::string_view digits =
+        entryName.substr(draftPrefix.size(), entryName.size() - draftPrefix.size() - draftSuffix.size());
+    return digits.find_first_not_of("0123456789abcdef") == digits.npos;
 }

@@ -6,12 +6,24 @@
 
 using enum eScenarioResult;
 
-eScenarioResult cVUZUVFile::LoadScenario(const char* path, int& line)
+eScenarioResult cVUZUVFile::LoadScenario(const char* path, int& line, const sMakeOutput* output)
 {
     Clear();
+    m_output = output;
+    const eScenarioResult result = LoadLines(path, line);
+    m_output = nullptr;
+    if (result != Done)
+        return result;
+    line = -1;
+    return CheckScenario();
+}
+
+eScenarioResult cVUZUVFile::LoadLines(const char* path, int& line)
+{
     cTextFile file;
     if (!file.Open(path, true, eTextEncoding::Detect))
         return CannotRead;
+    AddSource(path);
 
     LineHandler handler = nullptr;
     for (_typebuf<char> text; file.ReadLine(text); ++line)
@@ -19,11 +31,7 @@ eScenarioResult cVUZUVFile::LoadScenario(const char* path, int& line)
             return result;
     if (file.HasReadError())
         return CannotRead;
-    if (file.IsLineTooLong())
-        return MalformedLine;
-
-    line = -1;
-    return CheckScenario();
+    return file.IsLineTooLong() ? MalformedLine : Done;
 }
 
 eScenarioResult cVUZUVFile::ParseLine(std::string_view line, LineHandler& handler)
@@ -71,9 +79,11 @@ eScenarioResult cVUZUVFile::CheckScenario()
     // A reference that was accepted may lack a text in a language declared after it.
     if (!AreReferencesDefined())
         return StringLacksLanguage;
-    // And a place may name no one place in such a language, by the global text that it takes.
+    // And a place may name no one place in such a language, by the global text that it takes, or the same as another.
     if (!AreAllPlacesOnePlace())
         return RelativePlace;
+    if (!AreTargetsApart())
+        return ClashingTarget;
     return AreMenuArgumentsWritable() ? Done : BadText;
 }
 

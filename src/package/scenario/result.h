@@ -32,4 +32,8 @@ enum class eScenarioResult : int {
     BadScript = 28,
     // A file's place, or the install folder, whose folder is not an absolute path in some language.
     RelativePlace = 29,
+    // Two files go to one place in a build and language, or one goes where another needs a folder.
+    ClashingTarget = 30,
+    // The files together are too large for a package.
+    TooLarge = 31,
 };

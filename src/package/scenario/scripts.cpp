@@ -56,5 +56,6 @@ eScenarioResult cVUZUVFile::ParseScriptsLine(std::string_view line)
     _guardchar<char> path;
     if (!ReadFinalText(line, path))
         return BadText;
+    AddSource(path.text);
     return LoadScript(path.text, m_globalStrings[before ? kPreInstallScriptKey : kPostInstallScriptKey]);
 }

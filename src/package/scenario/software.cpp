@@ -35,25 +35,6 @@ eScenarioResult ParseVersionValue(std::string_view line, VersionParts& version)
     }
 }
 
-// With `confirm`, a comma and "yes" or "no" may follow the path.
-eScenarioResult ParseDocumentValue(std::string_view line, cPkgDocument& document, eScenarioResult failure,
-                                   bool* confirm = nullptr)
-{
-    if (!SkipEqualsSign(line))
-        return MalformedLine;
-    _guardchar<char> indexPath;
-    if (!ReadQuotedText(line, indexPath))
-        return BadText;
-    if (confirm) {
-        *confirm = false;
-        if (SkipComma(line) && !ReadYesOrNo(line, *confirm))
-            return BadText;
-    }
-    if (!IsLineEnd(line))
-        return BadText;
-    return document.Compile(indexPath.text) ? Done : failure;
-}
-
 } // namespace
 
 eScenarioResult cVUZUVFile::ParseSoftwareLine(std::string_view line)
@@ -81,6 +62,29 @@ eScenarioResult cVUZUVFile::ParseSoftwareLine(std::string_view line)
     if (SkipKeyword(line, "icon"))
         return ParseIconValue(line);
     return UnknownKey;
+}
+
+// With `confirm`, a comma and "yes" or "no" may follow the path.
+eScenarioResult cVUZUVFile::ParseDocumentValue(std::string_view line, cPkgDocument& document, eScenarioResult failure,
+                                               bool* confirm)
+{
+    if (!SkipEqualsSign(line))
+        return MalformedLine;
+    _guardchar<char> indexPath;
+    if (!ReadQuotedText(line, indexPath))
+        return BadText;
+    if (confirm) {
+        *confirm = false;
+        if (SkipComma(line) && !ReadYesOrNo(line, *confirm))
+            return BadText;
+    }
+    if (!IsLineEnd(line))
+        return BadText;
+    std::vector<std::string> readFiles;
+    const bool compiled = document.Compile(indexPath.text, readFiles);
+    for (const std::string& path : readFiles)
+        AddSource(path.c_str());
+    return compiled ? Done : failure;
 }
 
 eScenarioResult cVUZUVFile::ParseIconValue(std::string_view line)

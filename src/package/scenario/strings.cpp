@@ -18,6 +18,7 @@ eScenarioResult cVUZUVFile::ParseGeneralLine(std::string_view line)
         if (!language)
             return BadLanguage;
         m_languageStrings.Emplace(*language);
+        m_targets.Clear();
     } while (!IsLineEnd(line));
     return Done;
 }
@@ -41,6 +42,7 @@ eScenarioResult cVUZUVFile::ParseStringsLine(std::string_view line)
     const _guardchar<char> name(key);
     if (!SetLangString(*language, name.text, text.text))
         return BadLanguage;
+    m_targets.Clear();
     return IsStillOnePlaceWhereFolder(name) ? Done : RelativePlace;
 }
 

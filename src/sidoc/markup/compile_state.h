@@ -6,6 +6,9 @@
 #include "sidoc/compile_error.h"
 #include "sidoc/format.h"
 
+#include <string>
+#include <vector>
+
 // A table that all languages of a document share. It holds the entry for a key once.
 template <typename Key>
 struct sSiDocTable {
@@ -27,4 +30,5 @@ struct sSiDocCompileState {
     sSiDocTable<cStrKey> links;         // by target
     sSiDocTable<uint64_t> fonts;        // by the entry's bytes
     sSiDocCompileError error;
+    std::vector<std::string> readFiles; // the index, the sources and the pictures, by the paths opened
 };

@@ -23,6 +23,7 @@ std::optional<uint16_t> Register(sSiDocReader& reader, sSiDocTable<Key>& table, 
 bool AppendImageFile(sSiDocReader& reader, const char* path, cByteWriter& out)
 {
     cFileIO file;
+    reader.state.readFiles.emplace_back(path);
     if (!file.Open(path, kFileRead))
         return reader.Fail("unable to open IMG");
     sPictInfo info;
