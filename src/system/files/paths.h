@@ -20,9 +20,9 @@ inline bool IsAbsolutePath(std::string_view path)
 // the root. Of a relative path, those that a ".." would take from the folder that it is taken in are left out.
 std::vector<std::string_view> ResolvedNames(std::string_view path);
 
-// Whether the path, its ".." taking away the name before each, leads into the folders in which each process sees
-// itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into it. Where other links
-// lead, only LeadsIntoProcessViews can tell.
+// Whether the path, as its text stands or with each ".." taking away the name before it, leads into the folders in
+// which each process sees itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into
+// it. Where other links lead, only LeadsIntoProcessViews can tell.
 bool IsInProcessViews(std::string_view path);
 
 // Whether a folder names one place from every process, for as long as it stands: it begins at the root, holds no "."
