@@ -93,7 +93,7 @@ SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through 
              "through a mount of /proc": "/opt/procfs/self/cwd/opt/",
              "through a link below a view": "/opt/root/opt/alias/",
              "through a view below a view": "/opt/root/opt/root/opt/",
-             "through .. after a view": "/proc/self/cwd/../../",
+             "through .. after a view": "/proc/self/cwd/../../../",
              "through a folder that went, then a view": "/opt/gone/../root/opt/",
              "relative, through a link": "alias/",
              "through a folder that went, then a link": "/opt/gone/../alias/"}
