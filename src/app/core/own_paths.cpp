@@ -11,13 +11,6 @@
 
 namespace {
 
-// The name that a path gives of the entry that it names.
-std::string_view LastNameOf(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == path.npos ? path : path.substr(slash + 1);
-}
-
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
 template <typename Unanchored>

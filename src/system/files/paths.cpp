@@ -58,7 +58,7 @@ std::vector<std::string_view> ResolvedNames(std::string_view path)
 
 bool IsInProcessViews(std::string_view path)
 {
-    // What ".." leave of a path are some of its names.
+    // What ".." leaves of a path are some of its names.
     if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
         return false;
     return BeginInProcessViews(ResolvedNames(path)) || BeginInProcessViews(NamesAsTheyStand(path));

@@ -33,6 +33,14 @@ bool NamesOnePlace(std::string_view folder);
 bool NamesOneFile(std::string_view path);
 bool HasDotDotName(std::string_view path);
 
+// The text after the last '/', the name that the path gives of the entry that it names: the whole of a path without
+// one.
+inline std::string_view LastNameOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == path.npos ? path : path.substr(slash + 1);
+}
+
 // The text before the last '/'; false when there is none.
 bool GetParentPath(const char* path, _guardchar<char>& parent);
 

@@ -159,8 +159,7 @@ sListedName WhatAListedPathNames(std::string_view path, cProcessViewFolders& vie
 {
     if (IsActionablePath(path, views))
         return {sListedName::eKind::OneFile, {}};
-    const size_t slash = path.rfind('/');
-    const std::string_view name = slash == path.npos ? path : path.substr(slash + 1);
+    const std::string_view name = LastNameOf(path);
     if (name.empty() || name == "." || name == "..")
         return {sListedName::eKind::AnyFile, {}};
     return {sListedName::eKind::EachFileOfItsName, std::string(name)};
@@ -185,8 +184,8 @@ bool cProcessViewFolders::LeadsInto(const std::string& folder)
     const size_t slash = folder.rfind('/');
     const std::string_view name = slash == folder.npos ? "" : std::string_view(folder).substr(slash + 1);
     bool leadsInto = false;
-    // A long one is walked as a whole, which takes no stack for each of its names, and so is one whose "." or ".." its
-    // text may take otherwise than the kernel.
+    // A long one is walked as a whole, which takes no stack for each of its names, and so is one with a ".", whose ".."
+    // its text may take otherwise than the kernel.
     if (name.empty() || folder.size() > PATH_MAX || !NamesOnePlace(folder))
         leadsInto = LeadsIntoProcessViews(folder.c_str());
     else
