@@ -85,17 +85,27 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
 # How earlier versions recorded the files of /opt/shared: from a package whose folder was "shared", installed from /opt;
 # from one whose folder was "/proc/self/cwd/shared", installed from /opt; and from one whose folder was
 # "/opt/gone/../shared", installed while /opt/gone stood. A record can also name them through a folder that became a
-# link to /proc/self/cwd or a mount of /proc since it was written, as the ones of views_in_opt.
+# link to a view of a process or a mount of /proc since it was written, as the ones of views_in_opt, with links,
+# further views, ".." and gone folders before or after it. Any folder of such a path may be another for another
+# reader: only the last name counts.
 SPELLINGS = {"relative": "", "through the process": "/proc/self/cwd/", "through a folder that went": "/opt/gone/../",
              "through a link into the process": "/opt/cwd/opt/",
-             "through a mount of /proc": "/opt/procfs/self/cwd/opt/"}
-CWD_LINK, PROC_MOUNT = pathlib.Path("/opt/cwd"), pathlib.Path("/opt/procfs")
+             "through a mount of /proc": "/opt/procfs/self/cwd/opt/",
+             "through a link below a view": "/opt/root/opt/alias/",
+             "through a view below a view": "/opt/root/opt/root/opt/",
+             "through .. after a view": "/proc/self/cwd/../../../",
+             "through a folder that went, then a view": "/opt/gone/../root/opt/",
+             "relative, through a link": "alias/",
+             "through a folder that went, then a link": "/opt/gone/../alias/"}
+CWD_LINK, ROOT_LINK, ALIAS, PROC_MOUNT = (pathlib.Path(f"/opt/{name}") for name in ["cwd", "root", "alias", "procfs"])
 
 
 @pytest.fixture
 def views_in_opt():
-    """A link to the working folder of whichever process looks, and a mount of /proc."""
+    """Links to the working folder and the root of whichever process looks, another to /opt, and a mount of /proc."""
     CWD_LINK.symlink_to("/proc/self/cwd")
+    ROOT_LINK.symlink_to("/proc/self/root")
+    ALIAS.symlink_to("/opt")
     PROC_MOUNT.mkdir()
     run("mount", "--bind", "/proc", PROC_MOUNT, check=True)
     yield
@@ -223,7 +233,9 @@ def finished_uninstall(aside):
 JOURNALS = {"garbage": b"not a journal", "writable by others": b"not a journal",
             "with an aside through the process": finished_uninstall("/proc/self/cwd/victim"),
             "with an aside through a link into the process": finished_uninstall(f"{CWD_LINK}/victim"),
-            "with an aside through a mount of /proc": finished_uninstall(f"{PROC_MOUNT}/self/cwd/victim")}
+            "with an aside through a mount of /proc": finished_uninstall(f"{PROC_MOUNT}/self/cwd/victim"),
+            "with an aside through a folder that went, then a view":
+                finished_uninstall(f"/opt/gone/../root{WORK}/victim")}
 
 
 @pytest.mark.usefixtures("views_in_opt")

@@ -7,45 +7,9 @@
 #include "system/settings/full_config.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <ranges>
 
 namespace {
-
-// Kept, as they outlive the store's node that they are read from.
-std::vector<std::string> NamesOf(std::string_view path)
-{
-    const std::vector<std::string_view> names = ResolvedNames(path);
-    return {names.begin(), names.end()};
-}
-
-// What a path of another record gives of its file's names, where the place of that file can't be told from here: all
-// of them, with those that a ".." takes away left out, or those below the process view that it leads into by its text,
-// a link or a mount. Nothing where the place can be told.
-std::vector<std::string> UnanchoredNamesOf(std::string_view path, cProcessViewFolders& views)
-{
-    if (!IsAbsolutePath(path))
-        return NamesOf(path);
-    if (std::optional<std::vector<std::string>> below = NamesBelowProcessViews(path, views))
-        return std::move(*below);
-    return LeadsThroughAGoneFolder(path) ? NamesOf(path) : std::vector<std::string>();
-}
-
-bool EndsWith(const std::vector<std::string>& names, const std::vector<std::string>& tail)
-{
-    return names.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), names.rbegin());
-}
-
-// The path with its folder's links resolved, or empty where the folder can't be reached.
-std::string ResolvedPath(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    char folder[PATH_MAX];
-    if (slash == path.npos || !realpath(std::string(path.substr(0, slash + 1)).c_str(), folder))
-        return {};
-    return std::string(folder) + '/' + std::string(path.substr(slash + 1));
-}
 
 // A record in the user's store hides one of the same package in the machine's, but both name files of that package.
 // The store is held while its records are read, and looked at once for all of them.
@@ -59,10 +23,11 @@ void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& pl
             if (other.View() == codename)
                 continue;
             for (const std::string_view path : ListedPaths(record, kRecordedFiles)) {
-                if (std::vector<std::string> names = UnanchoredNamesOf(path, views); !names.empty())
-                    unanchored.push_back({std::move(names), other.Text()});
-                else if (IsAbsolutePath(path))
+                // Where it names no one file, the place that it leads to now is one of those that it may name.
+                if (sListedName named = WhatAListedPathNames(path, views); named.kind == sListedName::eKind::OneFile)
                     listed.push_back(places.Of(path));
+                else
+                    unanchored.push_back({std::move(named.name), other.Text()});
             }
         }
     });
@@ -124,21 +89,17 @@ sListing cOtherPackagesPaths::WhoLists(std::string_view path) const
         Read();
     if (std::ranges::binary_search(*m_listed, m_places.Of(path)))
         return {sListing::eBy::Surely, {}};
-    if (const std::string* const codename = FindUnanchoredEnd(path))
+    if (const std::string* const codename = FindUnanchoredName(path))
         return {sListing::eBy::Perhaps, *codename};
     return {};
 }
 
-// Spelled either way, with or without the links of its folder.
-const std::string* cOtherPackagesPaths::FindUnanchoredEnd(std::string_view path) const
+const std::string* cOtherPackagesPaths::FindUnanchoredName(std::string_view path) const
 {
-    if (m_unanchored.empty())
-        return nullptr;
-    const std::vector<std::string> spellings[] = {NamesOf(path), NamesOf(ResolvedPath(path))};
+    const std::string_view name = LastNameOf(path);
     for (const sUnanchored& other : m_unanchored)
-        for (const std::vector<std::string>& names : spellings)
-            if (EndsWith(names, other.names))
-                return &other.codename;
+        if (other.name.empty() || other.name == name)
+            return &other.codename;
     return nullptr;
 }
 

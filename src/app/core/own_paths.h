@@ -43,8 +43,9 @@ private:
 };
 
 // Whether another package's record lists a path: `Perhaps` where the record names a file by a path whose place
-// nobody can tell, as one relative to no folder, one that leads into the process views by its text, a link or a mount,
-// or one through a folder that has gone, and the path ends in what that path names. Then `codename` is that package's.
+// nobody can tell, as one relative to no folder, one that may lead into the process views by its text, a link or a
+// mount, or one through a folder that has gone, and the path may be what that path names (WhatAListedPathNames). Then
+// `codename` is that package's.
 struct sListing {
     enum class eBy { Nobody, Surely, Perhaps };
 
@@ -61,10 +62,10 @@ public:
     explicit cOtherPackagesPaths(const char* codename) : m_codename(codename ? codename : "") {}
 
     // Whether another package's record lists a path that names the same entry of the same folder. A path that a record
-    // lists relative to no folder names a file only in the folder that its install ran in, which nobody knows: every
-    // path that ends in it counts as listed, perhaps. So does one that ends in what a recorded path names below the
-    // process views (NamesBelowProcessViews), such as "app/x" of "/proc/self/cwd/app/x" or of a link to
-    // /proc/self/cwd followed by "app/x", or, of a path through a folder that has gone, in what its ".." leave of it.
+    // lists relative to no folder names a file only in the folder that its install ran in, which nobody knows, and one
+    // through the process views or a folder that has gone names another for each reader: every path of the same last
+    // name counts as listed, perhaps, as "/opt/app/x" by "/proc/self/cwd/app/x", "/opt/r/opt/alias/x" where /opt/r is
+    // a link to /proc/self/root, or "app/x". Every path does of one whose last name is no name, as "/proc/self/cwd/..".
     sListing WhoLists(std::string_view path) const;
     bool Lists(std::string_view path) const { return WhoLists(path).by != sListing::eBy::Nobody; }
     // Whether a path names one file from every process, as the records are judged (NamesOneFileFromEveryProcess).
@@ -74,12 +75,12 @@ public:
 
 private:
     void Read() const;
-    const std::string* FindUnanchoredEnd(std::string_view path) const;
+    const std::string* FindUnanchoredName(std::string_view path) const;
 
-    // The names that a path of another record gives of its file where its place can't be told, and that record's
-    // package.
+    // The last name that a path of another record gives of its file where its place can't be told, empty where it may
+    // be any, and that record's package.
     struct sUnanchored {
-        std::vector<std::string> names;
+        std::string name;
         std::string codename;
     };
 

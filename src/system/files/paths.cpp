@@ -19,6 +19,27 @@ bool HasName(std::string_view path, std::string_view name)
     return std::ranges::any_of(std::views::split(path, '/'), [&](const auto& part) { return NameOf(part) == name; });
 }
 
+// Without empty names and ".", but with each "..".
+std::vector<std::string_view> NamesAsTheyStand(std::string_view path)
+{
+    std::vector<std::string_view> names;
+    for (const auto part : std::views::split(path, '/'))
+        if (const std::string_view name = NameOf(part); !name.empty() && name != ".")
+            names.push_back(name);
+    return names;
+}
+
+// Of the names of a path that begins at the root.
+bool BeginInProcessViews(const std::vector<std::string_view>& names)
+{
+    static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
+    if (names.empty())
+        return false;
+    if (names[0] == "proc")
+        return true;
+    return names[0] == "dev" && names.size() > 1 && std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end();
+}
+
 } // namespace
 
 std::vector<std::string_view> ResolvedNames(std::string_view path)
@@ -37,16 +58,10 @@ std::vector<std::string_view> ResolvedNames(std::string_view path)
 
 bool IsInProcessViews(std::string_view path)
 {
-    static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
     // What ".." leaves of a path are some of its names.
     if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
         return false;
-    const std::vector<std::string_view> names = ResolvedNames(path);
-    if (names.empty())
-        return false;
-    if (names[0] == "proc")
-        return true;
-    return names[0] == "dev" && names.size() > 1 && std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end();
+    return BeginInProcessViews(ResolvedNames(path)) || BeginInProcessViews(NamesAsTheyStand(path));
 }
 
 bool NamesOnePlace(std::string_view folder)

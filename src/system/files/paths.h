@@ -20,9 +20,9 @@ inline bool IsAbsolutePath(std::string_view path)
 // the root. Of a relative path, those that a ".." would take from the folder that it is taken in are left out.
 std::vector<std::string_view> ResolvedNames(std::string_view path);
 
-// Whether the path, its ".." taking away the name before each, leads into the folders in which each process sees
-// itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into it. Where other links
-// lead, only LeadsIntoProcessViews can tell.
+// Whether the path, as its text stands or with each ".." taking away the name before it, leads into the folders in
+// which each process sees itself: /proc, and /dev/fd, /dev/stdin, /dev/stdout and /dev/stderr, which are links into
+// it. Where other links lead, only LeadsIntoProcessViews can tell.
 bool IsInProcessViews(std::string_view path);
 
 // Whether a folder names one place from every process, for as long as it stands: it begins at the root, holds no "."
@@ -32,6 +32,14 @@ bool NamesOnePlace(std::string_view folder);
 // in the process views. A ".." may still make it depend on a folder on its way.
 bool NamesOneFile(std::string_view path);
 bool HasDotDotName(std::string_view path);
+
+// The text after the last '/', the name that the path gives of the entry that it names: the whole of a path without
+// one.
+inline std::string_view LastNameOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == path.npos ? path : path.substr(slash + 1);
+}
 
 // The text before the last '/'; false when there is none.
 bool GetParentPath(const char* path, _guardchar<char>& parent);

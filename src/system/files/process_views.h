@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-// Whether the path, as this machine resolves it now, leads into or through a folder of a /proc file system, wherever
-// that is mounted, by any spelling or link: there /proc/self/cwd, /dev/fd/3 or a link to either name another place
-// for each process that looks. Each link is followed as the kernel follows it; a name that can't be reached ends the
-// walk, as nothing that is made there is made below such a folder.
+// Whether the path may lead into or through a folder of a /proc file system, wherever that is mounted, at any step: by
+// its text as it stands or with its ".." taken as the text takes them, by a link at any depth, or by a mount, as this
+// machine resolves it now. There /proc/self/cwd, /dev/fd/3 or a link to either name another place for each process
+// that looks. Nothing is made below a name that can't be reached, but a ".." may lead out of it again, as the name may
+// have been a folder when the path was written.
 bool LeadsIntoProcessViews(const char* path);
 
 // Whether a folder names one place from every process on this machine: by its text (NamesOnePlace), and where its
@@ -41,13 +41,23 @@ private:
 // folder on its way. Every reader of a listed path judges it here, so that the package's own uninstall and upgrade,
 // the check whether another package's record may name a file, and the finish of interrupted work agree.
 bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views);
-// Of a path that leads into the process views by its text, a link or a mount, the names that it gives below the
-// folder that each process sees as its own there: its working folder, its root or an open descriptor's folder, as
-// "app/x" of "/proc/self/cwd/app/x" and of "/opt/cwd/app/x" where /opt/cwd is a link to /proc/self/cwd. Nothing for a
-// path that leads into none.
-std::optional<std::vector<std::string>> NamesBelowProcessViews(std::string_view path, cProcessViewFolders& views);
 // Whether a ".." of the path makes it depend on a folder on its way that is not there: what it named may still be.
 bool LeadsThroughAGoneFolder(std::string_view path);
 // Whether an uninstall can tell what a listed path names: it names one file from every process, and where a ".." makes
 // it depend on a folder on its way, that folder is there. Where the folder of a plain path is gone, so is its file.
 bool IsActionablePath(std::string_view path, cProcessViewFolders& views);
+
+// What a listed path names, whoever reads it. One that IsActionablePath takes names one file. Of any other, relative
+// to a folder that nobody knows, through a view of a process, or through a folder that has gone, each reader may take
+// each folder for another, but none the last name: it may name each file of that name. Where even that is no name, as
+// "." or "..", it may name any file.
+struct sListedName {
+    enum class eKind { OneFile, EachFileOfItsName, AnyFile };
+
+    eKind kind = eKind::OneFile;
+    std::string name; // of EachFileOfItsName
+
+    bool operator==(const sListedName&) const = default;
+};
+
+sListedName WhatAListedPathNames(std::string_view path, cProcessViewFolders& views);

@@ -3,6 +3,7 @@
 #include "app/core/install/install_job.h"
 #include "app/core/installed_records.h"
 #include "app/core/package_turn.h"
+#include "in_application.h"
 #include "support/files.h"
 #include "support/tools.h"
 #include "system/files/file_system.h"
@@ -18,17 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-void InApplication(void (*body)())
-{
-    struct cTestApp : cWIApplication {
-        int Run() override { return body(), 0; }
-        void (*body)();
-    };
-    auto application = std::make_unique<cTestApp>();
-    application->body = body;
-    EXPECT_EQ(RunApplication(std::move(application), nullptr, 0, nullptr, nullptr, "pyx"), 0);
-}
 
 // A package with the files "a" and "b", which hold its version, that is ready to go to /opt/<codename>.
 std::unique_ptr<cInstallContext> Prepare(const std::string& codename, const std::string& version,
