@@ -17,11 +17,12 @@ that it starts as they reach any program, and this stops and goes on with them. 
   subreapers of all below them, so that what a process leaves when it ends stays in reach, and each ends all below it
   when the other ends, however it ends.
 - The first signal that ends a run, an interrupt, a hang-up, a request to end or a quit, ends the stage and the run,
-  whenever it comes and from whichever sender: one that reached the runner alone reaches each process of the stage in
-  the process group once, as a signal to the group would have. No later stage runs, and the runner ends by that
-  signal, once it has named the stage that the signal ended and those that did not run. A signal that ./dev was started
-  ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a
-  program finds them, and a child's end at its default.
+  whenever it comes and from whichever sender, until the runner's last instruction: one that reached the runner alone
+  reaches each process of the stage in the process group once, as a signal to the group would have, and none that
+  they start once they have it. No later stage runs, and the runner ends by that signal, once it has named the stage
+  that the signal ended and those that did not run. A signal that ./dev was started ignoring
+  (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a program
+  finds them, and a child's end at its default.
 - Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
   to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
   the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
@@ -46,6 +47,9 @@ PARENT_ENDED = signal.SIGUSR1
 # took it from the group, which reached the command too.
 HAND_ON_BASE = signal.SIGRTMIN
 HAND_ON = {HAND_ON_BASE + number for number in ENDINGS}
+# A guard takes each of these as it comes, its command's end and its runner's among them, also while it hands a signal
+# on.
+GUARD_WAITS_FOR = {signal.SIGCHLD, PARENT_ENDED} | HAND_ON
 # Given back their defaults in what the stages start: Python ignores a broken pipe and too large a file.
 DEFAULTED = ENDINGS | {signal.SIGPIPE, signal.SIGXFSZ, signal.SIGCHLD}
 # Where the runner's plan, and each stage's script, is open in what it starts.
@@ -94,16 +98,22 @@ def parents():
     return found
 
 
-def descendants():
+def descendants_and_their_parents():
+    """Each process below this one, by id, with its parent's."""
     below = {}
     for pid, parent in parents().items():
         below.setdefault(parent, []).append(pid)
-    found, todo = [], list(below.get(os.getpid(), []))
+    found, todo = {}, [os.getpid()]
     while todo:
-        pid = todo.pop()
-        found.append(pid)
-        todo.extend(below.get(pid, []))
+        parent = todo.pop()
+        for pid in below.get(parent, []):
+            found[pid] = parent
+            todo.append(pid)
     return found
+
+
+def descendants():
+    return list(descendants_and_their_parents())
 
 
 def signals_in(pid, field):
@@ -235,21 +245,66 @@ def start(command, environment, descriptors, go=None, parent_ended=None):
     return pid
 
 
-def hand_on(number):
-    """To each process below this one in its process group, as a signal to the group reaches them, and to those that
-    they start meanwhile."""
-    group = os.getpgrp()
-    handed = set()
-    while True:
-        members = []
-        for pid in descendants():
+def last_started():
+    """The id of the process that the kernel started last, of those that this one sees."""
+    with open("/proc/sys/kernel/ns_last_pid") as last:
+        return int(last.read())
+
+
+def largest_id():
+    """The kernel gives the ids in turn, and after this one from the lowest again."""
+    with open("/proc/sys/kernel/pid_max") as largest:
+        return int(largest.read())
+
+
+class HandedOn:
+    """A signal that this guard hands on to the processes below it in its process group, as a signal to the group would
+    reach them: each that has started by then, once, and none that a process starts once it has the signal, as a trap
+    that cleans up in steps does. A process that was starting as its parent took the signal is found by a later look,
+    and takes it too where the kernel gave its id before the signal reached its parent."""
+
+    def __init__(self, number):
+        self.number = number
+        self.group = os.getpgrp()
+        self.largest = largest_id()
+        # By process: the last id given before the signal reached it.
+        self.reached = {}
+        self.passed = set()
+        self.first = None
+        self.finished = False
+        self.look()
+
+    def look(self):
+        """Hands the signal to each member that a look finds for the first time and that started before its parent had
+        the signal, parents first; finished once a look hands it to none."""
+        handed = False
+        for pid, parent in self.new_members().items():
+            before = self.reached.get(parent, self.first)
+            if before is not None and self.started_after(pid, before):
+                self.passed.add(pid)
+                continue
+            self.reached[pid] = last_started()
+            if self.first is None:
+                self.first = self.reached[pid]
+            signal_each([pid], self.number)
+            handed = True
+        self.finished = not handed
+
+    def new_members(self):
+        """Each below in the group that no look has found before, by id, with its parent's, a parent before its
+        children."""
+        found = {}
+        for pid, parent in descendants_and_their_parents().items():
+            if pid in self.reached or pid in self.passed:
+                continue
             with contextlib.suppress(ProcessLookupError):
-                if pid not in handed and os.getpgid(pid) == group:
-                    members.append(pid)
-        if not members:
-            return
-        signal_each(members, number)
-        handed.update(members)
+                if os.getpgid(pid) == self.group:
+                    found[pid] = parent
+        return found
+
+    def started_after(self, pid, mark):
+        """Whether the kernel gave the id after the mark, an id that it gave before: between the mark and the last."""
+        return 0 < (pid - mark) % self.largest <= (last_started() - mark) % self.largest
 
 
 def watch_over(parent):
@@ -281,10 +336,17 @@ def guard(runner, command, environment, descriptors):
     for number in signals_for_the_command():
         signal_each([children.started], number)
     os.close(going)
+    handed = []
     while children.status is None and os.getppid() == runner:
-        info = signal.sigwaitinfo({signal.SIGCHLD, PARENT_ENDED} | HAND_ON)
-        if info.si_signo in HAND_ON:
-            hand_on(info.si_signo - HAND_ON_BASE)
+        if all(each.finished for each in handed):
+            info = signal.sigwaitinfo(GUARD_WAITS_FOR)
+        else:
+            info = signal.sigtimedwait(GUARD_WAITS_FOR, 0)
+        for each in handed:
+            if not each.finished:
+                each.look()
+        if info is not None and info.si_signo in HAND_ON:
+            handed.append(HandedOn(info.si_signo - HAND_ON_BASE))
         children.reap()
     children.end_the_rest()
     return children.exit_status()
@@ -413,22 +475,26 @@ class Run:
                 self.start_keeper(fields[1], script)
             stages = list(zip(fields[2::2], fields[3::2]))
             status = self.run_stages(stages, script)
-        self.take_those_pending()
         self.children.started = None
         self.children.end_the_rest()
-        if self.ending is not None:
-            end_by(self.ending)
-        return status
+        self.take_those_pending()
+        end_by(self.ending, status)
 
 
-def end_by(number):
-    """As the signal's default does: with no core, where the signal would leave one."""
+def end_by(ending, status):
+    """By the signal that ended the run, where one did, as its default does: with no core, where the signal would leave
+    one. Otherwise with the status, unless an ending signal comes until the very end, which ends this process by its
+    default all the same."""
     resource.setrlimit(resource.RLIMIT_CORE, (0, resource.getrlimit(resource.RLIMIT_CORE)[1]))
-    signal.signal(number, signal.SIG_DFL)
-    os.kill(os.getpid(), number)
-    signal.pthread_sigmask(signal.SIG_UNBLOCK, {number})
-    os._exit(BY_SIGNAL + number)
+    for number in taken_endings():
+        signal.signal(number, signal.SIG_DFL)
+    if ending is not None:
+        os.kill(os.getpid(), ending)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {ending})
+        status = BY_SIGNAL + ending
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, taken_endings())
+    os._exit(status)
 
 
 if __name__ == "__main__":
-    sys.exit(Run(sys.argv[1], sys.argv[2], sys.argv[3:]).run())
+    Run(sys.argv[1], sys.argv[2], sys.argv[3:]).run()

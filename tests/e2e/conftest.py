@@ -68,7 +68,10 @@ class SandboxRuns:
         with self.lock:
             self.stopped = True
         self.signal_each(signal.SIGTERM)
-        threading.Timer(KILL_SECONDS, self.signal_each, [signal.SIGKILL]).start()
+        # The run waits for the tests that run, and not for this once they have ended.
+        killer = threading.Timer(KILL_SECONDS, self.signal_each, [signal.SIGKILL])
+        killer.daemon = True
+        killer.start()
 
     def signal_each(self, number):
         with self.lock:

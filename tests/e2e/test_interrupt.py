@@ -20,6 +20,7 @@ import time
 
 import pytest
 
+from conftest import KILL_SECONDS
 from desktop import eventually
 from harness import PKGDECK, PKGDECK_I386, PROJECT, run
 
@@ -295,9 +296,12 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
         eventually(a_test_has_started_its_work, session.text)
         # ./dev hands the signal on to its stage, which must take it once.
         taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
+        signalled = time.monotonic()
         end(session)
         ends_in_time(session)
         assert session.process.returncode == -number, session.text()
+        # Root's sandboxes take the request to end, and the run waits for no kill that it holds back for them.
+        assert who != "root" or time.monotonic() - signalled < KILL_SECONDS, time.monotonic() - signalled
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert not taken or taken.count() == 1
         # What a closed terminal would have shown is lost. Elsewhere pytest says how it ended, and ./dev which stage.
@@ -465,8 +469,25 @@ IGNORING_CHILDREN = [sys.executable, "-c", "import os, signal, sys; signal.signa
                      "os.execvp('./dev', ['./dev', *sys.argv[1:]])"]
 
 
-def test_a_run_whose_caller_ignores_a_child_s_end_passes():
-    with a_run([*IGNORING_CHILDREN, "test", "base"], terminal=False, PKGDECK_BUILDS="x86_64") as session:
+def a_link_in_a_folder_of_programs():
+    """./dev as a person puts it on PATH, by a link of another name, started from another folder."""
+    programs = pathlib.Path("/tmp/programs")
+    programs.mkdir()
+    (programs / "pkgdeck-dev").symlink_to(PROJECT / "dev")
+    return ["env", f"PATH={programs}:{os.environ['PATH']}", "pkgdeck-dev"], pathlib.Path("/")
+
+
+# How ./dev is called, and the folder that its caller is in.
+CALLERS = {
+    "a caller that ignores a child's end": lambda: (IGNORING_CHILDREN, PROJECT),
+    "a link from another folder": a_link_in_a_folder_of_programs,
+}
+
+
+@pytest.mark.parametrize("caller", CALLERS)
+def test_a_run_passes_however_dev_is_called(caller):
+    command, folder = CALLERS[caller]()
+    with a_run([*command, "test", "base"], False, folder, PKGDECK_BUILDS="x86_64") as session:
         session.process.wait(300)
         assert session.process.returncode == 0, session.text()
         assert "100% tests passed" in session.text()
@@ -938,6 +959,20 @@ def test_the_sudo_ticket_keeper_ends_with_dev_killed():
         eventually(lambda: not keepers(), lambda: f"left: {keepers()}", seconds=2)
 
 
+def a_checkout_whose_cmake_runs(script):
+    """A copy of what ./dev runs from, without builds, whose cmake, which a build starts first, is the shell script,
+    and the launcher that puts it first on PATH. What cmake prints goes nowhere but its errors."""
+    checkout = pathlib.Path("/tmp/fake-cmake")
+    checkout.mkdir()
+    for path in "dev", "packages.txt", "tools", "tests/support":
+        (shutil.copytree if (PROJECT / path).is_dir() else shutil.copy)(PROJECT / path, checkout / path)
+    fakes = checkout / "programs"
+    fakes.mkdir()
+    (fakes / "cmake").write_text(f"#!/bin/bash\n{script}\n")
+    (fakes / "cmake").chmod(0o755)
+    return checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"]
+
+
 IGNORING_DISPLAY = "the display runs a command that ignores the signals that end a run"
 
 
@@ -945,24 +980,62 @@ def test_a_display_s_work_folder_goes_when_the_end_of_its_run_takes_long():
     """A display whose command ignores the signals that end a run, as a test's tool may, outlives the stage that started
     it, and its script waits for the command: the run's end kills both once its grace is over, and the keeper of the
     display's work folder, which waits for the script, removes the folder then. Here the build starts the display."""
-    checkout = pathlib.Path("/tmp/slow-end")
-    checkout.mkdir()
-    for path in "dev", "packages.txt", "tools", "tests/support":
-        (shutil.copytree if (PROJECT / path).is_dir() else shutil.copy)(PROJECT / path, checkout / path)
-    fakes = checkout / "programs"
-    fakes.mkdir()
-    # What cmake prints goes nowhere but its errors.
-    (fakes / "cmake").write_text(f"#!/bin/sh\ntests/support/with-display sh -c \"trap '' HUP INT TERM QUIT; "
-                                 f"echo {IGNORING_DISPLAY} >&2; exec sleep 600\" &\nexec sleep 600\n")
-    (fakes / "cmake").chmod(0o755)
+    checkout, launcher = a_checkout_whose_cmake_runs(f"tests/support/with-display sh -c \"trap '' HUP INT TERM QUIT; "
+                                                     f"echo {IGNORING_DISPLAY} >&2; exec sleep 600\" &\nexec sleep 600")
     before = what_the_run_may_leave()
-    with a_run(["./dev", "test", "e2e"], False, checkout, ["env", f"PATH={fakes}:{os.environ['PATH']}"]) as session:
+    with a_run(["./dev", "test", "e2e"], False, checkout, launcher) as session:
         eventually(lambda: IGNORING_DISPLAY in session.text(), session.text)
         session.signal_group(signal.SIGHUP)
         # Two graces: one for the display's script, one for the keeper.
         session.process.wait(4 * ENDED_WITHIN_SECONDS)
         assert session.process.returncode == -signal.SIGHUP, session.text()
         nothing_is_left(before)
+
+
+# A stage that cleans up in a trap, in short steps that each start a program, as a build's script may, and says when
+# it has finished: a signal to ./dev alone, which ./dev hands on, reaches none of them, as none that comes by the
+# terminal to the process group does.
+CLEANED_UP = "the clean-up has finished"
+CLEANS_UP = (f"trap 'for step in 1 2 3 4 5 6; do sleep 0.05 || exit 9; done; echo {CLEANED_UP} >&2; exit 130' INT TERM\n"
+             "echo cmake waits >&2\nsleep 600 & wait")
+TRAP_ENDINGS = {
+    "an interrupt to ./dev alone": (False, lambda session: session.signal_first(signal.SIGINT), signal.SIGINT),
+    "a TERM to ./dev alone": (False, lambda session: session.signal_first(signal.SIGTERM), signal.SIGTERM),
+    "Ctrl-C at a terminal": (True, Session.ctrl_c, signal.SIGINT),
+}
+# A step that the signal reached showed in one try of three or four.
+TRIES_OF_A_CLEAN_UP = 10
+
+
+@pytest.mark.parametrize("ending", TRAP_ENDINGS)
+def test_a_signal_reaches_no_step_of_a_clean_up_that_it_started(ending):
+    terminal, end, number = TRAP_ENDINGS[ending]
+    checkout, launcher = a_checkout_whose_cmake_runs(CLEANS_UP)
+    with beside_busy_processes():
+        for attempt in range(TRIES_OF_A_CLEAN_UP):
+            with a_run(["./dev", "build"], terminal, checkout, launcher) as session:
+                eventually(lambda: "cmake waits" in session.text(), session.text)
+                end(session)
+                ends_in_time(session)
+                assert session.process.returncode == -number, (attempt, session.all_printed())
+                assert CLEANED_UP in session.all_printed(), (attempt, session.text())
+
+
+def test_a_signal_while_dev_ends_what_its_stages_left_ends_dev_by_it():
+    """A stage's guard killed, ./dev itself asks what the stage runs to end, which here takes until the test lets it:
+    a TERM to ./dev meanwhile, the last that ./dev waits for, ends it by that TERM."""
+    gate = pathlib.Path("/tmp/gate")
+    os.mkfifo(gate)
+    checkout, launcher = a_checkout_whose_cmake_runs(f"trap 'echo cmake ends >&2; read line <{gate}; exit 0' TERM\n"
+                                                     "echo cmake waits >&2\nsleep 600 & wait")
+    with a_run(["./dev", "build"], False, checkout, launcher) as session:
+        eventually(lambda: "cmake waits" in session.text(), session.text)
+        os.kill(the_stage_s_guard(), signal.SIGKILL)
+        eventually(lambda: "cmake ends" in session.text(), session.text)
+        session.signal_first(signal.SIGTERM)
+        gate.write_text("go\n")
+        ends_in_time(session)
+        assert session.process.returncode == -signal.SIGTERM, session.all_printed()
 
 
 def builds_by_folder():

@@ -154,6 +154,26 @@ TEST(Sandbox, ShowsNoChangesOfTheDisplaysToolsWhenTheFontCacheIsOld)
     EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/sandbox")) + " bash -c " + ShellQuote(changes)), "");
 }
 
+// Wherever the caller's temporary folder lies, what the command and its display make in a temporary folder stays in the
+// sandbox, an ordinary user's too: below /tmp, which the sandbox hides, below /var/tmp, whose changes it keeps, and
+// with a blank, each closed to all but root, as a folder of one's own that a machine makes at login.
+TEST(Sandbox, KeepsWhatTheCommandMakesInATemporaryFolderWhereverTheCallersLies)
+{
+    const std::string id = std::to_string(getpid());
+    const std::string asUser = "setpriv --reuid=1234 --regid=1234 --clear-groups mktemp";
+    const std::string work = "mktemp -d >/dev/null && " + asUser + " >/dev/null && " +
+                             ShellQuote(ProjectPath("tests/support/sandbox-changes"));
+    const std::string displayed = ShellQuote(ProjectPath("tests/support/with-display")) + " sh -c " + ShellQuote(work);
+    for (const std::string& folder : {"/tmp/user-" + id, "/var/tmp/user-" + id, "/var/tmp/.temporary folder-" + id}) {
+        const cMadeOnTheMachine made({folder});
+        RunTool(AsRoot("mkdir -m 700 " + ShellQuote(folder)));
+        EXPECT_EQ(RunTool("TMPDIR=" + ShellQuote(folder) + " " + ShellQuote(ProjectPath("tests/support/sandbox")) +
+                          " " + displayed),
+                  "")
+            << folder;
+    }
+}
+
 namespace {
 
 // Starts the program by hand, as root, where no sandbox is in view and the machine's folders can't be changed:

@@ -382,6 +382,23 @@ void ExpectAKillToLeaveNoWorkFolder(const sWatchedScript& script, const std::fil
 
 } // namespace
 
+// Where it can make no work folder, as in a temporary folder that is not there or is closed to the user, the script
+// says why, runs nothing and fails; a blank in the folder's path changes nothing.
+TEST(WithDisplay, SaysWhyWhereItCanMakeNoWorkFolder)
+{
+    const cTempFolder folder;
+    const std::string script = ShellQuote(ProjectPath("tests/support/with-display"));
+    const std::string said =
+        RunTool("TMPDIR=" + ShellQuote(folder / "missing") + " " + script + " echo ran 2>&1 || echo failed");
+    EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("with-display: the display has no work folder\nfailed\n"), std::string::npos) << said;
+
+    const std::string blank = folder / "a folder";
+    std::filesystem::create_directory(blank);
+    EXPECT_EQ(RunTool("TMPDIR=" + ShellQuote(blank) + " " + script + " sh -c 'xdpyinfo >/dev/null && echo ran'"),
+              "ran\n");
+}
+
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
 // to remove its work folder: the folder goes all the same, while the command that the script ran is still there. The
 // end of a run asks each process left to end, the folder's keeper among them, and kills those left a while later, as
