@@ -39,8 +39,8 @@ struct sMakeOutput {
     bool IsOwnFile(uint64_t device, uint64_t inode, std::string_view entryName) const;
 };
 
-// Together, with 40 bytes for each, the files must leave room for the rest of the package below 4 GiB, where its sizes
-// end, and for what compressing adds.
+// Together, with their blocks' heads and their entries, the files must leave room for the rest of the package below
+// 4 GiB, where its sizes end, and for what compressing adds.
 inline constexpr uint64_t kLargestFilesInAll = 4080ull << 20;
 
 // A package in memory, filled from a package file or from a scenario. Its texts and paths are resolved late, against
@@ -218,6 +218,6 @@ private:
     // Of a scenario that is being loaded.
     std::vector<sScenarioSource> m_sources;
     const sMakeOutput* m_output = nullptr;
-    uint64_t m_filesSize = 0; // with 40 bytes for each
+    uint64_t m_filesSize = 0; // with their blocks' heads and entries
     cTargetIndex m_targets;   // cleared when a text or a language may have changed what a place means
 };

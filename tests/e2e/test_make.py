@@ -171,7 +171,8 @@ def test_a_source_that_changes_while_it_is_read_or_that_is_too_large_is_refused(
     assert result.returncode == 1 and result.stdout.endswith("error code 26!\n"), result.stdout
 
     # Refused before anything is read.
-    for sizes in [1 << 32], [(1 << 32) - 100], [2 << 30, 2 << 30], [4080 << 20]:
+    # The last counts each file's entry too, which names where it goes.
+    for sizes in [1 << 32], [(1 << 32) - 100], [2 << 30, 2 << 30], [4080 << 20], [(4080 << 20) - 41]:
         folder = packager.scenario({f"part{number}": b"" for number in range(len(sizes))})
         for number, size in enumerate(sizes):
             os.truncate(folder / f"files/part{number}", size)

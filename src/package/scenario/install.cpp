@@ -70,10 +70,16 @@ bool ReadModeField(std::string_view& line, sPkgInstallEntry& entry)
     return IsLineEnd(line) || SkipComma(line);
 }
 
-// An empty file is stored as one byte.
-uint64_t PackedSizeOf(const struct stat& status)
+// What a file adds to the package: its block, where an empty file is stored as one byte, and its entry in the list of
+// what to install: the list's mark, the block's index, the mode, the flags, two sized texts and the end of its
+// languages.
+uint64_t PackedSizeOf(const struct stat& status, const sPkgInstallEntry& entry)
 {
-    return std::max<uint64_t>(status.st_size, 1) + kBlockHeadSize;
+    constexpr uint64_t kEntryHeadSize = 1 + 4 + 3 + 1 + 2 + 2 + 1;
+    uint64_t entrySize = kEntryHeadSize + entry.target.folder.Length() + entry.target.path.Length();
+    for ([[maybe_unused]] const int language : entry.languages)
+        ++entrySize;
+    return std::max<uint64_t>(status.st_size, 1) + kBlockHeadSize + entrySize;
 }
 
 bool IsFileOrFolder(const char* path)
@@ -146,7 +152,7 @@ eScenarioResult cVUZUVFile::ListInstallPath(const sPkgInstallEntry& pattern, con
     if (stat(source, &status) != 0)
         return BadSource;
     if (S_ISREG(status.st_mode)) {
-        files.push_back({pattern, source, PackedSizeOf(status)});
+        files.push_back({pattern, source, PackedSizeOf(status, pattern)});
         return Done;
     }
 
@@ -189,7 +195,7 @@ eScenarioResult cVUZUVFile::AddInstallFile(const sPkgInstallEntry& pattern, cons
     if (!file.Open(source, kFileRead) || fstat(file.Descriptor(), &before) != 0)
         return BadSource;
     // It may have grown since it was listed.
-    m_filesSize += PackedSizeOf(before);
+    m_filesSize += PackedSizeOf(before, pattern);
     if (m_filesSize > kLargestFilesInAll)
         return TooLarge;
     const int block = AddDataBlock(&file, false);
