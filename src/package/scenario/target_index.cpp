@@ -49,6 +49,13 @@ struct sNormalPath {
 
 } // namespace
 
+bool NamesAFile(std::string_view folder, std::string_view path)
+{
+    const std::string_view slashed = path.empty() ? folder : path;
+    const std::string_view name = slashed.substr(slashed.rfind('/') + 1);
+    return !name.empty() && name != "." && name != "..";
+}
+
 uint32_t cTargetIndex::ScopeOf(int languageIndex, bool x32, bool x64)
 {
     const uint32_t both = (x32 ? 1u : 0u) | (x64 ? 2u : 0u);
