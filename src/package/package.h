@@ -31,9 +31,10 @@ struct sScenarioSource {
 class cMakeOutput
 {
 public:
-    // Of an entry of a packed folder, known by its device and inode, as any path to it may lead elsewhere by the time
-    // the output is written.
-    virtual bool IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName) const = 0;
+    // Of an entry of a packed folder, which is known by its device and inode, as any path to it may lead elsewhere by
+    // the time the output is written, and of what the entry's path leads to.
+    virtual bool IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName,
+                           const char* entryPath) const = 0;
 
 protected:
     ~cMakeOutput() = default;

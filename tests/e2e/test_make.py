@@ -253,16 +253,21 @@ def test_an_output_that_the_messages_go_to_is_refused(packager):
 
 def test_make_packs_neither_its_output_nor_a_draft_of_it(packager):
     folder = packager.scenario(more='"." = $pgm "all"')
-    packed = ["all/licence.index", "all/licence.txt"]
-    for _ in range(2):
-        run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, check=True, timeout=60)
-        shutil.copy(folder / "out.run", folder / f"out.run.{'0' * 15}f.draft")
+
+    def packed(output):
+        run(PKGDECK, "make", "scenario", output, PKGDECK_I386, cwd=folder, check=True, timeout=60)
         body = package_format.read(package_of(folder / "out.run"))
-        assert sorted(entry[3] for entry in body[package_format.INSTALL]) == [*packed, "all/scenario"]
-        # Only a draft's own form: a file of the packager's named much like one is packed.
-        (folder / "out.run.cafe.draft").write_text("mine")
-        packed = ["all/licence.index", "all/licence.txt", "all/out.run.cafe.draft"]
+        return sorted(entry[3] for entry in body[package_format.INSTALL])
+
+    assert packed("out.run") == ["all/licence.index", "all/licence.txt", "all/scenario"]
+    # Nor an earlier draft, nor the output through a link; but a file of the packager's named much like a draft.
+    shutil.copy(folder / "out.run", folder / f"out.run.{'0' * 15}f.draft")
+    (folder / "out.run.cafe.draft").write_text("mine")
+    (folder / "latest.run").symlink_to("out.run")
+    for output in "latest.run", "out.run":
+        assert packed(output) == ["all/licence.index", "all/licence.txt", "all/out.run.cafe.draft", "all/scenario"]
     # A file of the packager's at that path is a source.
+    (folder / "latest.run").unlink()
     (folder / "out.run").write_text("mine")
     result = run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, timeout=60)
     assert result.returncode == 1 and result.stdout.endswith("is the input ./out.run\n"), result.stdout
@@ -270,7 +275,9 @@ def test_make_packs_neither_its_output_nor_a_draft_of_it(packager):
 
 
 def test_a_place_that_names_no_file_is_refused_by_make_and_by_the_installer(packager):
-    for place in '$pgm "a/"', '$pgm "."', '$pgm "./"', '$pgm ".."', '$pgm "a/.."', '"/opt/t" "a/"', '"/opt/t/" ""':
+    places = ['$pgm "a/"', '$pgm "."', '$pgm "./"', '$pgm ".."', '$pgm "a/.."', '"/opt/t" "a/"', '"/opt/t/" ""',
+              f'$pgm "{"n" * 256}"']
+    for place in places:
         folder = packager.scenario(more=f'"licence.txt" = {place}')
         result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder)
         assert result.returncode == 1 and result.stdout.endswith(" - at line 10: error code 23!\n"), (place, result)

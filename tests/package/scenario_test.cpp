@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -277,6 +278,16 @@ TEST_F(Scenario, RefusesAFileWhosePlaceEndsInNoName)
     RunTool("mkdir -p tree && : >tree/x");
     for (const auto& [lines, line] : cases)
         EXPECT_EQ(Load(kLeast + "[Install]\n" + lines), line ? std::pair(23, line) : kAccepted) << lines;
+    // Nor does a name longer than a file system takes, anywhere in the place.
+    const std::string longest(NAME_MAX, 'n'), tooLong = longest + 'n';
+    const std::pair<std::string, bool> longNames[] = {
+        {"$pgm \"" + longest + "/x\"", true},
+        {"$pgm \"" + tooLong + "\"", false},
+        {"$pgm \"a/" + tooLong + "/x\"", false},
+        {"\"/opt/" + tooLong + "\" \"x\"", false},
+    };
+    for (const auto& [place, accepted] : longNames)
+        EXPECT_EQ(Load(kLeast + "[Install]\n\"file\" = " + place), accepted ? kAccepted : std::pair(23, 6)) << place;
     EXPECT_EQ(Load(kLeast + "[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"\"\n[Strings]\nd = \"/opt/\""),
               std::pair(23, 10));
 }

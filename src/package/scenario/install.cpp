@@ -164,10 +164,10 @@ eScenarioResult cVUZUVFile::ListInstallPath(const sPkgInstallEntry& pattern, con
     const std::string prefix = pattern.target.path.IsEmpty() ? "" : std::string(pattern.target.path.View()) + '/';
     sPkgInstallEntry child = pattern;
     for (const sDirListingEntry& entry : listing) {
-        if (m_output && m_output->IsOwnFile(folder.device, folder.inode, entry.name.View()))
+        const _guardchar<char> path = JoinPath(source, entry.name.text);
+        if (m_output && m_output->IsOwnFile(folder.device, folder.inode, entry.name.View(), path.text))
             continue;
         child.target.path = prefix + entry.name.Text();
-        const _guardchar<char> path = JoinPath(source, entry.name.text);
         if (const eScenarioResult result = ListInstallPath(child, path.text, &folder, files); result != Done)
             return result;
     }

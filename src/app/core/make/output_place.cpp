@@ -99,8 +99,8 @@ cOutputPlace::cOutputPlace(const char* givenPath) : m_given(givenPath), m_path(g
     if (IsWrittenThrough() || m_linksWithoutEnd || !RandomPathBeside(m_path, kDraftSuffix, m_draft))
         return;
     m_folder = StatusOf(Folder());
-    if (!m_earlier || IsSelfInstaller(m_path.c_str()))
-        m_ownName = LastNameOf(m_path);
+    m_isOwnFile = m_earlier && IsSelfInstaller(m_path.c_str());
+    m_isOwnName = !m_earlier || m_isOwnFile;
 }
 
 std::string cOutputPlace::Folder() const
@@ -146,16 +146,21 @@ std::string cOutputPlace::WhyNotReplaceable() const
     }
     // In such a folder only the file's owner, the folder's or root may replace a file.
     const uid_t user = geteuid();
-    if (m_folder && (m_folder->st_mode & S_ISVTX) != 0 && user != 0 && m_earlier->st_uid != user &&
-        m_folder->st_uid != user)
+    const auto folder = StatusOf(Folder());
+    if (folder && (folder->st_mode & S_ISVTX) != 0 && user != 0 && m_earlier->st_uid != user && folder->st_uid != user)
         return "belongs to another user, in a folder where only a file's owner may replace it";
     return {};
 }
 
-bool cOutputPlace::IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName) const
+bool cOutputPlace::IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName,
+                             const char* entryPath) const
 {
+    if (m_isOwnFile) {
+        if (const auto entry = StatusOf(entryPath); entry && IsSameFile(*entry, *m_earlier))
+            return true;
+    }
     if (!m_folder || folderDevice != m_folder->st_dev || folderInode != m_folder->st_ino)
         return false;
-    return (!m_ownName.empty() && entryName == m_ownName) ||
-           IsRandomNameBeside(entryName, LastNameOf(m_path), kDraftSuffix);
+    const std::string_view ownName = LastNameOf(m_path);
+    return (m_isOwnName && entryName == ownName) || IsRandomNameBeside(entryName, ownName, kDraftSuffix);
 }

@@ -31,7 +31,8 @@ public:
     // Why a new file can't take the output's name, as a phrase after it; empty where nothing tells.
     std::string WhyNotReplaceable() const;
 
-    bool IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName) const override;
+    bool IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName,
+                   const char* entryPath) const override;
 
 private:
     const char* m_given;
@@ -39,8 +40,9 @@ private:
     std::optional<struct stat> m_earlier;
     bool m_linksWithoutEnd = false;
     std::string m_draft;
-    // The entries of the output's folder that a packed folder leaves out: the output, unless it is a file that make did
-    // not write, and the drafts.
+    // What a packed folder leaves out: in the output's folder the drafts, and the output's name where make wrote the
+    // file there or none is there; and the file there by any path, where make wrote it.
     std::optional<struct stat> m_folder;
-    std::string m_ownName;
+    bool m_isOwnName = false;
+    bool m_isOwnFile = false;
 };
