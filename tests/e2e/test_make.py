@@ -215,6 +215,7 @@ def test_an_output_that_no_new_file_can_take_is_refused_with_the_reason_before_t
         (as_user(), "sticky/out", "sticky/out belongs to another user, in a folder where only a file's owner may "
                                   "replace it"),
         ((), "closed", "closed is a folder"),
+        ((), "new/", "new/ names no file"),
     ]
     before = snapshot(folder)
     for user, output, reason in cases:

@@ -4,10 +4,8 @@
 #include "system/files/paths.h"
 #include "system/io/file_io.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -18,6 +16,8 @@ std::span<const unsigned char> InstallerHeaderTemplate();
 namespace {
 
 constexpr std::string_view kDraftSuffix = ".draft";
+// Where make fills in the first number of the script.
+constexpr std::string_view kFirstField = "000000000";
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
 // /dev/tty, which stands for the controlling terminal of whoever opens it.
@@ -52,7 +52,7 @@ bool IsSelfInstaller(const char* path)
 {
     const std::string_view script(reinterpret_cast<const char*>(InstallerHeaderTemplate().data()),
                                   InstallerHeaderTemplate().size());
-    const std::string_view start = script.substr(0, script.find("000000000"));
+    const std::string_view start = script.substr(0, script.find(kFirstField));
     std::string bytes(start.size(), '\0');
     cFileIO file;
     return file.Open(path, kFileRead) && file.ReadExact(bytes.data(), bytes.size()) && bytes == start;
@@ -66,7 +66,7 @@ std::optional<struct stat> StatusOf(const std::string& path)
     return status;
 }
 
-bool IsSameFile(const struct stat& one, const struct stat& other)
+bool IsSameInode(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
@@ -123,13 +123,16 @@ bool cOutputPlace::IsMessageStream() const
     // Such as /dev/null, which takes both.
     if (S_ISCHR(messages.st_mode))
         return false;
-    return IsSameFile(*m_earlier, messages);
+    return IsSameInode(*m_earlier, messages);
 }
 
 std::string cOutputPlace::WhyNotReplaceable() const
 {
     if (m_linksWithoutEnd)
-        return std::string("leads through ") + std::strerror(ELOOP);
+        return "leads through more links than the system follows";
+    // Such as "out/" where no folder out is, which no rename can take.
+    if (LastNameOf(m_path).empty())
+        return "names no file";
     if (!m_earlier || IsWrittenThrough())
         return {};
     if (S_ISDIR(m_earlier->st_mode))
@@ -156,7 +159,7 @@ bool cOutputPlace::IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::s
                              const char* entryPath) const
 {
     if (m_isOwnFile) {
-        if (const auto entry = StatusOf(entryPath); entry && IsSameFile(*entry, *m_earlier))
+        if (const auto entry = StatusOf(entryPath); entry && IsSameInode(*entry, *m_earlier))
             return true;
     }
     if (!m_folder || folderDevice != m_folder->st_dev || folderInode != m_folder->st_ino)
