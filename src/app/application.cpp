@@ -3,7 +3,7 @@
 #include "app/core/app_settings.h"
 #include "app/core/install/silent_install.h"
 #include "app/core/installed_records.h"
-#include "app/core/make.h"
+#include "app/core/make/make.h"
 #include "app/core/self/own_program.h"
 #include "app/core/self/version.h"
 #include "app/language/app_language.h"

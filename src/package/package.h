@@ -26,17 +26,18 @@ struct sScenarioSource {
     std::string path;
 };
 
-// The file that make writes and its drafts beside it, which a folder that the scenario packs may hold. The folder is
-// known by its device and inode, as any path to it may lead elsewhere by the time the output is written.
-struct sMakeOutput {
-    uint64_t folderDevice = 0;
-    uint64_t folderInode = 0;
-    std::string name; // empty where the file at the output's path is not one that make wrote, but a source
-    // A draft's name is the prefix, hexadecimal digits and the suffix.
-    std::string draftPrefix;
-    std::string draftSuffix;
+// The file that make writes and its drafts beside it, which a folder that the scenario packs may hold, and which the
+// package leaves out. Make knows them, and the form of a draft's name.
+class cMakeOutput
+{
+public:
+    // Of an entry of a packed folder, which is known by its device and inode, as any path to it may lead elsewhere by
+    // the time the output is written, and of what the entry's path leads to.
+    virtual bool IsOwnFile(uint64_t folderDevice, uint64_t folderInode, std::string_view entryName,
+                           const char* entryPath) const = 0;
 
-    bool IsOwnFile(uint64_t device, uint64_t inode, std::string_view entryName) const;
+protected:
+    ~cMakeOutput() = default;
 };
 
 // Together, with their blocks' heads and their entries, the files must leave room for the rest of the package below
@@ -59,7 +60,7 @@ public:
     bool Write(cFileIOTarget* target) const;
     // Adds 1 to `line` for each line accepted, and sets it to -1 before the final checks. A folder that is packed
     // leaves out the output and its drafts.
-    eScenarioResult LoadScenario(const char* path, int& line, const sMakeOutput* output = nullptr);
+    eScenarioResult LoadScenario(const char* path, int& line, const cMakeOutput* output = nullptr);
     // Of a package loaded from a scenario: every file that it was read from, pages and scripts too.
     const std::vector<sScenarioSource>& GetSources() const { return m_sources; }
 
@@ -84,6 +85,9 @@ public:
     // path leads into the process views, by its text or through what this machine's links lead to. A file below the
     // target folder passes while that is not known, as the folder chosen for it is checked in turn.
     bool FindTargetOfNoOnePlace(_guardchar<char>& path) const;
+    // Finds the first of this build's files for the current language whose place names no file, as a package made by
+    // earlier versions may hold: its last name is empty, "." or "..".
+    bool FindTargetOfNoFile(_guardchar<char>& path) const;
     bool GetIconPath(_guardchar<char>& path) const { return ResolvePath(m_icon, path); }
 
     // The low 16 bits of each part, the first on top.
@@ -178,10 +182,13 @@ private:
     eScenarioResult AddInstallFile(const sPkgInstallEntry& pattern, const char* source);
     void AddSource(const char* path);
     void AddSource(const char* path, const struct stat& status);
-    // Whether the entries from the index's count on go where no other does, in a build and language that both have.
-    // Where the strings or languages have changed since they were indexed, all are indexed again.
-    bool AreTargetsApart();
-    bool IndexTarget(const sPkgInstallEntry& entry);
+    // Whether the entries from the index's count on go to a file's place (else BadPathPair), and where no other does,
+    // in a build and language that both have (else ClashingTarget). Where the strings or languages have changed since
+    // they were indexed, all are indexed again.
+    eScenarioResult CheckTargets();
+    eScenarioResult IndexTarget(const sPkgInstallEntry& entry);
+    // After a text of [Strings] or a language: where it may change a place, its line is the one that makes a clash.
+    eScenarioResult CheckTargetsAgainWhereFolder(const _guardchar<char>& key);
     eScenarioResult CheckScenario();
     eScenarioResult CheckScenarioLanguage(int language, const StringMap& strings) const;
     bool AreCodenamesValid() const;
@@ -217,7 +224,7 @@ private:
 
     // Of a scenario that is being loaded.
     std::vector<sScenarioSource> m_sources;
-    const sMakeOutput* m_output = nullptr;
+    const cMakeOutput* m_output = nullptr;
     uint64_t m_filesSize = 0; // with their blocks' heads and entries
     cTargetIndex m_targets;   // cleared when a text or a language may have changed what a place means
 };

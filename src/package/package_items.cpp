@@ -78,6 +78,20 @@ bool cVUZUVFile::FindTargetOfNoOnePlace(_guardchar<char>& path) const
     return false;
 }
 
+bool cVUZUVFile::FindTargetOfNoFile(_guardchar<char>& path) const
+{
+    for (const sPkgInstallEntry& entry : m_installEntries) {
+        if (!IsForThisBuild(entry) || !IsForLanguage(entry, m_language))
+            continue;
+        const char* const folder = entry.target.folder.IsEmpty() ? "" : GetString(entry.target.folder.text);
+        if (folder && !NamesAFile(folder, entry.target.path.View())) {
+            ResolvePath(entry.target, path);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cVUZUVFile::GetRunItems(_chainlist<sVUZUVRunItem>& items) const
 {
     items.Clear();

@@ -4,6 +4,7 @@ import itertools
 import os
 import pathlib
 import re
+import resource
 import shlex
 import shutil
 import signal
@@ -15,7 +16,8 @@ import zlib
 
 import pytest
 
-from harness import PKGDECK, PKGDECK_I386, PROJECT, RUN_I386, as_user, header_fields, mount_empty, package_of, run
+from harness import (PKGDECK, PKGDECK_I386, PROJECT, RUN_I386, USER_ID, as_user, header_fields, install, mount_empty,
+                     package_of, patch_program, read_record, run, users_copy)
 
 sys.path.append(str(PROJECT / "tests/package"))
 import package_format  # noqa: E402
@@ -60,7 +62,8 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
         ("scenario out files", "(e) Invalid path for 32bit binary: files\n"),
         ("scenario out huge", "(e) The binaries are too large\n"),
         ("scenario link build32", "(e) Creating target failed: link is the input build32\n"),
-        ("scenario no/out build32", "(e) Creating target failed: no/out\n"),
+        ("scenario no/out build32",
+         "(e) Creating target failed: cannot make a file in no: No such file or directory\n"),
         ("scenario /dev/full build32", "(e) Write failed\n"),
         ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
         # The script would run a text as a script, and a build of the other architecture not at all.
@@ -101,48 +104,207 @@ def test_an_output_that_is_an_input_by_any_path_is_refused_before_anything_chang
         assert snapshot(folder) == before, output
 
 
+def is_installer(path):
+    return path.read_bytes().startswith(b"#!/bin/sh\n")
+
+
 def drafts(folder):
     return sorted(path.name for path in folder.iterdir() if path.name.endswith(".draft"))
 
 
-def test_a_make_that_fails_or_is_killed_leaves_the_earlier_output(packager):
+def limited(memory=None, ignored=()):
+    """What a child runs before make: a limit on its memory in bytes, and signals that it ignores, as under nohup. It
+    writes no core file, which would lie beside the output after a quit."""
+    def prepare():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if memory:
+            resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
+        for number in ignored:
+            signal.signal(number, signal.SIG_IGN)
+    return prepare
+
+
+def ended_while_it_writes(folder, number, **options):
+    """Stops make once its draft is there, hands it the signal and lets it go on; gives its exit code."""
+    make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL,
+                            preexec_fn=limited(**options))
+    try:
+        while not drafts(folder) and make.poll() is None:
+            pass
+        make.send_signal(signal.SIGSTOP)
+        assert len(drafts(folder)) == 1
+        make.send_signal(number)
+        make.send_signal(signal.SIGCONT)
+        return make.wait(timeout=120)
+    finally:
+        make.kill()
+        make.wait()
+
+
+def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_beside_it(packager):
     # Incompressible, so that make takes a while to write the package.
     folder = packager.scenario({f"part{number}": os.urandom(64 << 20) for number in range(4)})
     full = folder / "full"
     full.mkdir()
     mount_empty(full, "-o", "size=4m")
-    for output in full / "out", folder / "out":
-        output.write_text("earlier")
 
-    result = run(PKGDECK, "make", "scenario", full / "out", PKGDECK_I386, cwd=folder, timeout=120)
-    assert result.returncode == 1 and result.stdout.endswith("(e) Write failed\n"), result.stdout
-    assert snapshot(full) == {"out": b"earlier"}
+    failures = [  # the folder, a limit on make's memory, the last line
+        (full, None, "(e) Write failed\n"),
+        (folder, 600 << 20, "(e) Out of memory\n"),
+    ]
+    for place, memory, ending in failures:
+        (place / "out").write_text("earlier")
+        result = subprocess.run([PKGDECK, "make", "scenario", place / "out", PKGDECK_I386], cwd=folder, text=True,
+                                capture_output=True, timeout=120, preexec_fn=limited(memory))
+        assert result.returncode == 1 and result.stdout.endswith(ending), result.stdout
+        assert not drafts(place) and (place / "out").read_text() == "earlier", ending
 
-    make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL)
-    try:
-        while not drafts(folder) and make.poll() is None:
-            pass
-        make.send_signal(signal.SIGSTOP)
-        assert (folder / "out").read_text() == "earlier" and len(drafts(folder)) == 1
-    finally:
-        make.kill()
-        make.wait(timeout=60)
-    assert (folder / "out").read_text() == "earlier"
+    # Each ends make as it would any program, once the draft has gone.
+    for number in signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT:
+        assert ended_while_it_writes(folder, number) == -number
+        assert not drafts(folder) and (folder / "out").read_text() == "earlier", number.name
+    # Only a kill leaves the draft.
+    assert ended_while_it_writes(folder, signal.SIGKILL) == -signal.SIGKILL
+    assert len(drafts(folder)) == 1 and (folder / "out").read_text() == "earlier"
+    (folder / drafts(folder)[0]).unlink()
+    # A hang-up that make was started ignoring stays ignored, and the new output takes the earlier one's place.
+    assert ended_while_it_writes(folder, signal.SIGHUP, ignored=[signal.SIGHUP]) == 0
+    assert not drafts(folder) and is_installer(folder / "out")
+
+
+def test_the_new_output_keeps_the_links_and_the_owner_of_the_earlier_one(packager):
+    folder = packager.scenario({"a": "1"})
+    (folder / "latest.run").symlink_to("made/1.run")
+    (folder / "made").mkdir()
+    (folder / "first").symlink_to("second")
+    (folder / "second").symlink_to(folder / "made/2.run")
+    (folder / "theirs.run").write_text("earlier")
+    os.chown(folder / "theirs.run", USER_ID, USER_ID + 1)
+    os.chmod(folder / "theirs.run", 0o640)
+    os.link(folder / "theirs.run", folder / "hard.run")
+    for output in "latest.run", "first", "theirs.run":
+        run(PKGDECK, "make", "scenario", output, PKGDECK_I386, cwd=folder, check=True)
+    assert os.readlink(folder / "latest.run") == "made/1.run" and is_installer(folder / "made/1.run")
+    assert os.readlink(folder / "first") == "second" and is_installer(folder / "made/2.run")
+    status = os.stat(folder / "theirs.run")
+    assert (status.st_uid, status.st_gid, status.st_mode & 0o7777) == (USER_ID, USER_ID + 1, 0o640)
+    assert is_installer(folder / "theirs.run") and (folder / "hard.run").read_text() == "earlier"
+    assert not drafts(folder) and not drafts(folder / "made")
+
+
+def test_an_output_that_no_new_file_can_take_is_refused_with_the_reason_before_the_draft(packager):
+    folder = packager.scenario({"a": "1"})
+    program = users_copy()
+    build32 = program.with_name("pkgdeck-i386")
+    shutil.copy(PKGDECK_I386, build32)
+    build32.chmod(0o755)
+    closed = folder / "closed"
+    closed.mkdir()
+    for name in "out", "mounted", "source":
+        (closed / name).write_text("earlier")
+        (closed / name).chmod(0o666)
+    run("mount", "--bind", closed / "source", closed / "mounted", check=True)
+    sticky = folder / "sticky"
+    sticky.mkdir(mode=0o1777)
+    sticky.chmod(0o1777)
+    (sticky / "out").write_text("earlier")
+    (sticky / "out").chmod(0o666)
+    cases = [  # who makes it, the output, the reason
+        (as_user(), "closed/out", f"cannot make a file in {closed}: Permission denied"),
+        ((), "closed/mounted", "closed/mounted is a mount point, which no other file can replace"),
+        (as_user(), "sticky/out", "sticky/out belongs to another user, in a folder where only a file's owner may "
+                                  "replace it"),
+        ((), "closed", "closed is a folder"),
+        ((), "new/", "new/ names no file"),
+    ]
+    before = snapshot(folder)
+    for user, output, reason in cases:
+        result = run(*user, program, "make", "scenario", output, build32, cwd=folder)
+        assert result.returncode == 1 and result.stdout.endswith(f"(e) Creating target failed: {reason}\n"), result
+        assert snapshot(folder) == before, output
+
+
+def test_an_output_that_the_messages_go_to_is_refused(packager):
+    folder = packager.scenario({"a": "1"})
+    make = [PKGDECK, "make", "scenario"]
+    log = folder / "log"
+    for output, into_log in ("/dev/stdout", False), ("/proc/self/fd/1", False), ("/dev/stdout", True), ("log", True):
+        if into_log:
+            with open(log, "w") as messages:
+                result = subprocess.run([*make, output, PKGDECK_I386], cwd=folder, stdout=messages, timeout=60)
+            said = log.read_text()
+        else:
+            result = run(*make, output, PKGDECK_I386, cwd=folder, timeout=60)
+            said = result.stdout
+        assert result.returncode == 1, (output, said)
+        assert said.endswith(f"(e) Creating target failed: {output} is where make writes its messages\n"), said
+        assert not drafts(folder)
+    # As a packager at a terminal, where /dev/tty is the terminal too.
+    for output in "/dev/tty", "/dev/stdout":
+        result = run("script", "-qec", shlex.join(map(str, [*make, output, PKGDECK_I386])), "/dev/null", cwd=folder,
+                     timeout=60)
+        assert result.returncode == 1 and "is where make writes its messages" in result.stdout, result.stdout
+        assert "ELF" not in result.stdout
+    # Another stream, or a sink that takes both, is written as it comes.
+    command = f"{shlex.join(map(str, make))} /dev/fd/3 {shlex.quote(str(PKGDECK_I386))} 3>&1 >/dev/null"
+    piped = subprocess.run(command, shell=True, cwd=folder, capture_output=True, timeout=60)
+    assert piped.returncode == 0 and piped.stdout.startswith(b"#!/bin/sh\n")
+    assert subprocess.run([*make, "/dev/null", PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL).returncode == 0
 
 
 def test_make_packs_neither_its_output_nor_a_draft_of_it(packager):
     folder = packager.scenario(more='"." = $pgm "all"')
-    for _ in range(2):
-        run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, check=True, timeout=60)
-        shutil.copy(folder / "out.run", folder / f"out.run.{'0' * 15}f.draft")
+
+    def packed(output):
+        run(PKGDECK, "make", "scenario", output, PKGDECK_I386, cwd=folder, check=True, timeout=60)
         body = package_format.read(package_of(folder / "out.run"))
-        assert sorted(entry[3] for entry in body[package_format.INSTALL]) == ["all/licence.index", "all/licence.txt",
-                                                                             "all/scenario"]
+        return sorted(entry[3] for entry in body[package_format.INSTALL])
+
+    assert packed("out.run") == ["all/licence.index", "all/licence.txt", "all/scenario"]
+    # Nor an earlier draft, nor the output through a link; but a file of the packager's named much like a draft.
+    shutil.copy(folder / "out.run", folder / f"out.run.{'0' * 15}f.draft")
+    (folder / "out.run.cafe.draft").write_text("mine")
+    (folder / "latest.run").symlink_to("out.run")
+    for output in "latest.run", "out.run":
+        assert packed(output) == ["all/licence.index", "all/licence.txt", "all/out.run.cafe.draft", "all/scenario"]
     # A file of the packager's at that path is a source.
+    (folder / "latest.run").unlink()
     (folder / "out.run").write_text("mine")
     result = run(PKGDECK, "make", "scenario", "out.run", PKGDECK_I386, cwd=folder, timeout=60)
     assert result.returncode == 1 and result.stdout.endswith("is the input ./out.run\n"), result.stdout
     assert (folder / "out.run").read_text() == "mine"
+
+
+def test_a_place_that_names_no_file_is_refused_by_make_and_by_the_installer(packager):
+    places = ['$pgm "a/"', '$pgm "."', '$pgm "./"', '$pgm ".."', '$pgm "a/.."', '"/opt/t" "a/"', '"/opt/t/" ""',
+              f'$pgm "{"n" * 256}"']
+    for place in places:
+        folder = packager.scenario(more=f'"licence.txt" = {place}')
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder)
+        assert result.returncode == 1 and result.stdout.endswith(" - at line 10: error code 23!\n"), (place, result)
+        assert not (folder / "out").exists()
+
+    # As earlier versions made them.
+    installer = packager.installer(more='"licence.txt" = $pgm "ab/cd"')
+    body = package_format.unseal(package_of(installer))
+    assert body.count(b"ab/cd") == 1
+    for place in b"ab/..", b"ab/c/", b"ab/./":
+        program = patch_program("/tmp/setup", package_format.seal(body.replace(b"ab/cd", place)))
+        assert install(program) == 11, place
+        assert not os.path.exists("/usr/lib/tool") and not read_record("tool")
+
+
+def test_a_clash_that_a_later_text_makes_is_refused_at_the_text(packager):
+    clash = '$d "m"\n"licence.txt" = "/srv" "m"'
+    cases = [  # what follows, the line of the clash
+        ('[Strings]\nd = "/srv"\n[Install]\n"licence.txt" = "/opt" "n"', 16),
+        ('[Strings]\nENG.d = "/srv"', 16),
+        ('[Strings]\nENG.d = "/opt"\nd = "/srv"\n[General]\nlangs = DEU', 19),
+    ]
+    for more, line in cases:
+        folder = packager.scenario(more=f'[Strings]\nd = "/opt"\n[Install]\n"licence.txt" = {clash}\n{more}')
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder)
+        assert result.returncode == 1 and result.stdout.endswith(f" - at line {line}: error code 30!\n"), result.stdout
 
 
 def rewrite_until(path, done):

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -217,7 +218,7 @@ TEST_F(Scenario, RefusesAFileWhoseFolderIsNotOnePlaceInAnyLanguage)
 
 // Two files at one place would leave one of them lost, and a file where another needs a folder would fail every
 // install. They clash only in a build and a language in which both are installed, by any spelling of the place, and
-// the later line is refused, or the checks at the end where a text or a language given later makes them clash.
+// the later line is refused, or the line of a text or a language given later that makes them clash.
 TEST_F(Scenario, RefusesFilesWhosePlacesClash)
 {
     RunTool("mkdir -p tree/x && : >tree/x/y");
@@ -225,7 +226,7 @@ TEST_F(Scenario, RefusesFilesWhosePlacesClash)
         {"\"file\" = $pgm \"same\"\n\"page\" = $pgm \"same\"", 7},
         {"\"file\" = $pgm \"x\"\n\"page\" = $pgm \"x/y\"", 7},
         {"\"file\" = $pgm \"x/y/z\"\n\"page\" = $pgm \"x\"", 7},
-        {"\"file\" = $pgm \"a//b/./c/\"\n\"page\" = $pgm \"a/d/../b/c\"", 7},
+        {"\"file\" = $pgm \"a//b/./c\"\n\"page\" = $pgm \"a/d/../b/c\"", 7},
         {"\"file\" = $pgm \"x\"\n\"tree\" = $pgm \"\"", 7},
         {"\"tree\" = $pgm \"t\"\n\"file\" = $pgm \"t/x/y\"", 7},
         {"\"file\" = $pgm \"\"\n\"page\" = $pgm \"a\"", 7},
@@ -249,7 +250,7 @@ TEST_F(Scenario, RefusesFilesWhosePlacesClash)
          {30, 9}},
         {"[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"m\"\n\"page\" = \"/srv\" \"m\"\n[Strings]\nDEU.d = "
          "\"/srv\"",
-         {30, -1}},
+         {30, 11}},
         {"[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"m\"\n[Strings]\nd = \"/srv\"\n[Install]\n"
          "\"page\" = \"/opt\" \"m\"",
          kAccepted},
@@ -260,7 +261,35 @@ TEST_F(Scenario, RefusesFilesWhosePlacesClash)
                                      "[Strings]\nENG.d = \"/opt\"\nd = \"/srv\"\n[Install]\n\"file\" = $d \"m\"\n"
                                      "\"page\" = \"/srv\" \"m\"\n";
     EXPECT_EQ(Load(englishFirst), kAccepted);
-    EXPECT_EQ(Load(englishFirst + "[General]\nlangs = DEU"), std::pair(30, -1));
+    EXPECT_EQ(Load(englishFirst + "[General]\nlangs = DEU"), std::pair(30, 12));
+}
+
+// A file goes to the last name of its place: one that is empty, "." or ".." names a folder, or nothing, which the
+// index of places would read as another place. Where a text given later makes it so, its line is refused.
+TEST_F(Scenario, RefusesAFileWhosePlaceEndsInNoName)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"\"file\" = $pgm \"a/\"", 6},      {"\"file\" = $pgm \".\"", 6},    {"\"file\" = $pgm \"./\"", 6},
+        {"\"file\" = $pgm \"..\"", 6},      {"\"file\" = $pgm \"a/..\"", 6}, {"\"file\" = \"/opt/t\" \"a/.\"", 6},
+        {"\"file\" = \"/opt/t/\" \"\"", 6}, {"\"file\" = \"/\" \"\"", 6},    {"\"file\" = $pgm \"a/../b\"", 0},
+        {"\"file\" = \"/opt/t\" \"\"", 0},  {"\"file\" = $pgm \"\"", 0},     {"\"tree\" = $pgm \"a/\"", 0},
+        {"\"tree\" = $pgm \".\"", 0},
+    };
+    RunTool("mkdir -p tree && : >tree/x");
+    for (const auto& [lines, line] : cases)
+        EXPECT_EQ(Load(kLeast + "[Install]\n" + lines), line ? std::pair(23, line) : kAccepted) << lines;
+    // Nor does a name longer than a file system takes, anywhere in the place.
+    const std::string longest(NAME_MAX, 'n'), tooLong = longest + 'n';
+    const std::pair<std::string, bool> longNames[] = {
+        {"$pgm \"" + longest + "/x\"", true},
+        {"$pgm \"" + tooLong + "\"", false},
+        {"$pgm \"a/" + tooLong + "/x\"", false},
+        {"\"/opt/" + tooLong + "\" \"x\"", false},
+    };
+    for (const auto& [place, accepted] : longNames)
+        EXPECT_EQ(Load(kLeast + "[Install]\n\"file\" = " + place), accepted ? kAccepted : std::pair(23, 6)) << place;
+    EXPECT_EQ(Load(kLeast + "[Strings]\nd = \"/opt\"\n[Install]\n\"file\" = $d \"\"\n[Strings]\nd = \"/opt/\""),
+              std::pair(23, 10));
 }
 
 // What is known only at the end: a language declared after a place, which takes the global text, and the folder below

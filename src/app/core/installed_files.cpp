@@ -113,22 +113,48 @@ _guardchar<char> BackupPathOf(const char* path)
     return _guardchar<char>(std::string(path) + ".bkp");
 }
 
+namespace {
+
+// The random part of a name beside a path, and what follows it.
+size_t BesideTailSize(std::string_view suffix)
+{
+    return 1 + 2 * kRandomNameBytes + suffix.size();
+}
+
+// How much of a name is kept before the tail: all of it, where the whole fits in a name.
+size_t KeptNameSize(std::string_view name, size_t tailSize)
+{
+    size_t end = name.size();
+    if (end > NAME_MAX - tailSize) {
+        end = NAME_MAX - tailSize;
+        // Not within a letter of UTF-8.
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return end;
+}
+
+} // namespace
+
 bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath)
 {
     unsigned char random[kRandomNameBytes];
     if (!GetRandomBytes(random))
         return false;
-    std::string tail = "." + LowerHexText(random) + std::string(suffix);
+    const std::string tail = "." + LowerHexText(random) + std::string(suffix);
     const size_t nameStart = path.rfind('/') + 1;
-    size_t nameEnd = path.size();
-    if (nameEnd - nameStart > NAME_MAX - tail.size()) {
-        nameEnd = nameStart + (NAME_MAX - tail.size());
-        // Not within a letter of UTF-8.
-        while (nameEnd > nameStart && (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80)
-            --nameEnd;
-    }
-    besidePath = std::string(path.substr(0, nameEnd)) + tail;
+    const size_t nameSize = KeptNameSize(path.substr(nameStart), tail.size());
+    besidePath = std::string(path.substr(0, nameStart + nameSize)) + tail;
     return true;
+}
+
+bool IsRandomNameBeside(std::string_view name, std::string_view besideName, std::string_view suffix)
+{
+    const std::string_view kept = besideName.substr(0, KeptNameSize(besideName, BesideTailSize(suffix)));
+    if (name.size() != kept.size() + BesideTailSize(suffix) || !name.starts_with(kept) || !name.ends_with(suffix))
+        return false;
+    const std::string_view random = name.substr(kept.size(), 1 + 2 * kRandomNameBytes);
+    return random.front() == '.' && random.find_first_not_of("0123456789abcdef", 1) == random.npos;
 }
 
 bool WriteNewFile(const char* path, std::string_view bytes, unsigned permissions)

@@ -20,6 +20,8 @@ _guardchar<char> BackupPathOf(const char* path);
 // A name beside the path, "<path>.<random><suffix>", that nobody else chooses or can guess; the path's own name is cut
 // where the whole would not fit in a name. False, leaving `besidePath` as it was, when no random bytes can be had.
 bool RandomPathBeside(std::string_view path, std::string_view suffix, std::string& besidePath);
+// Whether a name is one that RandomPathBeside gives beside a path whose last name is `besideName`.
+bool IsRandomNameBeside(std::string_view name, std::string_view besideName, std::string_view suffix);
 // Makes the file, which must not be there yet, and writes the bytes whole and synced. A failure after the file was made
 // removes it; one before leaves whatever is at the path.
 bool WriteNewFile(const char* path, std::string_view bytes, unsigned permissions);

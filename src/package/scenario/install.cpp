@@ -129,7 +129,7 @@ eScenarioResult cVUZUVFile::ParseInstallLine(std::string_view line)
         if (const eScenarioResult result = AddInstallFile(file.entry, file.source.c_str()); result != Done)
             return result;
     // Else one file would lose to the other, or the install could make neither.
-    return AreTargetsApart() ? Done : ClashingTarget;
+    return CheckTargets();
 }
 
 bool cVUZUVFile::ReadLanguageField(std::string_view line, _chainlist<int>& languages) const
@@ -164,10 +164,10 @@ eScenarioResult cVUZUVFile::ListInstallPath(const sPkgInstallEntry& pattern, con
     const std::string prefix = pattern.target.path.IsEmpty() ? "" : std::string(pattern.target.path.View()) + '/';
     sPkgInstallEntry child = pattern;
     for (const sDirListingEntry& entry : listing) {
-        if (m_output && m_output->IsOwnFile(folder.device, folder.inode, entry.name.View()))
+        const _guardchar<char> path = JoinPath(source, entry.name.text);
+        if (m_output && m_output->IsOwnFile(folder.device, folder.inode, entry.name.View(), path.text))
             continue;
         child.target.path = prefix + entry.name.Text();
-        const _guardchar<char> path = JoinPath(source, entry.name.text);
         if (const eScenarioResult result = ListInstallPath(child, path.text, &folder, files); result != Done)
             return result;
     }
@@ -217,21 +217,30 @@ void cVUZUVFile::AddSource(const char* path, const struct stat& status)
     m_sources.push_back({status.st_dev, status.st_ino, path});
 }
 
-bool cVUZUVFile::AreTargetsApart()
+eScenarioResult cVUZUVFile::CheckTargets()
 {
     size_t index = 0;
     for (const sPkgInstallEntry& entry : m_installEntries) {
         if (index++ < m_targets.EntryCount())
             continue;
-        if (!IndexTarget(entry))
-            return false;
+        if (const eScenarioResult result = IndexTarget(entry); result != Done)
+            return result;
         m_targets.CountEntry();
     }
-    return true;
+    return Done;
+}
+
+eScenarioResult cVUZUVFile::CheckTargetsAgainWhereFolder(const _guardchar<char>& key)
+{
+    const auto hasFolder = [&](const sPkgInstallEntry& entry) { return entry.target.folder == key.text; };
+    if (std::ranges::none_of(m_installEntries, hasFolder))
+        return Done;
+    m_targets.Clear();
+    return CheckTargets();
 }
 
 // Where a language gives the place's folder no text, the folder is the one that the user chooses.
-bool cVUZUVFile::IndexTarget(const sPkgInstallEntry& entry)
+eScenarioResult cVUZUVFile::IndexTarget(const sPkgInstallEntry& entry)
 {
     const auto isInstalledIn = [&](int language) {
         return entry.languages.IsEmpty() || std::ranges::count(entry.languages, language) != 0;
@@ -246,24 +255,13 @@ bool cVUZUVFile::IndexTarget(const sPkgInstallEntry& entry)
         const char* const folder = GetStringIn(language, entry.target.folder.text);
         if (!folder && !IsTargetFolderRef(entry.target.folder.text))
             continue;
-        const std::string place =
-            cTargetIndex::NormalPlace(folder ? folder : cTargetIndex::kChosenFolder, entry.target.path.View());
+        const std::string_view folderText = folder ? folder : cTargetIndex::kChosenFolder;
+        // The index reads "a/" as "a", and "a/.." as the folder of a.
+        if (!NamesAFile(folderText, entry.target.path.View()))
+            return BadPathPair;
+        const std::string place = cTargetIndex::NormalPlace(folderText, entry.target.path.View());
         if (!m_targets.Add(place, cTargetIndex::ScopeOf(language + 1, entry.x32, entry.x64)))
-            return false;
+            return ClashingTarget;
     }
-    return true;
-}
-
-bool sMakeOutput::IsOwnFile(uint64_t device, uint64_t inode, std::string_view entryName) const
-{
-    if (device != folderDevice || inode != folderInode)
-        return false;
-    if (entryName == name)
-        return true;
-    if (draftPrefix.empty() || !entryName.starts_with(draftPrefix) || !entryName.ends_with(draftSuffix) ||
-        entryName.size() <= draftPrefix.size() + draftSuffix.size())
-        return false;
-    const std::string_view digits =
-        entryName.substr(draftPrefix.size(), entryName.size() - draftPrefix.size() - draftSuffix.size());
-    return digits.find_first_not_of("0123456789abcdef") == digits.npos;
+    return Done;
 }

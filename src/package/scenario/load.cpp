@@ -6,7 +6,7 @@
 
 using enum eScenarioResult;
 
-eScenarioResult cVUZUVFile::LoadScenario(const char* path, int& line, const sMakeOutput* output)
+eScenarioResult cVUZUVFile::LoadScenario(const char* path, int& line, const cMakeOutput* output)
 {
     Clear();
     m_output = output;
@@ -82,8 +82,8 @@ eScenarioResult cVUZUVFile::CheckScenario()
     // And a place may name no one place in such a language, by the global text that it takes, or the same as another.
     if (!AreAllPlacesOnePlace())
         return RelativePlace;
-    if (!AreTargetsApart())
-        return ClashingTarget;
+    if (const eScenarioResult result = CheckTargets(); result != Done)
+        return result;
     return AreMenuArgumentsWritable() ? Done : BadText;
 }
 

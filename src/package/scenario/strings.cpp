@@ -18,9 +18,10 @@ eScenarioResult cVUZUVFile::ParseGeneralLine(std::string_view line)
         if (!language)
             return BadLanguage;
         m_languageStrings.Emplace(*language);
-        m_targets.Clear();
     } while (!IsLineEnd(line));
-    return Done;
+    // The files already listed go to the new language's places too.
+    m_targets.Clear();
+    return CheckTargets();
 }
 
 eScenarioResult cVUZUVFile::ParseStringsLine(std::string_view line)
@@ -42,8 +43,9 @@ eScenarioResult cVUZUVFile::ParseStringsLine(std::string_view line)
     const _guardchar<char> name(key);
     if (!SetLangString(*language, name.text, text.text))
         return BadLanguage;
-    m_targets.Clear();
-    return IsStillOnePlaceWhereFolder(name) ? Done : RelativePlace;
+    if (!IsStillOnePlaceWhereFolder(name))
+        return RelativePlace;
+    return CheckTargetsAgainWhereFolder(name);
 }
 
 bool cVUZUVFile::ReadStringRef(_guardchar<char>& key, std::string_view& line)

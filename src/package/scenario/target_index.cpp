@@ -1,5 +1,7 @@
 #include "package/scenario/target_index.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -48,6 +50,28 @@ struct sNormalPath {
 };
 
 } // namespace
+
+namespace {
+
+bool HasNameTooLong(std::string_view path)
+{
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        if (std::min(slash, path.size()) > NAME_MAX)
+            return true;
+        path = slash == path.npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+bool NamesAFile(std::string_view folder, std::string_view path)
+{
+    const std::string_view slashed = path.empty() ? folder : path;
+    const std::string_view name = slashed.substr(slashed.rfind('/') + 1);
+    return !name.empty() && name != "." && name != ".." && !HasNameTooLong(folder) && !HasNameTooLong(path);
+}
 
 uint32_t cTargetIndex::ScopeOf(int languageIndex, bool x32, bool x64)
 {

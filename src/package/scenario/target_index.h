@@ -7,6 +7,11 @@
 #include <string_view>
 #include <unordered_map>
 
+// Whether a file can go to the place of that folder and path: its last name, that of the path, or of the folder where
+// the path is empty, is no empty name, "." or "..", which would name a folder or nothing, and no name of either is
+// longer than a file system takes.
+bool NamesAFile(std::string_view folder, std::string_view path);
+
 // The places are absolute paths, or paths below kChosenFolder for those in the folder that the user chooses, in which
 // the kernel's reading is kept: no empty or "." name, and ".." takes the name before it away.
 class cTargetIndex

@@ -2,10 +2,19 @@
 
 #include "system/threads/trace.h"
 
-#include <initializer_list>
+#include <iterator>
 #include <ucontext.h>
 
 namespace {
+
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGHUP};
+bool gIgnoredAtStart[std::size(kIgnoredSignals)];
+
+bool IsIgnored(int signalNumber)
+{
+    struct sigaction action;
+    return sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
 
 const void* FaultingInstruction(const void* context)
 {
@@ -28,8 +37,18 @@ void InstallCrashHandlers()
     sigemptyset(&action.sa_mask);
     for (const int number : {SIGSEGV, SIGFPE, SIGBUS})
         sigaction(number, &action, nullptr);
-    for (const int number : {SIGPIPE, SIGHUP})
-        signal(number, SIG_IGN);
+    for (size_t index = 0; index < std::size(kIgnoredSignals); ++index) {
+        gIgnoredAtStart[index] = IsIgnored(kIgnoredSignals[index]);
+        signal(kIgnoredSignals[index], SIG_IGN);
+    }
+}
+
+bool WasIgnoredAtStart(int signalNumber)
+{
+    for (size_t index = 0; index < std::size(kIgnoredSignals); ++index)
+        if (kIgnoredSignals[index] == signalNumber)
+            return gIgnoredAtStart[index];
+    return IsIgnored(signalNumber);
 }
 
 // An i386 signal frame is not always aligned as SSE code needs it: under qemu it is not.

@@ -100,7 +100,24 @@ TEST(InstalledFiles, ChoosesARandomNameBesideThePathThatFits)
         EXPECT_EQ(made.size(), kept + kRandomPart) << made;
         EXPECT_TRUE(made.ends_with(".tmp"));
         EXPECT_TRUE(WriteNewFile(first.c_str(), "new", 0644)) << made;
+        EXPECT_TRUE(IsRandomNameBeside(made, name, ".tmp")) << made;
     }
+}
+
+// A name of that form, and only such a name, is one that the random names beside a path take.
+TEST(InstalledFiles, KnowsTheRandomNamesBesideAPath)
+{
+    const struct {
+        const char* name;
+        bool isRandom;
+    } cases[] = {
+        {"out.run.0123456789abcdef.draft", true},   {"out.run.cafe.draft", false},
+        {"out.run.0123456789abcdef0.draft", false}, {"out.run.0123456789ABCDEF.draft", false},
+        {"out.run.0123456789abcdeg.draft", false},  {"out.run-0123456789abcdef.draft", false},
+        {"out.ru.0123456789abcdef.draft", false},   {"out.run.0123456789abcdef.tmp", false},
+    };
+    for (const auto& [name, isRandom] : cases)
+        EXPECT_EQ(IsRandomNameBeside(name, "out.run", ".draft"), isRandom) << name;
 }
 
 // Whatever lies at the name, a file or a link, it stays as it was, and nothing is made where a link points.

@@ -244,7 +244,7 @@ eStartResult cInstallContext::FetchAndCheckItems()
     failurePackage.Clear();
     if (!GetInstallItems(installItems) || installItems.IsEmpty())
         return BadPackage;
-    if (FindTargetOfNoOnePlace(failurePath))
+    if (FindTargetOfNoOnePlace(failurePath) || FindTargetOfNoFile(failurePath))
         return BadTargetPath;
     foundAtTargets.Clear();
     sharedTargets.Clear();

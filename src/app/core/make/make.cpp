@@ -1,6 +1,8 @@
-#include "app/core/make.h"
+#include "app/core/make/make.h"
 
 #include "app/core/installed_files.h"
+#include "app/core/make/output_draft.h"
+#include "app/core/make/output_place.h"
 #include "base/byte_reader.h"
 #include "package/package.h"
 #include "system/files/file_system.h"
@@ -8,12 +10,13 @@
 #include "system/io/file_io.h"
 
 #include <array>
-#include <climits>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::span<const unsigned char> InstallerHeaderTemplate();
 
@@ -26,24 +29,6 @@ constexpr uint64_t kBlockSize = 32;
 constexpr char kPad[kBlockSize] = "#";
 constexpr std::string_view kEmptyField = "000000000";
 constexpr uint64_t kLargestFieldValue = 999'999'999;
-
-constexpr std::string_view kDraftSuffix = ".draft";
-
-// Where the self-installing file goes. A regular file is written under a draft name beside it and renamed into place
-// once it is whole, so that a failure leaves the earlier output as it was; anything else, a device or a pipe, is
-// written as it is.
-struct sOutput {
-    explicit sOutput(const char* outputPath) : given(outputPath), path(outputPath) {}
-
-    const char* given;
-    std::string path; // with its links resolved, where it is a file already
-    bool inPlace = false;
-    bool isFolder = false;
-    mode_t permissions = cFileIO::kNewFilePermissions;
-    std::string draft;
-    bool draftMade = false;
-    sMakeOutput ownFiles; // for the folders that the scenario packs
-};
 
 struct sBuild {
     explicit sBuild(const char* buildPath) : path(buildPath) {}
@@ -70,66 +55,12 @@ uint64_t BlocksOf(uint64_t size)
     return (size + kBlockSize - 1) / kBlockSize;
 }
 
-std::string_view NameOf(std::string_view path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
-// A file that begins as the script does, up to the first number that make fills in, is one that make wrote.
-bool IsSelfInstaller(const char* path)
-{
-    const std::string_view script(reinterpret_cast<const char*>(InstallerHeaderTemplate().data()),
-                                  InstallerHeaderTemplate().size());
-    const std::string_view start = script.substr(0, script.find(kEmptyField));
-    std::string bytes(start.size(), '\0');
-    cFileIO file;
-    return file.Open(path, kFileRead) && file.ReadExact(bytes.data(), bytes.size()) && bytes == start;
-}
-
-// The draft's name, and the output's folder by what no path can change later, let a packed folder leave both out. An
-// earlier file at the output's path that make did not write is one of the packager's, which make must not replace.
-void FindOwnFiles(sOutput& output)
-{
-    const std::string_view draftName = NameOf(output.draft);
-    const size_t digitsStart = draftName.rfind('.', draftName.size() - kDraftSuffix.size() - 1) + 1;
-    if (!IdentityOf(output.path.c_str()) || IsSelfInstaller(output.path.c_str()))
-        output.ownFiles.name = NameOf(output.path);
-    output.ownFiles.draftPrefix = draftName.substr(0, digitsStart);
-    output.ownFiles.draftSuffix = kDraftSuffix;
-    const size_t slash = output.path.rfind('/');
-    const std::string folder = slash == output.path.npos ? "." : slash == 0 ? "/" : output.path.substr(0, slash);
-    if (struct stat status; stat(folder.c_str(), &status) == 0) {
-        output.ownFiles.folderDevice = status.st_dev;
-        output.ownFiles.folderInode = status.st_ino;
-    }
-}
-
-// What cannot be written is reported once the scenario has loaded.
-void PlanOutput(sOutput& output)
-{
-    struct stat status;
-    if (stat(output.given, &status) == 0) {
-        output.isFolder = S_ISDIR(status.st_mode);
-        output.inPlace = !S_ISREG(status.st_mode);
-        if (output.inPlace)
-            return;
-        // A link to the output stays, and leads to the new one.
-        char resolved[PATH_MAX];
-        if (realpath(output.given, resolved))
-            output.path = resolved;
-        output.permissions = status.st_mode & 0777;
-    }
-    if (RandomPathBeside(output.path, kDraftSuffix, output.draft))
-        FindOwnFiles(output);
-}
-
-bool LoadScenario(cVUZUVFile& package, const char* path, const sOutput& output)
+bool LoadScenario(cVUZUVFile& package, const char* path, const cOutputPlace& output)
 {
     std::printf("(i) Loading scenario... ");
     std::fflush(stdout);
     int line = 0;
-    const sMakeOutput* const ownFiles = output.draft.empty() ? nullptr : &output.ownFiles;
-    const eScenarioResult result = package.LoadScenario(path, line, ownFiles);
+    const eScenarioResult result = package.LoadScenario(path, line, &output);
     if (result == eScenarioResult::Done)
         std::puts("OK!");
     else if (result == eScenarioResult::CannotRead)
@@ -226,28 +157,43 @@ int FillHeader(std::string& header, const sBuild& build64, const sBuild& build32
 }
 
 // By any path: the draft and the rename would spare it, but not what a link at the output leads to.
-bool IsNoInput(const sOutput& output, const cVUZUVFile& package, std::initializer_list<const char*> builds)
+bool IsNoInput(const cOutputPlace& output, const cVUZUVFile& package, std::initializer_list<const char*> builds)
 {
-    const auto identity = IdentityOf(output.given);
+    const auto identity = IdentityOf(output.Given());
     if (!identity)
         return true;
     for (const char* const build : builds)
         if (IdentityOf(build) == identity)
-            return Fail("Creating target failed: %s is the input %s", output.given, build);
+            return Fail("Creating target failed: %s is the input %s", output.Given(), build);
     for (const sScenarioSource& source : package.GetSources())
         if (sFileIdentity{source.device, source.inode} == *identity)
-            return Fail("Creating target failed: %s is the input %s", output.given, source.path.c_str());
+            return Fail("Creating target failed: %s is the input %s", output.Given(), source.path.c_str());
     return true;
 }
 
-bool CreateOutput(cFileIO& file, sOutput& output)
+// The installer would be cut into the messages, or they into it.
+bool IsNoMessageStream(const cOutputPlace& output)
 {
-    if (output.isFolder || (!output.inPlace && output.draft.empty()))
-        return Fail("Creating target failed: %s", output.given);
-    if (output.inPlace)
-        return file.Create(output.path.c_str(), kFileWrite) || Fail("Creating target failed: %s", output.given);
-    output.draftMade = file.CreateExclusive(output.draft.c_str(), kFileWrite, output.permissions);
-    return output.draftMade || Fail("Creating target failed: %s", output.given);
+    return !output.IsMessageStream() ||
+           Fail("Creating target failed: %s is where make writes its messages", output.Given());
+}
+
+bool IsReplaceable(const cOutputPlace& output)
+{
+    const std::string problem = output.WhyNotReplaceable();
+    return problem.empty() || Fail("Creating target failed: %s %s", output.Given(), problem.c_str());
+}
+
+bool CreateOutput(cOutputDraft& draft, cFileIO& writtenThrough, const cOutputPlace& output)
+{
+    if (output.IsWrittenThrough())
+        return writtenThrough.Create(output.Path().c_str(), kFileWrite) ||
+               Fail("Creating target failed: %s: %s", output.Given(), std::strerror(errno));
+    if (output.DraftPath().empty())
+        return Fail("Creating target failed: %s", output.Given());
+    const unsigned permissions = output.Earlier() ? output.Earlier()->st_mode & 0777 : cFileIO::kNewFilePermissions;
+    return draft.Create(output.DraftPath(), permissions) ||
+           Fail("Creating target failed: cannot make a file in %s: %s", output.Folder().c_str(), std::strerror(errno));
 }
 
 bool WritePad(cFileIO& output, uint64_t partSize)
@@ -275,23 +221,29 @@ bool WritePackage(cFileIO& output, const cVUZUVFile& package)
     return package.Write(&output) || Fail("Save failed");
 }
 
-// Only a whole file on the disk takes the output's name.
-bool PutInPlace(cFileIO& file, sOutput& output)
+// Where make may: root may give it to anyone, and others to a group of theirs. Given last, so that the new owner can't
+// write into it meanwhile; the mode is given again, as a change of owner takes away set-id bits.
+void TakeEarlierOwner(cFileIO& file, const cOutputPlace& output)
 {
-    if (!file.Sync() || !file.CloseChecked())
-        return Fail("Write failed");
-    if (output.inPlace)
-        return true;
-    if (!RenameFile(output.draft.c_str(), output.path.c_str()))
-        return Fail("Creating target failed: %s", output.given);
-    output.draftMade = false;
-    return true;
+    if (!output.Earlier())
+        return;
+    const struct stat& earlier = *output.Earlier();
+    if (fchown(file.Descriptor(), earlier.st_uid, earlier.st_gid) != 0 &&
+        fchown(file.Descriptor(), static_cast<uid_t>(-1), earlier.st_gid) != 0)
+        return;
+    fchmod(file.Descriptor(), earlier.st_mode & 0777);
 }
 
-void RemoveDraft(const sOutput& output)
+// Only a whole file on the disk takes the output's name.
+bool PutInPlace(cOutputDraft& draft, cFileIO& writtenThrough, const cOutputPlace& output)
 {
-    if (output.draftMade)
-        RemoveFile(output.draft.c_str());
+    if (output.IsWrittenThrough())
+        return (writtenThrough.Sync() && writtenThrough.CloseChecked()) || Fail("Write failed");
+    TakeEarlierOwner(draft.File(), output);
+    if (!draft.Close())
+        return Fail("Write failed");
+    return draft.PutInPlace(output.Path().c_str()) ||
+           Fail("Creating target failed: %s: %s", output.Given(), std::strerror(errno));
 }
 
 } // namespace
@@ -301,8 +253,7 @@ int MakeSelfInstaller(const char* programPath, const char* scenarioPath, const c
 try {
     cVUZUVFile package;
     sBuild build64(programPath), build32(build32Path);
-    sOutput output(outputPath);
-    PlanOutput(output);
+    const cOutputPlace output(outputPath);
     if (!LoadScenario(package, scenarioPath, output) || !OpenBuilds(build64, build32) ||
         !CheckArchitectures(build64, build32))
         return kFailed;
@@ -311,15 +262,17 @@ try {
     if (const int result = FillHeader(header, build64, build32); result != kDone)
         return result;
 
-    cFileIO file;
-    if (!IsNoInput(output, package, {programPath, build32Path}) || !CreateOutput(file, output))
+    if (!IsNoInput(output, package, {programPath, build32Path}) || !IsNoMessageStream(output) || !IsReplaceable(output))
         return kFailed;
+    // Removes the draft on every road but the one that puts it in place, a signal's too.
+    cOutputDraft draft;
+    cFileIO writtenThrough;
+    if (!CreateOutput(draft, writtenThrough, output))
+        return kFailed;
+    cFileIO& file = output.IsWrittenThrough() ? writtenThrough : draft.File();
     if (!WriteHeader(file, header) || !WriteBuild(file, build64) || !WriteBuild(file, build32) ||
-        !WritePackage(file, package) || !PutInPlace(file, output)) {
-        file.Close();
-        RemoveDraft(output);
+        !WritePackage(file, package) || !PutInPlace(draft, writtenThrough, output))
         return kFailed;
-    }
     std::puts("(i) DONE");
     return kDone;
 } catch (const std::bad_alloc&) {
