@@ -72,13 +72,15 @@ bool LeaveTheGoneFolder(std::vector<std::string>& pending)
     return true;
 }
 
-// Walks a path as the kernel does, following each link, and tells whether it comes into a folder of a /proc file
-// system on its way. Below a name that can't be reached nothing is made, but a ".." may lead out again.
-bool WalksIntoProcessViews(std::string_view path)
+// Walks a path as the kernel does from the folder `start`, following each link, and tells whether it comes into a
+// folder of a /proc file system on its way. Below a name that can't be reached nothing is made, but a ".." may lead out
+// again.
+bool WalksIntoProcessViews(int start, std::string_view path)
 {
     std::vector<std::string> pending;
     PushNames(path, pending);
-    cSafeFD folder(AboveStandardStreams(open(IsAbsolutePath(path) ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    cSafeFD folder(AboveStandardStreams(IsAbsolutePath(path) ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                                             : fcntl(start, F_DUPFD_CLOEXEC, 0)));
     for (int links = 0; folder.IsValid();) {
         if (IsProcessView(folder))
             return true;
@@ -119,6 +121,33 @@ std::string ResolvedText(std::string_view path)
     return text.empty() ? "/" : text;
 }
 
+bool WalksIntoProcessViews(std::string_view path)
+{
+    return WalksIntoProcessViews(AT_FDCWD, path);
+}
+
+// Of the entry that the last name gives, where the kernel leads now: in a folder of a /proc file system, or a link that
+// leads into one, or a mount of one.
+bool EntryLiesInProcessViews(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder(slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name(slash == path.npos ? path : path.substr(slash + 1));
+    cSafeFD holder(AboveStandardStreams(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    if (!holder.IsValid() || name.empty())
+        return false;
+    if (IsProcessView(holder))
+        return true;
+    cSafeFD entry(AboveStandardStreams(openat(holder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)));
+    struct stat status;
+    if (!entry.IsValid() || fstat(entry.Get(), &status) != 0)
+        return false;
+    if (!S_ISLNK(status.st_mode))
+        return IsProcessView(entry);
+    const std::string target = LinkTarget(entry);
+    return !target.empty() && WalksIntoProcessViews(holder.Get(), target);
+}
+
 } // namespace
 
 bool LeadsIntoProcessViews(const char* path)
@@ -130,6 +159,11 @@ bool LeadsIntoProcessViews(const char* path)
     return IsAbsolutePath(text) && HasDotDotName(text) && WalksIntoProcessViews(ResolvedText(text));
 }
 
+bool LastNameLiesInProcessViews(std::string_view path)
+{
+    return IsProcessViewEntry(path) || EntryLiesInProcessViews(path);
+}
+
 bool IsFolderOfOnePlace(const char* folder)
 {
     return folder && NamesOnePlace(folder) && !LeadsIntoProcessViews(folder);
@@ -137,7 +171,7 @@ bool IsFolderOfOnePlace(const char* folder)
 
 bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views)
 {
-    return NamesOneFile(path) && !views.Contain(path);
+    return NamesOneFile(path) && !views.Contain(path) && !views.EndIn(path);
 }
 
 bool LeadsThroughAGoneFolder(std::string_view path)
@@ -160,7 +194,7 @@ sListedName WhatAListedPathNames(std::string_view path, cProcessViewFolders& vie
     if (IsActionablePath(path, views))
         return {sListedName::eKind::OneFile, {}};
     const std::string_view name = LastNameOf(path);
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name == "." || name == ".." || views.EndIn(path))
         return {sListedName::eKind::AnyFile, {}};
     return {sListedName::eKind::EachFileOfItsName, std::string(name)};
 }
@@ -174,6 +208,31 @@ bool cProcessViewFolders::Contain(std::string_view path)
     const bool leadsInto = LeadsInto(std::string(folder));
     m_last.emplace(folder, leadsInto);
     return leadsInto;
+}
+
+bool cProcessViewFolders::EndIn(std::string_view path)
+{
+    if (Contain(path) || IsProcessViewEntry(path))
+        return LastNameLiesInProcessViews(path);
+    // The folder is no view of a process: only a link there, or a mount on the entry, can lead into one.
+    struct stat status;
+    if (LastNameOf(path).empty() || lstat(std::string(path).c_str(), &status) != 0)
+        return false;
+    if (S_ISLNK(status.st_mode))
+        return LastNameLiesInProcessViews(path);
+    return status.st_dev != DeviceOfFolder(path) && LastNameLiesInProcessViews(path);
+}
+
+dev_t cProcessViewFolders::DeviceOfFolder(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string_view folder = slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash);
+    if (!m_lastDevice || m_lastDevice->first != folder) {
+        struct stat status;
+        const std::string text(folder.empty() ? "." : folder);
+        m_lastDevice.emplace(folder, stat(text.c_str(), &status) == 0 ? status.st_dev : dev_t(-1));
+    }
+    return m_lastDevice->second;
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 
 // Whether the path may lead into or through a folder of a /proc file system, wherever that is mounted, at any step: by
@@ -16,6 +17,11 @@
 // that looks. Nothing is made below a name that can't be reached, but a ".." may lead out of it again, as the name may
 // have been a folder when the path was written.
 bool LeadsIntoProcessViews(const char* path);
+
+// Whether the entry that the path's last name gives lies in the process views, so that each process that looks there
+// finds a file of its own: by its text (IsProcessViewEntry), or where the kernel leads now, in a folder of a /proc file
+// system, as a link that leads into the views, or as a mount of one.
+bool LastNameLiesInProcessViews(std::string_view path);
 
 // Whether a folder names one place from every process on this machine: by its text (NamesOnePlace), and where its
 // links lead now.
@@ -27,19 +33,25 @@ class cProcessViewFolders
 {
 public:
     bool Contain(std::string_view path);
+    // Whether its last name lies in the process views (LastNameLiesInProcessViews). Where the folder leads into none,
+    // a look at the entry itself tells that for most paths.
+    bool EndIn(std::string_view path);
 
 private:
     bool LeadsInto(const std::string& folder);
+    // That of the folder that holds the path, where the kernel leads now: an entry of another is a mount.
+    dev_t DeviceOfFolder(std::string_view path);
 
     _ordtree<cStrKey, bool> m_folders;
     // The folder asked last, and its answer: a list names its files folder by folder.
     std::optional<std::pair<std::string, bool>> m_last;
+    std::optional<std::pair<std::string, dev_t>> m_lastDevice;
 };
 
 // Whether a path that a record or a journal lists names one file from every process: by its text (NamesOneFile), and
-// where the links and mounts of its folders lead now. A ".." below the record's folder may still make it depend on a
-// folder on its way. Every reader of a listed path judges it here, so that the package's own uninstall and upgrade,
-// the check whether another package's record may name a file, and the finish of interrupted work agree.
+// where the links and mounts of its folders and its last name lead now. A ".." below the record's folder may still make
+// it depend on a folder on its way. Every reader of a listed path judges it here, so that the package's own uninstall
+// and upgrade, the check whether another package's record may name a file, and the finish of interrupted work agree.
 bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views);
 // Whether a ".." of the path makes it depend on a folder on its way that is not there: what it named may still be.
 bool LeadsThroughAGoneFolder(std::string_view path);
@@ -50,7 +62,7 @@ bool IsActionablePath(std::string_view path, cProcessViewFolders& views);
 // What a listed path names, whoever reads it. One that IsActionablePath takes names one file. Of any other, relative
 // to a folder that nobody knows, through a view of a process, or through a folder that has gone, each reader may take
 // each folder for another, but none the last name: it may name each file of that name. Where even that is no name, as
-// "." or "..", it may name any file.
+// "." or "..", or lies in a view of a process itself, as "/dev/stdin" or "/proc/self/cwd", it may name any file.
 struct sListedName {
     enum class eKind { OneFile, EachFileOfItsName, AnyFile };
 
