@@ -98,6 +98,7 @@ private:
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();
+    void PlaceItemsDirectly();
     eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
     eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                 _guardchar<char>& passedFolder);
