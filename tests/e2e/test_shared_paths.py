@@ -139,7 +139,7 @@ def test_a_wizard_that_waits_on_its_licence_while_another_package_puts_a_file_at
     see("End User License Agreement")
     assert install(package(packager, "second", {"x": "second's x"})) == 0
     accept_licence()
-    answer("Installation was aborted")
+    answer(f"Installation was stopped and undone: while it ran, another program put a file at {SHARED}/x")
     assert exit_code(wizard) == 1
     assert not read_record("first")
     assert_records_true({"second": {"x": "second's x"}})
@@ -576,7 +576,7 @@ def test_a_file_that_another_package_comes_to_list_while_the_upgrade_asks_stays(
         see("Failed to update the existing file")
         assert install(package(packager, "second", {"x": "old x"})) == 0
     answer("Failed to update the existing file")
-    answer("Installation was aborted")
+    answer(f"another program put a file at {SHARED}/x, or another package came to list the file there")
     assert exit_code(wizard) == 1
     assert read_record("first")["ver"] == packed_version(1, 0)
     assert_records_true({"first": old, "second": {"x": "old x"}})
