@@ -56,6 +56,7 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
     pathlib.Path("/opt/views").mkdir()
     pathlib.Path("/opt/views/cwd").symlink_to("/proc/self/cwd")
     pathlib.Path("/opt/views/fd").symlink_to("/dev/fd")
+    pathlib.Path("/opt/views/in").symlink_to("/dev/stdin")
     packages = [
         made_the_old_way(packager, "shared", target=SHARED),
         made_the_old_way(packager, "./shared", target=SHARED),
@@ -68,6 +69,7 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
         made_the_old_way(packager, "/opt/./shared", target=SHARED),
         packager.installer({"x": "1", "b": "2"}, target="/opt/views/cwd/shared"),
         packager.installer({"x": "1", "b": "2"}, target="/opt/views/fd/0/shared"),
+        packager.installer({"in": "1"}, target="/opt/views"),
     ]
     for index, package in enumerate(packages):
         if not isinstance(package, bytes):
