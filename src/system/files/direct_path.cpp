@@ -2,7 +2,6 @@
 
 #include "system/files/paths.h"
 
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <ranges>
