@@ -4,9 +4,14 @@
 #include "system/files/paths.h"
 #include "system/io/safe_fd.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/magic.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -148,6 +153,60 @@ bool EntryLiesInProcessViews(std::string_view path)
     return !target.empty() && WalksIntoProcessViews(holder.Get(), target);
 }
 
+struct sCloseListing {
+    void operator()(DIR* listing) const { closedir(listing); }
+};
+
+// A mount point as the mount list spells it, with a blank, a tab, a line break or a backslash as three octal digits.
+std::string UnescapedMountPoint(std::string_view text)
+{
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string point;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\\' && text.size() - at > 3 && std::ranges::all_of(text.substr(at + 1, 3), isOctal)) {
+            point += static_cast<char>((text[at + 1] - '0') * 64 + (text[at + 2] - '0') * 8 + (text[at + 3] - '0'));
+            at += 3;
+        } else {
+            point += text[at];
+        }
+    }
+    return point;
+}
+
+// Of a line of the mount list, whose fields hold no blank: the fifth field.
+std::string_view PointOfMount(std::string_view line)
+{
+    size_t begin = 0;
+    for (int field = 0; field < 4 && begin != line.npos; ++field)
+        if ((begin = line.find(' ', begin)) != line.npos)
+            ++begin;
+    return begin == line.npos ? std::string_view() : line.substr(begin, line.find(' ', begin) - begin);
+}
+
+// The first field after a lone "-".
+std::string_view TypeOfMount(std::string_view line)
+{
+    const size_t separator = line.find(" - ");
+    if (separator == line.npos)
+        return {};
+    const std::string_view rest = line.substr(separator + 3);
+    return rest.substr(0, rest.find(' '));
+}
+
+// Where the /proc file systems that this process sees are mounted, sorted; none where the list can't be read.
+std::optional<std::vector<std::string>> ProcMountPoints()
+{
+    std::ifstream list("/proc/self/mountinfo");
+    if (!list)
+        return std::nullopt;
+    std::vector<std::string> points;
+    for (std::string line; std::getline(list, line);)
+        if (TypeOfMount(line) == "proc")
+            points.push_back(UnescapedMountPoint(PointOfMount(line)));
+    std::ranges::sort(points);
+    return points;
+}
+
 } // namespace
 
 bool LeadsIntoProcessViews(const char* path)
@@ -215,24 +274,64 @@ bool cProcessViewFolders::EndIn(std::string_view path)
     if (Contain(path) || IsProcessViewEntry(path))
         return LastNameLiesInProcessViews(path);
     // The folder is no view of a process: only a link there, or a mount on the entry, can lead into one.
-    struct stat status;
-    if (LastNameOf(path).empty() || lstat(std::string(path).c_str(), &status) != 0)
+    const std::string_view name = LastNameOf(path);
+    if (name.empty())
         return false;
-    if (S_ISLNK(status.st_mode))
+    const sEntries& entries = EntriesOf(path.substr(0, path.size() - name.size()));
+    if (entries.state == sEntries::eState::Missing)
+        return false;
+    if (entries.state != sEntries::eState::Listed || !m_procMounts)
+        return LeadsAsAnEntry(path);
+    if (std::ranges::binary_search(entries.mayLead, name))
         return LastNameLiesInProcessViews(path);
-    return status.st_dev != DeviceOfFolder(path) && LastNameLiesInProcessViews(path);
+    return entries.holdsAProcMount && std::ranges::binary_search(*m_procMounts, entries.real + '/' + std::string(name));
 }
 
-dev_t cProcessViewFolders::DeviceOfFolder(std::string_view path)
+// One look at the entry itself, where its folder's listing tells nothing.
+bool cProcessViewFolders::LeadsAsAnEntry(std::string_view path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string_view folder = slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash);
-    if (!m_lastDevice || m_lastDevice->first != folder) {
-        struct stat status;
-        const std::string text(folder.empty() ? "." : folder);
-        m_lastDevice.emplace(folder, stat(text.c_str(), &status) == 0 ? status.st_dev : dev_t(-1));
+    struct stat status;
+    const std::string text(path);
+    if (lstat(text.c_str(), &status) != 0)
+        return false;
+    struct stat folder;
+    const std::string holder(path.substr(0, path.size() - LastNameOf(path).size()));
+    const bool mounted = stat(holder.empty() ? "." : holder.c_str(), &folder) != 0 || folder.st_dev != status.st_dev;
+    return (S_ISLNK(status.st_mode) || mounted) && LastNameLiesInProcessViews(path);
+}
+
+// Of the folder that ends in '/', or of the one that we run in where it is empty.
+const cProcessViewFolders::sEntries& cProcessViewFolders::EntriesOf(std::string_view folder)
+{
+    if (m_lastEntries && m_lastEntries->first == folder)
+        return *m_lastEntries->second;
+    const std::string text(folder.empty() ? "." : folder);
+    sEntries& entries = m_entries[cStrKey(text)];
+    if (entries.state == sEntries::eState::Unread)
+        ListEntries(text, entries);
+    m_lastEntries.emplace(folder, &entries);
+    return entries;
+}
+
+void cProcessViewFolders::ListEntries(const std::string& folder, sEntries& entries)
+{
+    if (!m_procMounts)
+        m_procMounts = ProcMountPoints();
+    const std::unique_ptr<char, decltype(&free)> real(realpath(folder.c_str(), nullptr), &free);
+    if (!real && (errno == ENOENT || errno == ENOTDIR)) {
+        entries.state = sEntries::eState::Missing;
+        return;
     }
-    return m_lastDevice->second;
+    const std::unique_ptr<DIR, sCloseListing> listing(real ? opendir(real.get()) : nullptr);
+    entries.state = listing ? sEntries::eState::Listed : sEntries::eState::Unreadable;
+    for (const dirent* entry; listing && (entry = readdir(listing.get()));)
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            entries.mayLead.emplace_back(entry->d_name);
+    std::ranges::sort(entries.mayLead);
+    if (real && std::string_view(real.get()) != "/")
+        entries.real = real.get();
+    const auto isInIt = [&](const std::string& point) { return point.substr(0, point.rfind('/')) == entries.real; };
+    entries.holdsAProcMount = m_procMounts && std::ranges::any_of(*m_procMounts, isInIt);
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
+#include <vector>
 
 // Whether the path may lead into or through a folder of a /proc file system, wherever that is mounted, at any step: by
 // its text as it stands or with its ".." taken as the text takes them, by a link at any depth, or by a mount, as this
@@ -38,14 +38,31 @@ public:
     bool EndIn(std::string_view path);
 
 private:
+    // What a folder's listing tells of its entries: which may lead elsewhere, as links and those whose type it doesn't
+    // give, and where the folder is, without links, so that the mount list tells whether one of the others is a mount
+    // of /proc. Any other entry leads nowhere else.
+    struct sEntries {
+        // Where the folder is missing, none of its entries is there.
+        enum class eState { Unread, Listed, Missing, Unreadable };
+
+        eState state = eState::Unread;
+        std::string real;                 // empty for the root
+        std::vector<std::string> mayLead; // sorted
+        bool holdsAProcMount = false;
+    };
+
     bool LeadsInto(const std::string& folder);
-    // That of the folder that holds the path, where the kernel leads now: an entry of another is a mount.
-    dev_t DeviceOfFolder(std::string_view path);
+    bool LeadsAsAnEntry(std::string_view path);
+    const sEntries& EntriesOf(std::string_view folder);
+    void ListEntries(const std::string& folder, sEntries& entries);
 
     _ordtree<cStrKey, bool> m_folders;
     // The folder asked last, and its answer: a list names its files folder by folder.
     std::optional<std::pair<std::string, bool>> m_last;
-    std::optional<std::pair<std::string, dev_t>> m_lastDevice;
+    // One look at a folder, rather than at each of its entries, which costs many times as much for most lists.
+    _ordtree<cStrKey, sEntries> m_entries;
+    std::optional<std::pair<std::string, const sEntries*>> m_lastEntries;
+    std::optional<std::vector<std::string>> m_procMounts; // read once, with the first folder
 };
 
 // Whether a path that a record or a journal lists names one file from every process: by its text (NamesOneFile), and
