@@ -81,6 +81,7 @@ constexpr sRecordedPath kRecordedPaths[] = {
     {"/opt/ways/in", Perhaps, Perhaps, false},
     {"/opt/ways/procfs/self/fd/0", Perhaps, Perhaps, false},
     {"/opt/ways/one", Perhaps, Perhaps, false},
+    {"/opt/ways/status", Perhaps, Perhaps, false},
     {"/opt/ways/r", Perhaps, Perhaps, false},
     {"/proc/self/cwd/..", Perhaps, Perhaps, false},
     {"/opt/ways/cwd/x/.", Perhaps, Perhaps, false},
@@ -110,7 +111,8 @@ TEST(OwnPaths, TakeWhatAnotherRecordNamesThroughTheProcessViewsByItsLastNameAlon
             "ln -s /proc/self/root r && ln -s /proc/self/cwd cwd && ln -s cwd again && ln -s /opt/shared alias && "
             "ln -s /dev/stdin in && "
             "ln -s gone/../r odd && ln -s ../../../../proc up && mount -n --bind /proc procfs && "
-            "mount -n --bind /proc/1 one && mount -n --bind /opt/shared bound");
+            "mount -n --bind /proc/1 one && mount -n --bind /opt/shared bound && touch status && "
+            "mount -n --bind /proc/self/status status");
     InApplication([] {
         for (const sRecordedPath& recorded : kRecordedPaths) {
             AppSettings()->SetU64("install/beta/files", 1);
@@ -122,5 +124,5 @@ TEST(OwnPaths, TakeWhatAnotherRecordNamesThroughTheProcessViewsByItsLastNameAlon
         }
         EXPECT_TRUE(cInstalledRecord("beta").Delete());
     });
-    RunTool("umount -n /opt/ways/procfs /opt/ways/one /opt/ways/bound");
+    RunTool("umount -n /opt/ways/procfs /opt/ways/one /opt/ways/bound /opt/ways/status");
 }
