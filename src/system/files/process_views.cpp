@@ -193,18 +193,25 @@ std::string_view TypeOfMount(std::string_view line)
     return rest.substr(0, rest.find(' '));
 }
 
-// Where the /proc file systems that this process sees are mounted, sorted; none where the list can't be read.
-std::optional<std::vector<std::string>> ProcMountPoints()
+// Where the /proc file systems that this process sees are mounted, by the folder that holds each mount point and its
+// name there, sorted; none where the list can't be read.
+std::optional<std::vector<sMountInFolder>> ProcMounts()
 {
     std::ifstream list("/proc/self/mountinfo");
     if (!list)
         return std::nullopt;
-    std::vector<std::string> points;
-    for (std::string line; std::getline(list, line);)
-        if (TypeOfMount(line) == "proc")
-            points.push_back(UnescapedMountPoint(PointOfMount(line)));
-    std::ranges::sort(points);
-    return points;
+    std::vector<sMountInFolder> mounts;
+    for (std::string line; std::getline(list, line);) {
+        if (TypeOfMount(line) != "proc")
+            continue;
+        const std::string point = UnescapedMountPoint(PointOfMount(line));
+        const size_t slash = point.rfind('/');
+        struct stat folder;
+        if (slash != point.npos && stat(slash == 0 ? "/" : point.substr(0, slash).c_str(), &folder) == 0)
+            mounts.push_back({folder.st_dev, folder.st_ino, point.substr(slash + 1)});
+    }
+    std::ranges::sort(mounts);
+    return mounts;
 }
 
 } // namespace
@@ -280,11 +287,11 @@ bool cProcessViewFolders::EndIn(std::string_view path)
     const sEntries& entries = EntriesOf(path.substr(0, path.size() - name.size()));
     if (entries.state == sEntries::eState::Missing)
         return false;
-    if (entries.state != sEntries::eState::Listed || !m_procMounts)
+    if (entries.state != sEntries::eState::Listed)
         return LeadsAsAnEntry(path);
     if (std::ranges::binary_search(entries.mayLead, name))
         return LastNameLiesInProcessViews(path);
-    return entries.holdsAProcMount && std::ranges::binary_search(*m_procMounts, entries.real + '/' + std::string(name));
+    return std::ranges::binary_search(entries.procMounts, name);
 }
 
 // One look at the entry itself, where its folder's listing tells nothing.
@@ -316,22 +323,35 @@ const cProcessViewFolders::sEntries& cProcessViewFolders::EntriesOf(std::string_
 void cProcessViewFolders::ListEntries(const std::string& folder, sEntries& entries)
 {
     if (!m_procMounts)
-        m_procMounts = ProcMountPoints();
-    const std::unique_ptr<char, decltype(&free)> real(realpath(folder.c_str(), nullptr), &free);
-    if (!real && (errno == ENOENT || errno == ENOTDIR)) {
-        entries.state = sEntries::eState::Missing;
+        m_procMounts = ProcMounts();
+    const int descriptor = AboveStandardStreams(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor < 0) {
+        entries.state = errno == ENOENT || errno == ENOTDIR ? sEntries::eState::Missing : sEntries::eState::Unreadable;
         return;
     }
-    const std::unique_ptr<DIR, sCloseListing> listing(real ? opendir(real.get()) : nullptr);
-    entries.state = listing ? sEntries::eState::Listed : sEntries::eState::Unreadable;
-    for (const dirent* entry; listing && (entry = readdir(listing.get()));)
+    // Without the mount list, each entry is looked at.
+    if (!m_procMounts) {
+        close(descriptor);
+        entries.state = sEntries::eState::Unreadable;
+        return;
+    }
+    // Takes the descriptor over.
+    const std::unique_ptr<DIR, sCloseListing> listing(fdopendir(descriptor));
+    struct stat status;
+    if (!listing || fstat(descriptor, &status) != 0) {
+        if (!listing)
+            close(descriptor);
+        entries.state = sEntries::eState::Unreadable;
+        return;
+    }
+    for (const dirent* entry; (entry = readdir(listing.get()));)
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             entries.mayLead.emplace_back(entry->d_name);
     std::ranges::sort(entries.mayLead);
-    if (real && std::string_view(real.get()) != "/")
-        entries.real = real.get();
-    const auto isInIt = [&](const std::string& point) { return point.substr(0, point.rfind('/')) == entries.real; };
-    entries.holdsAProcMount = m_procMounts && std::ranges::any_of(*m_procMounts, isInIt);
+    for (const sMountInFolder& mount : *m_procMounts)
+        if (mount.device == status.st_dev && mount.inode == status.st_ino)
+            entries.procMounts.push_back(mount.name);
+    entries.state = sEntries::eState::Listed;
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)

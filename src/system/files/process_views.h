@@ -5,6 +5,8 @@
 #include "base/ordtree.h"
 #include "base/str_key.h"
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,15 @@ bool LastNameLiesInProcessViews(std::string_view path);
 // links lead now.
 bool IsFolderOfOnePlace(const char* folder);
 
+// A mount point, by the folder that holds it and its name there.
+struct sMountInFolder {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string name;
+
+    auto operator<=>(const sMountInFolder&) const = default;
+};
+
 // Whether the folder that holds a path leads into the process views. Each folder is judged once, below its parent
 // where that leads into none: the paths of a list share most of their folders.
 class cProcessViewFolders
@@ -39,16 +50,14 @@ public:
 
 private:
     // What a folder's listing tells of its entries: which may lead elsewhere, as links and those whose type it doesn't
-    // give, and where the folder is, without links, so that the mount list tells whether one of the others is a mount
-    // of /proc. Any other entry leads nowhere else.
+    // give, and which are mounts of /proc, as the mount list tells. Any other entry leads nowhere else.
     struct sEntries {
         // Where the folder is missing, none of its entries is there.
         enum class eState { Unread, Listed, Missing, Unreadable };
 
         eState state = eState::Unread;
-        std::string real;                 // empty for the root
-        std::vector<std::string> mayLead; // sorted
-        bool holdsAProcMount = false;
+        std::vector<std::string> mayLead;    // sorted
+        std::vector<std::string> procMounts; // sorted
     };
 
     bool LeadsInto(const std::string& folder);
@@ -62,7 +71,7 @@ private:
     // One look at a folder, rather than at each of its entries, which costs many times as much for most lists.
     _ordtree<cStrKey, sEntries> m_entries;
     std::optional<std::pair<std::string, const sEntries*>> m_lastEntries;
-    std::optional<std::vector<std::string>> m_procMounts; // read once, with the first folder
+    std::optional<std::vector<sMountInFolder>> m_procMounts; // read once, with the first folder
 };
 
 // Whether a path that a record or a journal lists names one file from every process: by its text (NamesOneFile), and
