@@ -82,8 +82,9 @@ public:
     bool ResolvePath(const sStrPair& pair, _guardchar<char>& path) const;
     // Finds what the installer must refuse: the target folder, when it is known and names no one place from every
     // process, or else the first of this build's files for the current language whose folder names none, or whose
-    // path leads into the process views, by its text or through what this machine's links lead to. A file below the
-    // target folder passes while that is not known, as the folder chosen for it is checked in turn.
+    // path leads into the process views, by its text or through what this machine's links lead to, or whose last name
+    // lies in them, as a link there to /dev/stdin. A file below the target folder passes while that is not known, as
+    // the folder chosen for it is checked in turn.
     bool FindTargetOfNoOnePlace(_guardchar<char>& path) const;
     // Finds the first of this build's files for the current language whose place names no file, as a package made by
     // earlier versions may hold: its last name is empty, "." or "..".

@@ -70,7 +70,9 @@ bool cVUZUVFile::FindTargetOfNoOnePlace(_guardchar<char>& path) const
         if (!ResolvePath(entry.target, target))
             continue;
         const char* const folder = entry.target.folder.IsEmpty() ? "" : GetString(entry.target.folder.text);
-        if (!NamesOnePlace(folder) || IsInProcessViews(target.View()) || views.Contain(target.View())) {
+        // A record that named it so would name any file for its next reader.
+        if (!NamesOnePlace(folder) || IsInProcessViews(target.View()) || views.Contain(target.View()) ||
+            views.EndIn(target.View())) {
             path = std::move(target);
             return true;
         }

@@ -56,6 +56,7 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
     pathlib.Path("/opt/views").mkdir()
     pathlib.Path("/opt/views/cwd").symlink_to("/proc/self/cwd")
     pathlib.Path("/opt/views/fd").symlink_to("/dev/fd")
+    pathlib.Path("/opt/views/in").symlink_to("/dev/stdin")
     packages = [
         made_the_old_way(packager, "shared", target=SHARED),
         made_the_old_way(packager, "./shared", target=SHARED),
@@ -68,6 +69,7 @@ def test_the_installer_refuses_a_package_whose_files_would_go_where_it_runs(pack
         made_the_old_way(packager, "/opt/./shared", target=SHARED),
         packager.installer({"x": "1", "b": "2"}, target="/opt/views/cwd/shared"),
         packager.installer({"x": "1", "b": "2"}, target="/opt/views/fd/0/shared"),
+        packager.installer({"in": "1"}, target="/opt/views"),
     ]
     for index, package in enumerate(packages):
         if not isinstance(package, bytes):
@@ -219,6 +221,37 @@ def test_an_upgrade_that_drops_a_file_that_another_record_may_name_keeps_it_and_
         assert exit_code(wizard) == 1
     assert read_tree(SHARED) == {"x": "same", "a": "2"}
     assert recorded_files(read_record("alpha")) == [f"{SHARED}/a"]
+
+
+# Where the last name of a path is itself a view of a process, each process that reads it finds a file of its own:
+# alpha's x, where alpha's upgrade or uninstall has x as its standard input, and any file of another process.
+LAST_NAME_VIEWS = {"/dev/stdin": "/dev/stdin", "/dev/fd/0": "/dev/fd/0", "/proc/self/fd/0": "/proc/self/fd/0",
+                   "/proc/self/cwd": "/proc/self/cwd", "a link to /dev/stdin": "/opt/in",
+                   "a mount of /proc": f"{PROC_MOUNT}/self/fd/0"}
+
+
+@pytest.mark.usefixtures("views_in_opt")
+@pytest.mark.parametrize("then", ["alpha's upgrade that drops x", "alpha's uninstall"])
+@pytest.mark.parametrize("view", LAST_NAME_VIEWS)
+def test_a_record_whose_last_name_is_a_view_of_a_process_keeps_each_file_that_it_may_name(packager, view, then):
+    for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
+        assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
+    pathlib.Path("/opt/in").symlink_to("/dev/stdin")
+    values = read_settings()
+    values["install/beta/file0"] = LAST_NAME_VIEWS[view].encode()
+    write_settings(values)
+    with open(SHARED / "x") as x:
+        if then == "alpha's upgrade that drops x":
+            # 12: installed, but x of the previous version stays.
+            assert run(packager.silent({"a": "1"}, codename="alpha", version="2.0"), "silent", stdin=x).returncode == 12
+            assert recorded_files(read_record("alpha")) == [f"{SHARED}/a"]
+        else:
+            process = start(PKGDECK, "uninstall", "alpha", stdin=x)
+            answer("Are you sure you want to remove this package")
+            answer(f"except for the file {SHARED}/a, which the record of the package beta may name")
+            assert exit_code(process) == 1
+            assert not read_record("alpha")
+    assert read_tree(SHARED) == {"x": "same", "a": "1"}
 
 
 def finished_uninstall(aside):

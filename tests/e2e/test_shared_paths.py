@@ -14,8 +14,8 @@ import subprocess
 import pytest
 
 from desktop import PATIENCE_SECONDS, accept_licence, answer, eventually, exit_code, press, see, start
-from harness import (PKGDECK, held_script, install, packed_version, read_record, read_tree, recorded_files,
-                     release_scripts, run)
+from harness import (PKGDECK, held_script, install, packed_version, read_record, read_settings, read_tree,
+                     recorded_files, release_scripts, run, write_settings)
 from test_installs_at_once import (SHARED, SHARED_SETTINGS, ancestors, first_call, go_on, let_go_at_last,
                                    start_afresh, stopped_at_call, yes_to_all)
 
@@ -139,7 +139,7 @@ def test_a_wizard_that_waits_on_its_licence_while_another_package_puts_a_file_at
     see("End User License Agreement")
     assert install(package(packager, "second", {"x": "second's x"})) == 0
     accept_licence()
-    answer("Installation was aborted")
+    answer(f"Installation was stopped and undone: while it ran, another program put a file at {SHARED}/x")
     assert exit_code(wizard) == 1
     assert not read_record("first")
     assert_records_true({"second": {"x": "second's x"}})
@@ -429,6 +429,76 @@ def test_a_file_that_two_packages_list_by_two_spellings_stays_theirs(packager, s
         assert_each_listed_file_holds_its_packages_text(expected)
 
 
+OTHER = pathlib.Path("/opt/other")
+
+
+def tool_with_readme_beyond_sub(packager, version, files):
+    """The package tool of `files` in /opt/tool, and of a README that it places through sub and "..", of its version."""
+    return packager.silent(files, version=version, target=TOOL, more='"readme" = $pgm "sub/../README"',
+                           sources={"readme": f"tool {version}"})
+
+
+def sub_emptied_by_an_upgrade(packager):
+    assert install(tool_with_readme_beyond_sub(packager, "1.0", {"sub/z": "z"})) == 0
+    assert install(tool_with_readme_beyond_sub(packager, "2.0", {})) == 0
+    return {}
+
+
+def sub_removed_by_another_uninstall(packager):
+    assert install(tool_with_readme_beyond_sub(packager, "2.0", {"k": "k"})) == 0
+    assert install(packager.silent({"p": "p"}, codename="plug", target=TOOL / "sub")) == 0
+    assert yes_to_all(PKGDECK, "uninstall", "plug") == 0
+    return {"k": "k"}
+
+
+def sub_standing_in_an_earlier_record(packager):
+    """As earlier versions recorded README: by the path as the package spells it."""
+    assert install(tool_with_readme_beyond_sub(packager, "2.0", {"sub/z": "z"})) == 0
+    values = read_settings()
+    for key, value in values.items():
+        if key.startswith("install/tool/file"):
+            values[key] = value.replace(f"{TOOL}/README".encode(), f"{TOOL}/sub/../README".encode())
+    write_settings(values)
+    assert f"{TOOL}/sub/../README" in recorded_files(read_record("tool"))
+    return {"sub/z": "z"}
+
+
+# How the folder that tool's README was placed through comes to go, or stays, and what else tool keeps then.
+SUB_ROUTES = {"an upgrade empties sub": sub_emptied_by_an_upgrade,
+              "another package's uninstall removes sub": sub_removed_by_another_uninstall,
+              "an earlier record names README through sub": sub_standing_in_an_earlier_record}
+
+
+@pytest.mark.parametrize("then", ["other's upgrade", "other's uninstall", "tool's upgrade", "tool's uninstall"])
+@pytest.mark.parametrize("route", SUB_ROUTES)
+def test_a_file_placed_through_a_folder_that_goes_stays_named_by_its_record(packager, route, then):
+    start_afresh()
+    for folder in TOOL, OTHER:
+        shutil.rmtree(folder, ignore_errors=True)
+    kept = SUB_ROUTES[route](packager)
+    assert not (TOOL / "sub").exists() or "sub/z" in kept
+    # The record names README where the install put it, as long as it stands there.
+    assert (f"{TOOL}/sub/../README" if "sub/z" in kept else f"{TOOL}/README") in recorded_files(read_record("tool"))
+    assert install(packager.silent({"README": "other's", "bin": "bin"}, codename="other", target=OTHER)) == 0
+    others, tools = {"README": "other's", "bin": "bin"}, {**kept, "README": "tool 2.0"}
+    if then == "other's upgrade":
+        others["README"] = "other's new"
+        assert install(packager.silent(others, codename="other", version="2.0", target=OTHER)) == 0
+    elif then == "other's uninstall":
+        assert yes_to_all(PKGDECK, "uninstall", "other") == 0
+        others = None
+    elif then == "tool's upgrade":
+        tools["README"] = "tool 3.0"
+        assert install(tool_with_readme_beyond_sub(packager, "3.0", kept)) == 0
+    else:
+        assert yes_to_all(PKGDECK, "uninstall", "tool") == 0
+        tools = None
+    for folder, files in (TOOL, tools), (OTHER, others):
+        assert (read_tree(folder) == files) if files else not folder.exists(), folder
+    for codename, files in ("tool", tools), ("other", others):
+        assert bool(read_record(codename)) == bool(files), codename
+
+
 def with_x(packager, codename, mode, version="1.0", text="same"):
     """A package of x, with the mode as the scenario gives it, beside a file of its codename."""
     return package(packager, codename, {codename: codename}, version=version, sources={"x": text},
@@ -506,7 +576,7 @@ def test_a_file_that_another_package_comes_to_list_while_the_upgrade_asks_stays(
         see("Failed to update the existing file")
         assert install(package(packager, "second", {"x": "old x"})) == 0
     answer("Failed to update the existing file")
-    answer("Installation was aborted")
+    answer(f"another program put a file at {SHARED}/x, or another package came to list the file there")
     assert exit_code(wizard) == 1
     assert read_record("first")["ver"] == packed_version(1, 0)
     assert_records_true({"first": old, "second": {"x": "old x"}})

@@ -1,6 +1,7 @@
 #include "support/files.h"
 #include "support/tools.h"
 #include "system/files/dir_listing.h"
+#include "system/files/direct_path.h"
 #include "system/files/paths.h"
 #include "system/files/process_views.h"
 #include "system/files/wildcard.h"
@@ -97,6 +98,53 @@ TEST_F(FileSystem, TellsAFolderThatNamesOnePlaceFromEveryProcess)
     };
     for (const auto& [path, onePlace] : cases)
         EXPECT_EQ(IsFolderOfOnePlace(path.c_str()), onePlace) << path;
+}
+
+// Each ".." goes where the kernel's walk goes, as realpath -m takes the names that are missing, and what is left keeps
+// the links that no ".." leaves.
+TEST_F(FileSystem, GivesADirectPathToWhereTheKernelLeads)
+{
+    Shell("mkdir -p real/sub other && ln -s real/sub alias && ln -s other/../real/sub odd && ln -s nowhere dangling && "
+          "touch file && ln -s file tofile && ln -s alias twice");
+    constexpr const char* kLeftByALink = "";
+    const struct {
+        const char* path;
+        const char* direct; // below the folder; none where the kernel's walk fails
+    } cases[] = {
+        {"real/sub/../x", "real/x"},
+        {"real//./sub/x", "real/sub/x"},
+        {"alias/x", "alias/x"},
+        {"alias/sub/../x", "alias/x"},
+        {"missing/../x", "x"},
+        {"missing/deeper/../../real/x", "real/x"},
+        {"alias/../x", kLeftByALink},
+        {"twice/../x", kLeftByALink},
+        {"odd/../../x", kLeftByALink},
+        {"real/missing/../../alias/../x", kLeftByALink},
+        {"real/sub/../../../x", kLeftByALink},
+        {"file/../x", nullptr},
+        {"tofile/../x", nullptr},
+        {"dangling/../x", nullptr},
+        {"real/x/..", nullptr},
+        {"real/x/.", nullptr},
+        {"real/x/", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder / c.path;
+        const std::optional<std::string> direct = DirectPathOf(path);
+        ASSERT_EQ(direct.has_value(), c.direct != nullptr) << path;
+        if (!direct)
+            continue;
+        EXPECT_FALSE(HasDotDotName(*direct) || direct->find("//") != direct->npos ||
+                     direct->find("/./") != direct->npos)
+            << *direct;
+        EXPECT_EQ(RunTool("realpath -m " + ShellQuote(*direct)), RunTool("realpath -m " + ShellQuote(path))) << path;
+        if (*c.direct) {
+            EXPECT_EQ(*direct, folder / c.direct) << path;
+        }
+    }
+    EXPECT_FALSE(DirectPathOf("real/x"));
+    EXPECT_EQ(DirectPathOf("/../opt//x"), "/opt/x");
 }
 
 TEST_F(FileSystem, MakesFoldersWithTheirParents)

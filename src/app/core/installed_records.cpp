@@ -7,6 +7,7 @@
 #include "base/str_key.h"
 #include "package/codename.h"
 #include "package/desktop/software_registry.h"
+#include "system/files/direct_path.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/files/process_views.h"
@@ -107,7 +108,7 @@ _chainlist<_guardchar<char>> cInstalledRecord::GetExistingFiles(const sRecordLis
     for (uint64_t index = 0, count = CountOf(list); index < count; ++index) {
         const _guardchar<char> path = GetString(list.itemField, index);
         if (IsActionablePath(path.View(), views) && GetPathType(path.Text()) == ePathType::File)
-            paths.Append(path);
+            paths.Append(DirectListedPath(path));
     }
     return paths;
 }
@@ -184,7 +185,8 @@ bool cInstalledRecord::StopListingIn(cApplicationConfig& store, const _ordtree<c
     for (uint64_t index = 0; index < count; ++index) {
         _guardchar<char> path;
         store.GetString(field((kRecordedFiles.itemField + std::to_string(index)).c_str()).c_str(), path);
-        if (path.IsNull() || !paths.Contains(path.Text()))
+        // The paths may be the direct ones of what an earlier version recorded.
+        if (path.IsNull() || !(paths.Contains(path.Text()) || paths.Contains(DirectListedPath(path).Text())))
             kept.push_back(std::move(path));
     }
     if (kept.size() == count)
@@ -214,6 +216,15 @@ std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sReco
             paths.emplace_back(path);
     }
     return paths;
+}
+
+_guardchar<char> DirectListedPath(const _guardchar<char>& path)
+{
+    const std::string_view text = path.View();
+    if (text.find("/.") == text.npos && text.find("//") == text.npos)
+        return path;
+    const std::optional<std::string> direct = DirectPathOf(text);
+    return direct ? _guardchar<char>(direct->c_str()) : path;
 }
 
 _chainlist<_guardchar<char>> ListRecordedPackages()

@@ -80,6 +80,11 @@ private:
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.
 std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list);
 
+// Where a listed path holds ".", ".." or doubled slashes, the direct path (DirectPathOf) of the file that it names now,
+// and otherwise the path as it is. Earlier versions recorded each target as its package spelt it, which stops naming
+// the file once a folder that a ".." leaves goes.
+_guardchar<char> DirectListedPath(const _guardchar<char>& path);
+
 // The names below "install" in both stores, each once, in ascending order. Not each need have a version.
 _chainlist<_guardchar<char>> ListRecordedPackages();
 bool HasVersionRecord(const char* codename);

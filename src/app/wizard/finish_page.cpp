@@ -12,8 +12,8 @@
 namespace {
 
 // The explanations of the job's failures follow the error title, in their order; that of a file kept for another
-// package's record follows the way to start the programs.
-enum eText { kTextSuccess, kTextError, kTextHowToStart = 13, kTextKeptForAnotherRecord };
+// package's record, and that of a target that another program took meanwhile, follow the way to start the programs.
+enum eText { kTextSuccess, kTextError, kTextHowToStart = 13, kTextKeptForAnotherRecord, kTextTakenMeanwhile };
 
 constexpr sColour kErrorText = 0x4040A0;
 constexpr int kFirstBoxTop = 110;
@@ -70,6 +70,8 @@ void cFinishPanel::Prepare(const cInstallContext& context)
             FormatText(GetString(kTextKeptForAnotherRecord), context.failurePath.Text(), context.failurePackage.Text())
                 .Text(),
             -1, true);
+    } else if (context.WasTakenMeanwhile()) {
+        m_message.SetCaption(FormatText(GetString(kTextTakenMeanwhile), context.failurePath.Text()).Text(), -1, true);
     } else if (context.jobResult != eInstallResult::Unfinished) {
         m_message.SetCaption(GetString(kTextError + static_cast<int>(context.jobResult)), -1, true);
     }

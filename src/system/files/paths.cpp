@@ -9,6 +9,9 @@
 
 namespace {
 
+// The names in /dev that lead into /proc.
+constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
+
 std::string_view NameOf(const auto& part)
 {
     return std::string_view(part.begin(), part.end());
@@ -32,12 +35,46 @@ std::vector<std::string_view> NamesAsTheyStand(std::string_view path)
 // Of the names of a path that begins at the root.
 bool BeginInProcessViews(const std::vector<std::string_view>& names)
 {
-    static constexpr std::array<std::string_view, 4> kLinksIntoProc = {"fd", "stdin", "stdout", "stderr"};
     if (names.empty())
         return false;
     if (names[0] == "proc")
         return true;
     return names[0] == "dev" && names.size() > 1 && std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end();
+}
+
+bool IsNumber(std::string_view name)
+{
+    return !name.empty() && std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A process's folder in /proc, or a task's in that.
+bool IsProcessName(std::string_view name)
+{
+    return IsNumber(name) || name == "self" || name == "thread-self";
+}
+
+// Of the names of a path that begins at the root: whether the last is an entry that /proc makes for a process, or one
+// of the links into those in /dev. Below an entry such as "cwd" or "root" the names are another file system's.
+bool EndInProcessViews(const std::vector<std::string_view>& names)
+{
+    const size_t count = names.size();
+    if (count >= 2 && names[0] == "dev")
+        return count == 2 ? std::ranges::find(kLinksIntoProc, names[1]) != kLinksIntoProc.end()
+                          : count == 3 && names[1] == "fd" && IsNumber(names[2]);
+    if (count == 0 || names[0] != "proc")
+        return false;
+    if (count == 1)
+        return true;
+    // a process's folder, and its entries
+    if (!IsProcessName(names[1]))
+        return false;
+    if (count <= 3)
+        return true;
+    // those of its fd folder, a task's folder, and the task's entries and those of its fd folder
+    const bool belowATask = names[2] == "task" && IsNumber(names[3]);
+    if (count == 4)
+        return (names[2] == "fd" && IsNumber(names[3])) || belowATask;
+    return belowATask && (count == 5 || (count == 6 && names[4] == "fd" && IsNumber(names[5])));
 }
 
 } // namespace
@@ -62,6 +99,13 @@ bool IsInProcessViews(std::string_view path)
     if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
         return false;
     return BeginInProcessViews(ResolvedNames(path)) || BeginInProcessViews(NamesAsTheyStand(path));
+}
+
+bool IsProcessViewEntry(std::string_view path)
+{
+    if (!IsAbsolutePath(path) || (path.find("proc") == path.npos && path.find("dev") == path.npos))
+        return false;
+    return EndInProcessViews(ResolvedNames(path)) || EndInProcessViews(NamesAsTheyStand(path));
 }
 
 bool NamesOnePlace(std::string_view folder)

@@ -25,6 +25,12 @@ std::vector<std::string_view> ResolvedNames(std::string_view path);
 // it. Where other links lead, only LeadsIntoProcessViews can tell.
 bool IsInProcessViews(std::string_view path);
 
+// Whether the last name of the path is, by its text as it stands or with each ".." taking away the name before it, an
+// entry that the process views make: /proc, a process's or a task's folder there, an entry of those or of their fd
+// folders, as "/proc/self/cwd" and "/proc/1/fd/3", or /dev/fd, /dev/stdin, /dev/stdout, /dev/stderr or one in /dev/fd.
+// Such an entry leads each process to a file of its own. Below "cwd" or "root" the names are those of a folder again.
+bool IsProcessViewEntry(std::string_view path);
+
 // Whether a folder names one place from every process, for as long as it stands: it begins at the root, holds no "."
 // or ".." name, which would make it depend on a folder that may go, and is not in the process views.
 bool NamesOnePlace(std::string_view folder);

@@ -4,9 +4,14 @@
 #include "system/files/paths.h"
 #include "system/io/safe_fd.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/magic.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -72,13 +77,15 @@ bool LeaveTheGoneFolder(std::vector<std::string>& pending)
     return true;
 }
 
-// Walks a path as the kernel does, following each link, and tells whether it comes into a folder of a /proc file
-// system on its way. Below a name that can't be reached nothing is made, but a ".." may lead out again.
-bool WalksIntoProcessViews(std::string_view path)
+// Walks a path as the kernel does from the folder `start`, following each link, and tells whether it comes into a
+// folder of a /proc file system on its way. Below a name that can't be reached nothing is made, but a ".." may lead out
+// again.
+bool WalksIntoProcessViews(int start, std::string_view path)
 {
     std::vector<std::string> pending;
     PushNames(path, pending);
-    cSafeFD folder(AboveStandardStreams(open(IsAbsolutePath(path) ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    cSafeFD folder(AboveStandardStreams(IsAbsolutePath(path) ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                                             : fcntl(start, F_DUPFD_CLOEXEC, 0)));
     for (int links = 0; folder.IsValid();) {
         if (IsProcessView(folder))
             return true;
@@ -119,6 +126,94 @@ std::string ResolvedText(std::string_view path)
     return text.empty() ? "/" : text;
 }
 
+bool WalksIntoProcessViews(std::string_view path)
+{
+    return WalksIntoProcessViews(AT_FDCWD, path);
+}
+
+// Of the entry that the last name gives, where the kernel leads now: in a folder of a /proc file system, or a link that
+// leads into one, or a mount of one.
+bool EntryLiesInProcessViews(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder(slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name(slash == path.npos ? path : path.substr(slash + 1));
+    cSafeFD holder(AboveStandardStreams(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    if (!holder.IsValid() || name.empty())
+        return false;
+    if (IsProcessView(holder))
+        return true;
+    cSafeFD entry(AboveStandardStreams(openat(holder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)));
+    struct stat status;
+    if (!entry.IsValid() || fstat(entry.Get(), &status) != 0)
+        return false;
+    if (!S_ISLNK(status.st_mode))
+        return IsProcessView(entry);
+    const std::string target = LinkTarget(entry);
+    return !target.empty() && WalksIntoProcessViews(holder.Get(), target);
+}
+
+struct sCloseListing {
+    void operator()(DIR* listing) const { closedir(listing); }
+};
+
+// A mount point as the mount list spells it, with a blank, a tab, a line break or a backslash as three octal digits.
+std::string UnescapedMountPoint(std::string_view text)
+{
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string point;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\\' && text.size() - at > 3 && std::ranges::all_of(text.substr(at + 1, 3), isOctal)) {
+            point += static_cast<char>((text[at + 1] - '0') * 64 + (text[at + 2] - '0') * 8 + (text[at + 3] - '0'));
+            at += 3;
+        } else {
+            point += text[at];
+        }
+    }
+    return point;
+}
+
+// Of a line of the mount list, whose fields hold no blank: the fifth field.
+std::string_view PointOfMount(std::string_view line)
+{
+    size_t begin = 0;
+    for (int field = 0; field < 4 && begin != line.npos; ++field)
+        if ((begin = line.find(' ', begin)) != line.npos)
+            ++begin;
+    return begin == line.npos ? std::string_view() : line.substr(begin, line.find(' ', begin) - begin);
+}
+
+// The first field after a lone "-".
+std::string_view TypeOfMount(std::string_view line)
+{
+    const size_t separator = line.find(" - ");
+    if (separator == line.npos)
+        return {};
+    const std::string_view rest = line.substr(separator + 3);
+    return rest.substr(0, rest.find(' '));
+}
+
+// Where the /proc file systems that this process sees are mounted, by the folder that holds each mount point and its
+// name there, sorted; none where the list can't be read.
+std::optional<std::vector<sMountInFolder>> ProcMounts()
+{
+    std::ifstream list("/proc/self/mountinfo");
+    if (!list)
+        return std::nullopt;
+    std::vector<sMountInFolder> mounts;
+    for (std::string line; std::getline(list, line);) {
+        if (TypeOfMount(line) != "proc")
+            continue;
+        const std::string point = UnescapedMountPoint(PointOfMount(line));
+        const size_t slash = point.rfind('/');
+        struct stat folder;
+        if (slash != point.npos && stat(slash == 0 ? "/" : point.substr(0, slash).c_str(), &folder) == 0)
+            mounts.push_back({folder.st_dev, folder.st_ino, point.substr(slash + 1)});
+    }
+    std::ranges::sort(mounts);
+    return mounts;
+}
+
 } // namespace
 
 bool LeadsIntoProcessViews(const char* path)
@@ -130,6 +225,11 @@ bool LeadsIntoProcessViews(const char* path)
     return IsAbsolutePath(text) && HasDotDotName(text) && WalksIntoProcessViews(ResolvedText(text));
 }
 
+bool LastNameLiesInProcessViews(std::string_view path)
+{
+    return IsProcessViewEntry(path) || EntryLiesInProcessViews(path);
+}
+
 bool IsFolderOfOnePlace(const char* folder)
 {
     return folder && NamesOnePlace(folder) && !LeadsIntoProcessViews(folder);
@@ -137,7 +237,7 @@ bool IsFolderOfOnePlace(const char* folder)
 
 bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& views)
 {
-    return NamesOneFile(path) && !views.Contain(path);
+    return NamesOneFile(path) && !views.Contain(path) && !views.EndIn(path);
 }
 
 bool LeadsThroughAGoneFolder(std::string_view path)
@@ -160,7 +260,7 @@ sListedName WhatAListedPathNames(std::string_view path, cProcessViewFolders& vie
     if (IsActionablePath(path, views))
         return {sListedName::eKind::OneFile, {}};
     const std::string_view name = LastNameOf(path);
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name == "." || name == ".." || views.EndIn(path))
         return {sListedName::eKind::AnyFile, {}};
     return {sListedName::eKind::EachFileOfItsName, std::string(name)};
 }
@@ -174,6 +274,84 @@ bool cProcessViewFolders::Contain(std::string_view path)
     const bool leadsInto = LeadsInto(std::string(folder));
     m_last.emplace(folder, leadsInto);
     return leadsInto;
+}
+
+bool cProcessViewFolders::EndIn(std::string_view path)
+{
+    if (Contain(path) || IsProcessViewEntry(path))
+        return LastNameLiesInProcessViews(path);
+    // The folder is no view of a process: only a link there, or a mount on the entry, can lead into one.
+    const std::string_view name = LastNameOf(path);
+    if (name.empty())
+        return false;
+    const sEntries& entries = EntriesOf(path.substr(0, path.size() - name.size()));
+    if (entries.state == sEntries::eState::Missing)
+        return false;
+    if (entries.state != sEntries::eState::Listed)
+        return LeadsAsAnEntry(path);
+    if (std::ranges::binary_search(entries.mayLead, name))
+        return LastNameLiesInProcessViews(path);
+    return std::ranges::binary_search(entries.procMounts, name);
+}
+
+// One look at the entry itself, where its folder's listing tells nothing.
+bool cProcessViewFolders::LeadsAsAnEntry(std::string_view path)
+{
+    struct stat status;
+    const std::string text(path);
+    if (lstat(text.c_str(), &status) != 0)
+        return false;
+    struct stat folder;
+    const std::string holder(path.substr(0, path.size() - LastNameOf(path).size()));
+    const bool mounted = stat(holder.empty() ? "." : holder.c_str(), &folder) != 0 || folder.st_dev != status.st_dev;
+    return (S_ISLNK(status.st_mode) || mounted) && LastNameLiesInProcessViews(path);
+}
+
+// Of the folder that ends in '/', or of the one that we run in where it is empty.
+const cProcessViewFolders::sEntries& cProcessViewFolders::EntriesOf(std::string_view folder)
+{
+    if (m_lastEntries && m_lastEntries->first == folder)
+        return *m_lastEntries->second;
+    const std::string text(folder.empty() ? "." : folder);
+    sEntries& entries = m_entries[cStrKey(text)];
+    if (entries.state == sEntries::eState::Unread)
+        ListEntries(text, entries);
+    m_lastEntries.emplace(folder, &entries);
+    return entries;
+}
+
+void cProcessViewFolders::ListEntries(const std::string& folder, sEntries& entries)
+{
+    if (!m_procMounts)
+        m_procMounts = ProcMounts();
+    const int descriptor = AboveStandardStreams(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor < 0) {
+        entries.state = errno == ENOENT || errno == ENOTDIR ? sEntries::eState::Missing : sEntries::eState::Unreadable;
+        return;
+    }
+    // Without the mount list, each entry is looked at.
+    if (!m_procMounts) {
+        close(descriptor);
+        entries.state = sEntries::eState::Unreadable;
+        return;
+    }
+    // Takes the descriptor over.
+    const std::unique_ptr<DIR, sCloseListing> listing(fdopendir(descriptor));
+    struct stat status;
+    if (!listing || fstat(descriptor, &status) != 0) {
+        if (!listing)
+            close(descriptor);
+        entries.state = sEntries::eState::Unreadable;
+        return;
+    }
+    for (const dirent* entry; (entry = readdir(listing.get()));)
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            entries.mayLead.emplace_back(entry->d_name);
+    std::ranges::sort(entries.mayLead);
+    for (const sMountInFolder& mount : *m_procMounts)
+        if (mount.device == status.st_dev && mount.inode == status.st_ino)
+            entries.procMounts.push_back(mount.name);
+    entries.state = sEntries::eState::Listed;
 }
 
 bool cProcessViewFolders::LeadsInto(const std::string& folder)

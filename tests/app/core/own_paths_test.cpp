@@ -71,8 +71,18 @@ constexpr sRecordedPath kRecordedPaths[] = {
     {"/opt/ways/procfs/self/root/opt/shared/x", Perhaps, Nobody, false},
     {"/opt/ways/one/cwd/x", Perhaps, Nobody, false},
     {"alias/x", Perhaps, Nobody, false},
-    {"/proc/self/cwd", Nobody, Nobody, false},
-    {"/dev/fd/3", Nobody, Nobody, false},
+    {"/proc/self/cwd", Perhaps, Perhaps, false},
+    {"/dev/fd/3", Perhaps, Perhaps, false},
+    {"/dev/stdin", Perhaps, Perhaps, false},
+    {"/proc/self/fd/0", Perhaps, Perhaps, false},
+    {"/proc/1/task/1/root", Perhaps, Perhaps, false},
+    {"/opt/gone/../../proc/self/cwd", Perhaps, Perhaps, false},
+    {"/opt/ways/cwd", Perhaps, Perhaps, false},
+    {"/opt/ways/in", Perhaps, Perhaps, false},
+    {"/opt/ways/procfs/self/fd/0", Perhaps, Perhaps, false},
+    {"/opt/ways/one", Perhaps, Perhaps, false},
+    {"/opt/ways/status", Perhaps, Perhaps, false},
+    {"/opt/ways/r", Perhaps, Perhaps, false},
     {"/proc/self/cwd/..", Perhaps, Perhaps, false},
     {"/opt/ways/cwd/x/.", Perhaps, Perhaps, false},
     {"/proc/self/cwd/", Perhaps, Perhaps, false},
@@ -86,21 +96,23 @@ constexpr sRecordedPath kRecordedPaths[] = {
     {"/opt/ways/bound/x", Surely, Nobody, true},
     {"/opt/shared/y", Nobody, Surely, true},
     {"/opt/gone/x", Nobody, Nobody, true},
-    {"/opt/ways/r", Nobody, Nobody, true},
 };
 
 } // namespace
 
 // Another package's record names a file surely where its path names one file from every process. Where it may lead
 // into a view of a process at any step, by its text, a link, a mount or past a folder that is gone, or is relative to
-// no folder, only its last name is sure: it may name each file of that name, and any file where that is no name.
+// no folder, only its last name is sure: it may name each file of that name, and any file where that is no name or
+// lies in a view of a process itself.
 TEST(OwnPaths, TakeWhatAnotherRecordNamesThroughTheProcessViewsByItsLastNameAlone)
 {
     ASSERT_NE(getenv("PKGDECK_TEST_SANDBOX"), nullptr) << "This test writes records and mounts /proc below /opt";
     RunTool("mkdir -p /opt/shared/deep /opt/ways/procfs /opt/ways/one /opt/ways/bound && cd /opt/ways && "
             "ln -s /proc/self/root r && ln -s /proc/self/cwd cwd && ln -s cwd again && ln -s /opt/shared alias && "
+            "ln -s /dev/stdin in && "
             "ln -s gone/../r odd && ln -s ../../../../proc up && mount -n --bind /proc procfs && "
-            "mount -n --bind /proc/1 one && mount -n --bind /opt/shared bound");
+            "mount -n --bind /proc/1 one && mount -n --bind /opt/shared bound && touch status && "
+            "mount -n --bind /proc/self/status status");
     InApplication([] {
         for (const sRecordedPath& recorded : kRecordedPaths) {
             AppSettings()->SetU64("install/beta/files", 1);
@@ -112,5 +124,5 @@ TEST(OwnPaths, TakeWhatAnotherRecordNamesThroughTheProcessViewsByItsLastNameAlon
         }
         EXPECT_TRUE(cInstalledRecord("beta").Delete());
     });
-    RunTool("umount -n /opt/ways/procfs /opt/ways/one /opt/ways/bound");
+    RunTool("umount -n /opt/ways/procfs /opt/ways/one /opt/ways/bound /opt/ways/status");
 }

@@ -7,6 +7,7 @@
 #include "app/core/interrupted_work.h"
 #include "app/core/own_paths.h"
 #include "package/codename.h"
+#include "system/files/direct_path.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/files/process_views.h"
@@ -42,9 +43,11 @@ eStartResult ReadList(const cInstalledRecord& record, const sRecordList& list, c
         const ePathType type = GetPathType(path.text);
         if (type == ePathType::None)
             continue;
-        if (type != ePathType::File || known.Contains(path.text))
+        // As the targets of the package are taken, whatever spelling an earlier version recorded.
+        const _guardchar<char> direct = DirectListedPath(path);
+        if (type != ePathType::File || known.Contains(direct.text))
             return DamagedRecord;
-        if (const eStartResult result = add(path); result != Ready)
+        if (const eStartResult result = add(direct); result != Ready)
             return result;
     }
     return Ready;
@@ -246,6 +249,7 @@ eStartResult cInstallContext::FetchAndCheckItems()
         return BadPackage;
     if (FindTargetOfNoOnePlace(failurePath) || FindTargetOfNoFile(failurePath))
         return BadTargetPath;
+    PlaceItemsDirectly();
     foundAtTargets.Clear();
     sharedTargets.Clear();
     const cOtherPackagesPaths others(codename.text);
@@ -257,6 +261,16 @@ eStartResult cInstallContext::FetchAndCheckItems()
         }
     }
     return Ready;
+}
+
+// A target that holds ".", ".." or doubled slashes is written, and recorded, by the direct path of where it leads now:
+// spelt as the package spells it, it would stop naming the file once a folder on its way goes.
+void cInstallContext::PlaceItemsDirectly()
+{
+    for (sVUZUVInstallItem& item : installItems)
+        if (const std::optional<std::string> direct = DirectPathOf(item.target.View());
+            direct && *direct != item.target.View())
+            item.target = direct->c_str();
 }
 
 // A file that another package's record lists is never replaced: where it is the package's own file to the byte and

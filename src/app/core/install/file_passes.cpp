@@ -22,7 +22,7 @@ namespace {
 constexpr unsigned kOwnerOnly = 0600;
 constexpr std::string_view kDraftSuffix = ".tmp", kAsideSuffix = ".bkp";
 // Another package has put a file where this install would put a new one, since the comparison found nothing there. The
-// install stops and undoes itself, as it would when stopped by the user.
+// install stops and undoes itself, as it would when stopped by the user, but names the path.
 constexpr eInstallResult kTakenMeanwhile = Aborted;
 
 // A set-aside file that is a second name of the one at the path goes. One that was moved comes back where nothing

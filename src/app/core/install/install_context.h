@@ -57,6 +57,9 @@ public:
     eStartResult ChooseTargetFolder(const char* folder);
     // Installs without any question, below /usr/lib unless the target folder is known. Gives the exit code.
     int RunSilent();
+    // Whether the install job stopped because another program put a file at a target meanwhile, which is then the
+    // failure path. One that the user stopped names none.
+    bool WasTakenMeanwhile() const { return jobResult == eInstallResult::Aborted && !failurePath.IsEmpty(); }
 
     _guardchar<char> programPath;
     _guardchar<char> packagePath;
@@ -98,6 +101,7 @@ private:
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();
+    void PlaceItemsDirectly();
     eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
     eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                 _guardchar<char>& passedFolder);

@@ -70,6 +70,9 @@ int InstallPackage(cInstallContext& context, cInstallListener* listener)
     cFilePasses files(context, shown);
 
     context.jobResult = eInstallResult::Unfinished;
+    // What the start's checks named concerns none of the job's failures.
+    context.failurePath.Clear();
+    context.failurePackage.Clear();
     eInstallResult result = files.CheckNamesApart();
     if (result == eInstallResult::Done) {
         RunScript(context, kPreInstallScriptKey);
