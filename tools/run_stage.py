@@ -18,11 +18,11 @@ that it starts as they reach any program, and this stops and goes on with them. 
   when the other ends, however it ends.
 - The first signal that ends a run, an interrupt, a hang-up, a request to end or a quit, ends the stage and the run,
   whenever it comes and from whichever sender, until the runner's last instruction: one that reached the runner alone
-  reaches each process of the stage in the process group once, as a signal to the group would have, and none that
-  they start once they have it. No later stage runs, and the runner ends by that signal, once it has named the stage
-  that the signal ended and those that did not run. A signal that ./dev was started ignoring
-  (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a program
-  finds them, and a child's end at its default.
+  reaches each process of the stage in the process group at one moment once, as a signal to the group would have, and
+  none that starts after, in a pid namespace whose process group lies outside it too. No later stage runs, and the
+  runner ends by that signal, once it has named the stage that the signal ended and those that did not run. A signal
+  that ./dev was started ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the
+  others start there as a program finds them, and a child's end at its default.
 - Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
   to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
   the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
@@ -31,6 +31,7 @@ that it starts as they reach any program, and this stops and goes on with them. 
 
 import contextlib
 import ctypes
+import fcntl
 import os
 import resource
 import signal
@@ -49,11 +50,15 @@ HAND_ON_BASE = signal.SIGRTMIN
 HAND_ON = {HAND_ON_BASE + number for number in ENDINGS}
 # A guard takes each of these as it comes, its command's end and its runner's among them, also while it hands a signal
 # on.
-GUARD_WAITS_FOR = {signal.SIGCHLD, PARENT_ENDED} | HAND_ON
+# The kernel tells a guard by this one that its command's shell has closed the pipe to it (LostQuit).
+SHELL_READY = signal.SIGIO
+GUARD_WAITS_FOR = {signal.SIGCHLD, PARENT_ENDED, SHELL_READY} | HAND_ON
 # Given back their defaults in what the stages start: Python ignores a broken pipe and too large a file.
 DEFAULTED = ENDINGS | {signal.SIGPIPE, signal.SIGXFSZ, signal.SIGCHLD}
 # Where the runner's plan, and each stage's script, is open in what it starts.
 PLAN_DESCRIPTOR = 3
+# Which each stage's shell closes once it has set its traps.
+READY_DESCRIPTOR = 4
 GRACE_SECONDS = 10
 KILL_ROUNDS = 10
 KILL_ROUND_SECONDS = 1
@@ -418,6 +423,36 @@ def signals_for_the_command():
     return endings
 
 
+class LostQuit:
+    """A quit that reached the stage's shell before it could take one: bash ignores a quit of its own from its first
+    instruction until its script has set its trap, and then closes the pipe to the guard that it has from its start.
+    The guard gives the shell a quit that came before that again once the shell has closed the pipe, and a hand-on of
+    it has finished; the shell takes each later one itself."""
+
+    def __init__(self, pipe):
+        self.pipe = pipe
+        self.ready = False
+        self.owed = False
+        fcntl.fcntl(pipe, fcntl.F_SETOWN, os.getpid())
+        fcntl.fcntl(pipe, fcntl.F_SETFL, fcntl.fcntl(pipe, fcntl.F_GETFL) | os.O_ASYNC | os.O_NONBLOCK)
+
+    def after_a_wait(self, shell, handed):
+        if not self.ready and self.shell_is_ready():
+            self.ready = True
+            quit_before = signal.SIGQUIT in signal.sigpending() | {each.number for each in handed}
+            self.owed = quit_before and signal.SIGQUIT in taken_endings()
+        if self.owed and all(each.finished for each in handed):
+            signal_each([shell], signal.SIGQUIT)
+            self.owed = False
+
+    def shell_is_ready(self):
+        """Once no process holds the pipe open: the shell has closed it, or ended."""
+        try:
+            return os.read(self.pipe, 1) == b""
+        except BlockingIOError:
+            return False
+
+
 def guard(runner, command, environment, descriptors):
     """The guard's whole life: starts the command, and once it has ended, or the runner has, ends all below. The command
     waits for the go with every signal held: each that reached the group from this guard's start on reaches the
@@ -425,8 +460,11 @@ def guard(runner, command, environment, descriptors):
     if not watch_over(runner):
         return BY_SIGNAL + PARENT_ENDED
     waiting, going = os.pipe()
-    children = Children(start(command, environment, descriptors, (waiting, going)))
+    ready, told = os.pipe()
+    lost_quit = LostQuit(ready)
+    children = Children(start(command, environment, {**descriptors, READY_DESCRIPTOR: told}, (waiting, going)))
     os.close(waiting)
+    os.close(told)
     # A copy that the command has too merges with it, as the command has not taken it yet.
     for number in signals_for_the_command():
         signal_each([children.started], number)
@@ -442,6 +480,7 @@ def guard(runner, command, environment, descriptors):
                 each.look()
         if info is not None and info.si_signo in HAND_ON:
             handed.append(HandedOn(info.si_signo - HAND_ON_BASE))
+        lost_quit.after_a_wait(children.started, handed)
         children.reap()
     children.end_the_rest()
     return children.exit_status()
@@ -491,7 +530,7 @@ class Run:
         guard waits for, which it holds from its first instruction as it inherits them. A child's end is at its
         default, whatever the caller left it at."""
         ignored = ENDINGS & ignored_signals()
-        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | HAND_ON | {signal.SIGCHLD, PARENT_ENDED})
+        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | GUARD_WAITS_FOR)
         for number in ignored:
             signal.signal(number, signal.SIG_IGN)
         signal.pthread_sigmask(signal.SIG_UNBLOCK, ignored)

@@ -466,6 +466,20 @@ def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
             eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
 
 
+# The moments after its start at which a quit reaches ./dev, in milliseconds: bash, which ./dev once was up to its
+# runner, ignores a quit of its own from its first instruction.
+QUIT_MOMENTS = range(0, 30, 2)
+
+
+def test_a_quit_in_dev_s_first_moments_ends_the_run_by_it():
+    for moment in QUIT_MOMENTS:
+        with a_run(["./dev", "test", "base"], False, PKGDECK_BUILDS="x86_64") as session:
+            time.sleep(moment / 1000)
+            session.signal_first(signal.SIGQUIT)
+            ends_in_time(session)
+            assert session.process.returncode == -signal.SIGQUIT, (moment, session.all_printed())
+
+
 # ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
 # ctest without their children's statuses.
 IGNORING_CHILDREN = [sys.executable, "-c", "import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN); "
