@@ -308,6 +308,16 @@ def runs(pid):
     return False
 
 
+def traced(pid):
+    """Whether a debugger traces the process, which stops only as the debugger lets it: a stop that it has taken for
+    its own may stay for good once a continue has come meanwhile."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(line for line in status if line.startswith("TracerPid:")).split()[1] != "0"
+    except (OSError, StopIteration):
+        return False
+
+
 class Member:
     """A process of the group, held by a pidfd, which names it alone for as long as it is held: a signal can reach no
     other process that got its id once it had ended."""
@@ -359,7 +369,8 @@ class HandedOn:
 
     A child started by vfork runs on until it has started its program, and is stopped then: its parent, which waits for
     it in the kernel, stops only after. Those that something else stopped, a shell's job control or a debugger, get the
-    signal as a signal to the group would reach them, and stay stopped. The guard takes one look at a time, between its
+    signal as a signal to the group would reach them, and stay stopped. One that a debugger traces is not stopped, as
+    its debugger has the say over its stops, and gets the signal with the rest. The guard takes one look at a time, between its
     waits for its command's end and its runner's."""
 
     def __init__(self, number):
@@ -373,7 +384,7 @@ class HandedOn:
     def look(self):
         """Stops each member that runs; once the members have settled, hands the signal on and is finished."""
         found = self.find_members()
-        running = [member for member in found if runs(member.pid)]
+        running = [member for member in found if runs(member.pid) and not traced(member.pid)]
         for member in running:
             member.stop()
         pids = {member.pid for member in found}

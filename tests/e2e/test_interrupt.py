@@ -647,14 +647,15 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
 
 def a_tmp_on_disk():
     """A folder of the machine's disk over /tmp, in a mount namespace of the run's own, where a file's removal takes
-    longer than in memory."""
+    longer than in memory. The run's home, whose caches the build fills, is elsewhere."""
     disk = PROJECT / "build" / f"tmp-on-disk-{os.getpid()}"
     shutil.rmtree(disk, ignore_errors=True)
     disk.mkdir(parents=True)
     disk.chmod(0o1777)
     kind = run("findmnt", "-n", "-o", "FSTYPE", "-T", disk, check=True).stdout.strip()
     assert kind != "tmpfs", f"{disk} is in memory"
-    return disk, ["unshare", "-m", "sh", "-c", 'mount -n --bind "$0" /tmp && exec "$@"', disk, "./dev"], PROJECT
+    return disk, ["env", "HOME=/root", "unshare", "-m", "sh", "-c", 'mount -n --bind "$0" /tmp && exec "$@"', disk,
+                  "./dev"], PROJECT
 
 
 def a_relative_tmpdir():
