@@ -18,11 +18,11 @@ that it starts as they reach any program, and this stops and goes on with them. 
   when the other ends, however it ends.
 - The first signal that ends a run, an interrupt, a hang-up, a request to end or a quit, ends the stage and the run,
   whenever it comes and from whichever sender, until the runner's last instruction: one that reached the runner alone
-  reaches each process of the stage in the process group once, as a signal to the group would have, and none that
-  they start once they have it. No later stage runs, and the runner ends by that signal, once it has named the stage
-  that the signal ended and those that did not run. A signal that ./dev was started ignoring
-  (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the others start there as a program
-  finds them, and a child's end at its default.
+  reaches each process of the stage in the process group at one moment once, as a signal to the group would have, and
+  none that starts after, in a pid namespace whose process group lies outside it too. No later stage runs, and the
+  runner ends by that signal, once it has named the stage that the signal ended and those that did not run. A signal
+  that ./dev was started ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the
+  others start there as a program finds them, and a child's end at its default.
 - Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
   to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
   the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
@@ -31,6 +31,7 @@ that it starts as they reach any program, and this stops and goes on with them. 
 
 import contextlib
 import ctypes
+import fcntl
 import os
 import resource
 import signal
@@ -49,22 +50,40 @@ HAND_ON_BASE = signal.SIGRTMIN
 HAND_ON = {HAND_ON_BASE + number for number in ENDINGS}
 # A guard takes each of these as it comes, its command's end and its runner's among them, also while it hands a signal
 # on.
-GUARD_WAITS_FOR = {signal.SIGCHLD, PARENT_ENDED} | HAND_ON
+# The kernel tells a guard by this one that its command's shell has closed the pipe to it (LostQuit).
+SHELL_READY = signal.SIGIO
+GUARD_WAITS_FOR = {signal.SIGCHLD, PARENT_ENDED, SHELL_READY} | HAND_ON
 # Given back their defaults in what the stages start: Python ignores a broken pipe and too large a file.
 DEFAULTED = ENDINGS | {signal.SIGPIPE, signal.SIGXFSZ, signal.SIGCHLD}
 # Where the runner's plan, and each stage's script, is open in what it starts.
 PLAN_DESCRIPTOR = 3
+# Which each stage's shell closes once it has set its traps.
+READY_DESCRIPTOR = 4
 GRACE_SECONDS = 10
 KILL_ROUNDS = 10
 KILL_ROUND_SECONDS = 1
+# Between two looks of a hand-on, which wait for the stops to take hold: the processes that take them need the time.
+LOOK_SECONDS = 0.001
 # As a shell gives them: of a command that a signal ended, this and the signal's number; of one that could not run.
 BY_SIGNAL = 128
 NOT_RUN = 127
 
 
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
 def prctl(option, value):
-    if ctypes.CDLL(None, use_errno=True).prctl(option, value, 0, 0, 0) != 0:
+    if LIBC.prctl(option, value, 0, 0, 0) != 0:
         raise OSError(ctypes.get_errno(), f"prctl {option}")
+
+
+def learn_the_ignored_signals():
+    """./dev passes the kernel's mask of those that it was started ignoring, and the run's programs read them by number.
+    A child's end is no such signal: a program that ignores it loses its children's statuses, which no tool of the run
+    can do without."""
+    mask = int(os.environ.pop("PKGDECK_CALLER_IGNORES", "0"), 16)
+    numbers = [number for number in range(1, signal.NSIG) if mask >> (number - 1) & 1 and number != signal.SIGCHLD]
+    os.environ["PKGDECK_IGNORED_SIGNALS"] = " ".join(map(str, numbers))
 
 
 def ignored_signals():
@@ -82,38 +101,55 @@ def say(text):
         os.write(2, f"{text}\n".encode())
 
 
-def parents():
-    """Each process's parent, by id."""
+class Entry:
+    """A process as /proc shows it: its parent's id, its process group's and its start, in clock ticks after the
+    machine's. A group that lies outside this process's pid namespace reads as 0 for each of its members, and no group
+    that was made inside reads so: the ids of two groups compare as the groups do."""
+
+    def __init__(self, parent, group, start):
+        self.parent = parent
+        self.group = group
+        self.start = start
+
+
+def entry_of(pid):
+    """None once the process has ended: a zombie has, and its parent takes its status."""
+    try:
+        with open(f"/proc/{pid}/stat") as status:
+            fields = status.read().rpartition(")")[2].split()
+    except OSError:
+        return None
+    if fields[0] in ("Z", "X"):
+        return None
+    return Entry(int(fields[1]), int(fields[2]), int(fields[19]))
+
+
+def processes():
+    """Each process that has not ended, by id."""
     found = {}
     for name in os.listdir("/proc"):
-        if name.isdigit():
-            try:
-                with open(f"/proc/{name}/stat") as status:
-                    fields = status.read().rpartition(")")[2].split()
-            except OSError:
-                continue
-            # A zombie has ended; its parent takes its status.
-            if fields[0] != "Z":
-                found[int(name)] = int(fields[1])
+        if name.isdigit() and (entry := entry_of(name)) is not None:
+            found[int(name)] = entry
     return found
 
 
-def descendants_and_their_parents():
-    """Each process below this one, by id, with its parent's."""
+def descendants_and_their_entries():
+    """Each process below this one, by id, a parent before its children."""
+    table = processes()
     below = {}
-    for pid, parent in parents().items():
-        below.setdefault(parent, []).append(pid)
+    for pid, entry in table.items():
+        below.setdefault(entry.parent, []).append(pid)
     found, todo = {}, [os.getpid()]
     while todo:
         parent = todo.pop()
         for pid in below.get(parent, []):
-            found[pid] = parent
+            found[pid] = table[pid]
             todo.append(pid)
     return found
 
 
 def descendants():
-    return list(descendants_and_their_parents())
+    return list(descendants_and_their_entries())
 
 
 def signals_in(pid, field):
@@ -245,66 +281,141 @@ def start(command, environment, descriptors, go=None, parent_ended=None):
     return pid
 
 
-def last_started():
-    """The id of the process that the kernel started last, of those that this one sees."""
-    with open("/proc/sys/kernel/ns_last_pid") as last:
-        return int(last.read())
+# The kernel's comparison of two processes' resources, by its number on the machines that the project builds on.
+KCMP = 312 if ctypes.sizeof(ctypes.c_void_p) == 8 else 349
+KCMP_VM = 1
+# As /proc gives a process's state: stopped, by a signal or under a debugger, and ended.
+STOPPED = {"T", "t"}
+ENDED = {"Z", "X"}
 
 
-def largest_id():
-    """The kernel gives the ids in turn, and after this one from the lowest again."""
-    with open("/proc/sys/kernel/pid_max") as largest:
-        return int(largest.read())
+def shares_memory(pid, other):
+    """Whether the two processes share their memory, as a child started by vfork does with its parent until it has
+    started its program."""
+    return LIBC.syscall(KCMP, pid, other, KCMP_VM, 0, 0) == 0
+
+
+def runs(pid):
+    """Whether a thread of the process has not stopped: one that has ended has."""
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return False
+    for thread in threads:
+        with contextlib.suppress(OSError), open(f"/proc/{pid}/task/{thread}/stat") as status:
+            if status.read().rpartition(")")[2].split()[0] not in STOPPED | ENDED:
+                return True
+    return False
+
+
+def traced(pid):
+    """Whether a debugger traces the process, which stops only as the debugger lets it: a stop that it has taken for
+    its own may stay for good once a continue has come meanwhile."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(line for line in status if line.startswith("TracerPid:")).split()[1] != "0"
+    except (OSError, StopIteration):
+        return False
+
+
+class Member:
+    """A process of the group, held by a pidfd, which names it alone for as long as it is held: a signal can reach no
+    other process that got its id once it had ended."""
+
+    def __init__(self, pid, entry, descriptor):
+        self.pid = pid
+        self.entry = entry
+        self.descriptor = descriptor
+        self.stopped_here = False
+        # What runs as root through sudo is out of reach, and ends with sudo.
+        self.in_reach = self.signal(0)
+
+    @staticmethod
+    def of(pid, entry):
+        """None where the process has ended: the id is still its own where it has the same start."""
+        try:
+            descriptor = os.pidfd_open(pid)
+        except OSError:
+            return None
+        again = entry_of(pid)
+        if again is None or again.start != entry.start:
+            os.close(descriptor)
+            return None
+        return Member(pid, entry, descriptor)
+
+    def signal(self, number):
+        try:
+            signal.pidfd_send_signal(self.descriptor, number)
+            return True
+        except (ProcessLookupError, PermissionError):
+            return False
+
+    def stop(self):
+        """Not a child started by vfork: its parent waits for it in the kernel, and would never stop."""
+        if not shares_memory(self.pid, self.entry.parent) and self.signal(signal.SIGSTOP):
+            self.stopped_here = True
 
 
 class HandedOn:
     """A signal that this guard hands on to the processes below it in its process group, as a signal to the group would
-    reach them: each that has started by then, once, and none that a process starts once it has the signal, as a trap
-    that cleans up in steps does. A process that was starting as its parent took the signal is found by a later look,
-    and takes it too where the kernel gave its id before the signal reached its parent."""
+    reach them at one moment: each member then, once, and none that a member starts later.
+
+    It is exact as a stop is. The members are stopped first, look after look, until two looks in turn find the same
+    members and none that runs. A stopped process starts nothing, and one that a member was starting as the stop came
+    is in the process tree before the member's stop takes hold, and so in the look after the one that saw the member
+    stopped. The members are then a set that nothing changes: each gets the signal, and only then are those that this
+    guard stopped continued; what they start from then on gets none. No look follows the signal, and no process is
+    judged by its id: each is held by a pidfd from the look that found it.
+
+    A child started by vfork runs on until it has started its program, and is stopped then: its parent, which waits for
+    it in the kernel, stops only after. Those that something else stopped, a shell's job control or a debugger, get the
+    signal as a signal to the group would reach them, and stay stopped. One that a debugger traces is not stopped, as
+    its debugger has the say over its stops, and gets the signal with the rest. The guard takes one look at a time, between its
+    waits for its command's end and its runner's."""
 
     def __init__(self, number):
         self.number = number
         self.group = os.getpgrp()
-        self.largest = largest_id()
-        # By process: the last id given before the signal reached it.
-        self.reached = {}
-        self.passed = set()
-        self.first = None
+        self.members = {}
+        self.last_look = None
         self.finished = False
         self.look()
 
     def look(self):
-        """Hands the signal to each member that a look finds for the first time and that started before its parent had
-        the signal, parents first; finished once a look hands it to none."""
-        handed = False
-        for pid, parent in self.new_members().items():
-            before = self.reached.get(parent, self.first)
-            if before is not None and self.started_after(pid, before):
-                self.passed.add(pid)
-                continue
-            self.reached[pid] = last_started()
-            if self.first is None:
-                self.first = self.reached[pid]
-            signal_each([pid], self.number)
-            handed = True
-        self.finished = not handed
+        """Stops each member that runs; once the members have settled, hands the signal on and is finished."""
+        found = self.find_members()
+        running = [member for member in found if runs(member.pid) and not traced(member.pid)]
+        for member in running:
+            member.stop()
+        pids = {member.pid for member in found}
+        if running or pids != self.last_look:
+            self.last_look = None if running else pids
+            return
+        for member in found:
+            member.signal(self.number)
+        for member in self.members.values():
+            if member.stopped_here:
+                member.signal(signal.SIGCONT)
+            os.close(member.descriptor)
+        self.members = {}
+        self.finished = True
 
-    def new_members(self):
-        """Each below in the group that no look has found before, by id, with its parent's, a parent before its
-        children."""
-        found = {}
-        for pid, parent in descendants_and_their_parents().items():
-            if pid in self.reached or pid in self.passed:
+    def find_members(self):
+        """Each process below in the group that a signal can reach, a parent before its children."""
+        found = []
+        for pid, entry in descendants_and_their_entries().items():
+            if entry.group != self.group:
                 continue
-            with contextlib.suppress(ProcessLookupError):
-                if os.getpgid(pid) == self.group:
-                    found[pid] = parent
+            # By its start too: a new process may get the id of one that has ended.
+            key = (pid, entry.start)
+            if (member := self.members.get(key)) is None:
+                if (member := Member.of(pid, entry)) is None:
+                    continue
+                self.members[key] = member
+            member.entry = entry
+            if member.in_reach:
+                found.append(member)
         return found
-
-    def started_after(self, pid, mark):
-        """Whether the kernel gave the id after the mark, an id that it gave before: between the mark and the last."""
-        return 0 < (pid - mark) % self.largest <= (last_started() - mark) % self.largest
 
 
 def watch_over(parent):
@@ -323,6 +434,36 @@ def signals_for_the_command():
     return endings
 
 
+class LostQuit:
+    """A quit that reached the stage's shell before it could take one: bash ignores a quit of its own from its first
+    instruction until its script has set its trap, and then closes the pipe to the guard that it has from its start.
+    The guard gives the shell a quit that came before that again once the shell has closed the pipe, and a hand-on of
+    it has finished; the shell takes each later one itself."""
+
+    def __init__(self, pipe):
+        self.pipe = pipe
+        self.ready = False
+        self.owed = False
+        fcntl.fcntl(pipe, fcntl.F_SETOWN, os.getpid())
+        fcntl.fcntl(pipe, fcntl.F_SETFL, fcntl.fcntl(pipe, fcntl.F_GETFL) | os.O_ASYNC | os.O_NONBLOCK)
+
+    def after_a_wait(self, shell, handed):
+        if not self.ready and self.shell_is_ready():
+            self.ready = True
+            quit_before = signal.SIGQUIT in signal.sigpending() | {each.number for each in handed}
+            self.owed = quit_before and signal.SIGQUIT in taken_endings()
+        if self.owed and all(each.finished for each in handed):
+            signal_each([shell], signal.SIGQUIT)
+            self.owed = False
+
+    def shell_is_ready(self):
+        """Once no process holds the pipe open: the shell has closed it, or ended."""
+        try:
+            return os.read(self.pipe, 1) == b""
+        except BlockingIOError:
+            return False
+
+
 def guard(runner, command, environment, descriptors):
     """The guard's whole life: starts the command, and once it has ended, or the runner has, ends all below. The command
     waits for the go with every signal held: each that reached the group from this guard's start on reaches the
@@ -330,8 +471,11 @@ def guard(runner, command, environment, descriptors):
     if not watch_over(runner):
         return BY_SIGNAL + PARENT_ENDED
     waiting, going = os.pipe()
-    children = Children(start(command, environment, descriptors, (waiting, going)))
+    ready, told = os.pipe()
+    lost_quit = LostQuit(ready)
+    children = Children(start(command, environment, {**descriptors, READY_DESCRIPTOR: told}, (waiting, going)))
     os.close(waiting)
+    os.close(told)
     # A copy that the command has too merges with it, as the command has not taken it yet.
     for number in signals_for_the_command():
         signal_each([children.started], number)
@@ -341,12 +485,13 @@ def guard(runner, command, environment, descriptors):
         if all(each.finished for each in handed):
             info = signal.sigwaitinfo(GUARD_WAITS_FOR)
         else:
-            info = signal.sigtimedwait(GUARD_WAITS_FOR, 0)
+            info = signal.sigtimedwait(GUARD_WAITS_FOR, LOOK_SECONDS)
         for each in handed:
             if not each.finished:
                 each.look()
         if info is not None and info.si_signo in HAND_ON:
             handed.append(HandedOn(info.si_signo - HAND_ON_BASE))
+        lost_quit.after_a_wait(children.started, handed)
         children.reap()
     children.end_the_rest()
     return children.exit_status()
@@ -368,9 +513,12 @@ def start_guard(command, environment, descriptors):
 def reached_the_guard(guard_pid, number):
     """Whether the signal that reached the runner reached the guard too, as a signal to the group does. The kernel sends
     a signal to each process of a group in one pass under the lock of the process tree, which setpgid takes to write:
-    once the call has returned, a copy that was on its way to the guard has come."""
+    once the call has returned, a copy that was on its way to the guard has come. The call names the runner's own id
+    for the group, and so never a group that the pid namespace can't see, where 0 would name a new one: where the
+    runner leads its group, the guard is in it already, and elsewhere the kernel refuses the call, with the lock
+    taken all the same."""
     with contextlib.suppress(OSError):
-        os.setpgid(guard_pid, os.getpgrp())
+        os.setpgid(guard_pid, os.getpid())
     try:
         return number in signals_in(guard_pid, "ShdPnd")
     except (OSError, StopIteration):
@@ -393,7 +541,7 @@ class Run:
         guard waits for, which it holds from its first instruction as it inherits them. A child's end is at its
         default, whatever the caller left it at."""
         ignored = ENDINGS & ignored_signals()
-        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | HAND_ON | {signal.SIGCHLD, PARENT_ENDED})
+        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | GUARD_WAITS_FOR)
         for number in ignored:
             signal.signal(number, signal.SIG_IGN)
         signal.pthread_sigmask(signal.SIG_UNBLOCK, ignored)
@@ -497,4 +645,5 @@ def end_by(ending, status):
 
 
 if __name__ == "__main__":
+    learn_the_ignored_signals()
     Run(sys.argv[1], sys.argv[2], sys.argv[3:]).run()

@@ -9,6 +9,7 @@ import contextlib
 import os
 import pathlib
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -30,10 +31,11 @@ class SandboxRuns:
     control reach it as they reach the runner, and a stop stops it too.
     """
 
-    def __init__(self):
+    def __init__(self, ended):
         self.lock = threading.Lock()
         self.running = set()
         self.stopped = False
+        self.ended = ended
 
     def run(self, item):
         test = f"{item.path}::{item.nodeid.partition('::')[2]}"
@@ -44,7 +46,7 @@ class SandboxRuns:
         # print.
         environment = {**os.environ, "PYTEST_DISABLE_PLUGIN_AUTOLOAD": "1", "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
         with self.lock:
-            if self.stopped:
+            if self.stopped or self.ended():
                 return None
             process = subprocess.Popen(command, cwd=PROJECT, env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -107,8 +109,16 @@ class EndingSignals:
 
     def __init__(self):
         self.before = {number: signal.getsignal(number) for number in self.NUMBERS}
+        # Python writes each signal that it takes here at once, from whichever thread takes it, while the main thread
+        # may be in a wait for a while: a thread that would start a test sees it meanwhile.
+        self.taken_signals, written = os.pipe()
+        os.set_blocking(written, False)
+        self.wakeup_before = signal.set_wakeup_fd(written, warn_on_full_buffer=False)
         for number in self.taken():
             signal.signal(number, self.end_the_run)
+
+    def have_come(self):
+        return bool(select.select([self.taken_signals], [], [], 0)[0])
 
     def taken(self):
         return [number for number in self.NUMBERS if self.before[number] != signal.SIG_IGN]
@@ -124,6 +134,7 @@ class EndingSignals:
     def restore(self):
         for number, handler in self.before.items():
             signal.signal(number, handler)
+        signal.set_wakeup_fd(self.wakeup_before)
 
 
 def end_by_signal(number):
@@ -147,13 +158,15 @@ def result_of(future):
 def pytest_runtestloop(session):
     if "PKGDECK_TEST_SANDBOX" in os.environ or session.testsfailed or session.config.option.collectonly:
         return None
-    runs = SandboxRuns()
     ending = EndingSignals()
+    runs = SandboxRuns(ending.have_come)
     with ThreadPoolExecutor(int(os.environ.get("PKGDECK_JOBS", 4))) as pool:
         try:
             futures = [pool.submit(runs.run, item) for item in session.items]
             for future in futures:
-                session.config.hook.pytest_runtest_logreport(report=result_of(future))
+                # None for a test that a signal kept from its start, which the main thread is about to take.
+                if (report := result_of(future)) is not None:
+                    session.config.hook.pytest_runtest_logreport(report=report)
         except BaseException:
             runs.stop()
             pool.shutdown(cancel_futures=True)

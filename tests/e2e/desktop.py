@@ -120,8 +120,10 @@ def browse_to(folder):
 
 
 def close_window():
-    """The front window's, through the window manager."""
-    wait_for_front_window()
+    """The front window's, through the window manager, once it has the focus, as press waits for it: the window manager
+    closes the window that has the focus, and none while the focus is elsewhere."""
+    eventually(lambda: (window := keys_window()) and window == front_window(),
+               lambda: "no window of the program has the focus to close")
     xdotool("key", "alt+F4")
 
 

@@ -441,6 +441,9 @@ STAGE_START_ENDINGS = {
     "a hang-up to its process group": (False, lambda session: session.signal_group(signal.SIGHUP), signal.SIGHUP),
     "a TERM to ./dev alone": (False, lambda session: session.signal_first(signal.SIGTERM), signal.SIGTERM),
     "a hang-up to ./dev alone": (False, lambda session: session.signal_first(signal.SIGHUP), signal.SIGHUP),
+    # bash ignores a quit of its own.
+    "a QUIT to ./dev alone": (False, lambda session: session.signal_first(signal.SIGQUIT), signal.SIGQUIT),
+    "a QUIT to its process group": (False, lambda session: session.signal_group(signal.SIGQUIT), signal.SIGQUIT),
 }
 # Each step passes in a moment, which a try may miss by a little.
 TRIES_AT_EACH_STEP = 3
@@ -461,6 +464,20 @@ def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
             assert session.process.returncode == -number, (attempt, session.all_printed())
             assert "tests passed" not in session.all_printed(), attempt
             eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
+
+
+# The moments after its start at which a quit reaches ./dev, in milliseconds: bash, which ./dev once was up to its
+# runner, ignores a quit of its own from its first instruction.
+QUIT_MOMENTS = range(0, 30, 2)
+
+
+def test_a_quit_in_dev_s_first_moments_ends_the_run_by_it():
+    for moment in QUIT_MOMENTS:
+        with a_run(["./dev", "test", "base"], False, PKGDECK_BUILDS="x86_64") as session:
+            time.sleep(moment / 1000)
+            session.signal_first(signal.SIGQUIT)
+            ends_in_time(session)
+            assert session.process.returncode == -signal.SIGQUIT, (moment, session.all_printed())
 
 
 # ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
@@ -626,6 +643,50 @@ def test_a_passing_run_of_the_unit_tests_leaves_nothing_in_tmp():
         session.process.wait()
         assert session.process.returncode == 0, session.text()
         assert what_the_run_may_leave() == before
+
+
+def a_tmp_on_disk():
+    """A folder of the machine's disk over /tmp, in a mount namespace of the run's own, where a file's removal takes
+    longer than in memory. The run's home, whose caches the build fills, is elsewhere."""
+    disk = PROJECT / "build" / f"tmp-on-disk-{os.getpid()}"
+    shutil.rmtree(disk, ignore_errors=True)
+    disk.mkdir(parents=True)
+    disk.chmod(0o1777)
+    kind = run("findmnt", "-n", "-o", "FSTYPE", "-T", disk, check=True).stdout.strip()
+    assert kind != "tmpfs", f"{disk} is in memory"
+    return disk, ["env", "HOME=/root", "unshare", "-m", "sh", "-c", 'mount -n --bind "$0" /tmp && exec "$@"', disk,
+                  "./dev"], PROJECT
+
+
+def a_relative_tmpdir():
+    """As TMPDIR=tmp in a folder of the caller's, which holds tmp."""
+    caller = pathlib.Path("/tmp/caller")
+    (caller / "tmp").mkdir(parents=True)
+    return caller / "tmp", ["env", "TMPDIR=tmp", PROJECT / "dev"], caller
+
+
+def left_in(folder):
+    """What is in the folder but the folders of the X servers' sockets, which stay, empty, as in any /tmp."""
+    return [path for path in folder.rglob("*") if not (path.parent == folder and path.name in (".X11-unix", ".ICE-unix"))]
+
+
+# Where the tests' temporary files go: the folder, the words that run ./dev and the folder that it starts in.
+TEMPORARY_FOLDERS = {"a /tmp on disk": a_tmp_on_disk, "a relative TMPDIR": a_relative_tmpdir}
+RUNS_THAT_LEAVE_NOTHING = 3
+
+
+@pytest.mark.parametrize("folder", TEMPORARY_FOLDERS)
+def test_passing_runs_of_the_tools_tests_leave_nothing_in_the_temporary_folder(folder):
+    temporary, dev, caller = TEMPORARY_FOLDERS[folder]()
+    try:
+        for attempt in range(RUNS_THAT_LEAVE_NOTHING):
+            with a_run([*dev, "test", "support/tools"], False, caller, PKGDECK_BUILDS="x86_64") as session:
+                session.process.wait()
+                assert session.process.returncode == 0, (attempt, session.all_printed())
+                assert "100% tests passed" in session.all_printed()
+                assert not left_in(temporary), (attempt, left_in(temporary))
+    finally:
+        shutil.rmtree(temporary, ignore_errors=True)
 
 
 @contextlib.contextmanager
@@ -1036,6 +1097,65 @@ def test_a_signal_while_dev_ends_what_its_stages_left_ends_dev_by_it():
         gate.write_text("go\n")
         ends_in_time(session)
         assert session.process.returncode == -signal.SIGTERM, session.all_printed()
+
+
+# A build's script that starts many programs, and a subshell that goes on starting them, and then waits for a gate in
+# a trap: a request to end that reaches it ends the subshell, and each program that runs when it comes.
+STARTED_MANY = "sleep 600"
+STARTS_MANY = (f"for i in $(seq 300); do {STARTED_MANY} & done\n(while :; do {STARTED_MANY} & sleep 0.01; done) &\n"
+               "trap 'echo cmake ends >&2; read line <{gate}; exit 0' TERM\necho cmake waits >&2\nsleep 600 & wait")
+# Where ./dev runs: the words before it.
+WHERE_DEV_RUNS = {
+    "in the caller's pid namespace": [],
+    # Its process group lies outside, and has no id there.
+    "in a pid namespace of its own": ["unshare", "-pf", "--mount-proc"],
+}
+
+
+def started_many():
+    return [pid for pid, (words, _) in processes_of_run().items() if words.strip() == STARTED_MANY]
+
+
+def as_a_shell_gives(returncode):
+    """The number of the signal that ended a process, from its status as Popen gives it or as a shell does."""
+    return -returncode if returncode < 0 else returncode - 128
+
+
+@pytest.mark.parametrize("where", WHERE_DEV_RUNS)
+def test_a_term_to_dev_alone_reaches_each_process_of_its_group_that_runs_then(where):
+    gate = pathlib.Path("/tmp/gate")
+    os.mkfifo(gate)
+    checkout, launcher = a_checkout_whose_cmake_runs(STARTS_MANY.replace("{gate}", str(gate)))
+    with a_run([*WHERE_DEV_RUNS[where], "./dev", "build"], False, checkout, launcher) as session:
+        eventually(lambda: "cmake waits" in session.text() and len(started_many()) >= 300, session.text)
+        os.kill(the_runner(), signal.SIGTERM)
+        eventually(lambda: "cmake ends" in session.text(), session.text)
+        # The stage runs on until the gate opens: what a signal to the group would have ended ends before.
+        eventually(lambda: not started_many(), lambda: f"left: {len(started_many())}", seconds=ENDED_WITHIN_SECONDS)
+        gate.write_text("go\n")
+        ends_in_time(session)
+        assert as_a_shell_gives(session.process.returncode) == signal.SIGTERM, session.all_printed()
+        assert "== Build failed" in session.all_printed()
+
+
+# A plan that configures two builds, by a cmake that a quit ends, as it does the real one.
+CONFIGURES = "echo cmake runs >&2\nexec sleep 600"
+QUIT_SENT = {
+    "to its process group": Session.signal_group,
+    "to ./dev alone": Session.signal_first,
+}
+
+
+@pytest.mark.parametrize("sent", QUIT_SENT)
+def test_a_quit_while_dev_plans_ends_the_run_by_it(sent):
+    checkout, launcher = a_checkout_whose_cmake_runs(CONFIGURES)
+    with a_run(["./dev", "test", "base"], False, checkout, launcher, PKGDECK_BUILDS="x86_64 asan") as session:
+        eventually(lambda: "cmake runs" in session.text(), session.text)
+        QUIT_SENT[sent](session, signal.SIGQUIT)
+        ends_in_time(session)
+        assert session.process.returncode == -signal.SIGQUIT, session.all_printed()
+        assert session.text().count("cmake runs") == 1, session.text()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
 
 
 def builds_by_folder():

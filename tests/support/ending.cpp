@@ -205,6 +205,10 @@ void StartRemover(sRemover& remover)
         execv(words[0], const_cast<char* const*>(words));
         _exit(127);
     }
+    // Here too, so that it is in a group of its own before the test goes on: a KILL to the test's group, once the test
+    // has made what the shell is to remove, would otherwise end the shell with it where it has not run yet.
+    if (shell > 0)
+        setpgid(shell, shell);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(ends[0]);
     if (shell < 0) {

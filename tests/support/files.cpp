@@ -55,12 +55,34 @@ cTempFolder::cTempFolder()
     throw std::runtime_error("can't make a temporary folder");
 }
 
-// Dropped only once it is gone: an interrupt in the middle of the removal removes the rest.
+namespace {
+
+// Whether nothing is left at the path. A file that another process removed meanwhile counts as removed, as the keeper
+// of a display's work folder removes its own in a test's folder, and the rest goes on; a file made meanwhile is left.
+bool RemovedTree(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found)
+        return true;
+    if (type == std::filesystem::file_type::directory) {
+        const std::filesystem::directory_iterator end;
+        for (std::filesystem::directory_iterator entry(path, error); !error && entry != end; entry.increment(error))
+            RemovedTree(entry->path());
+    }
+    // False without an error where the file was gone already.
+    std::filesystem::remove(path, error);
+    return !error || error == std::errc::no_such_file_or_directory;
+}
+
+} // namespace
+
+// Dropped only once it is gone: an interrupt in the middle of the removal removes the rest, and so does the end of the
+// test where something is left.
 cTempFolder::~cTempFolder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-    DropFolder(m_path);
+    if (RemovedTree(m_path))
+        DropFolder(m_path);
 }
 
 std::vector<std::string> TempFoldersOf(pid_t process)

@@ -255,6 +255,9 @@ bool EndsInTime(pid_t child, int& status)
     return false;
 }
 
+// A minute, in waits of 20 ms.
+constexpr int kGoneTries = 3000;
+
 bool Exists(const std::string& path)
 {
     std::error_code ignored;
@@ -308,8 +311,9 @@ TEST(Sandbox, AnEndedTestLeavesNothingOnTheMachine)
         EXPECT_TRUE(EndsInTime(test, status)) << c.test;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.test << " " << status;
         // Root's shell removes them as the test ends, and the test's own shell its temporary folders, a KILL or not.
+        // On a busy machine each shell waits its turn: the bound ends only a wait for what stays for good.
         std::string left, temporary;
-        for (int tries = 0; tries < 500; ++tries) {
+        for (int tries = 0; tries < kGoneTries; ++tries) {
             left.clear();
             for (const std::string& path : paths)
                 if (Exists(path))

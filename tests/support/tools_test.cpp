@@ -74,6 +74,17 @@ bool GoesInTime(const std::filesystem::path& path)
     return false;
 }
 
+// Whether the folder holds nothing within kSeconds.
+bool EmptiesInTime(const std::filesystem::path& folder)
+{
+    for (int tries = 0; tries < kSeconds * 50; ++tries) {
+        if (std::filesystem::is_empty(folder))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // A test in a process group of its own, as under a terminal, that runs the tool and then ends. It closes the file
 // `notInTheTest`, where there is one.
 pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
@@ -397,6 +408,8 @@ TEST(WithDisplay, SaysWhyWhereItCanMakeNoWorkFolder)
     std::filesystem::create_directory(blank);
     EXPECT_EQ(RunTool("TMPDIR=" + ShellQuote(blank) + " " + script + " sh -c 'xdpyinfo >/dev/null && echo ran'"),
               "ran\n");
+    // The keeper of the display's work folder removes it once the display's tools have ended, after the script.
+    EXPECT_TRUE(EmptiesInTime(blank)) << blank;
 }
 
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment

@@ -100,7 +100,12 @@ TEST_F(FormWindow, SeesWhetherAnotherProgramOffersText)
         RunTool(std::string("xclip -selection clipboard -t ") + c.target + " >/dev/null 2>&1", "offered");
         while (ReadByXclip(c.target) != "offered") {
         }
-        EXPECT_EQ(OnGui([&] { return form.HasClipboardText(); }), c.text) << c.target;
+        // xclip answers each request in its turn, which on a busy machine can take longer than the window's brief wait
+        // for an owner: one that offers text is asked until the window has seen it.
+        bool seen = false;
+        for (int tries = 0; tries < (c.text ? kXclipTries : 1) && !seen; ++tries)
+            seen = OnGui([&] { return form.HasClipboardText(); });
+        EXPECT_EQ(seen, c.text) << c.target;
     }
     OnGui([&] { form.SetClipboardText(""); });
 }
