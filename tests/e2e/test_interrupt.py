@@ -723,6 +723,16 @@ def state_of(pid):
     return None
 
 
+def is_held(pid, run):
+    """Stopped, or waiting in the kernel for a child that it started by vfork and that stopped before it started its
+    program: such a parent can't stop until its child goes on, and does nothing meanwhile."""
+    if state_of(pid) == "T":
+        return True
+    words = run[pid][0]
+    return state_of(pid) == "D" and any(
+        parent == pid and each == words and state_of(child) == "T" for child, (each, parent) in run.items())
+
+
 def kind_of(words, parent_words):
     """Of the job that the shell runs: ./dev, its stage's guard and shell, ctest, a test program, or None."""
     if RUNNER in words:
@@ -901,8 +911,9 @@ def test_ctrl_z_stops_the_sandboxed_end_to_end_tests_too():
         session.type("\x1a")
 
         def the_tests_have_stopped():
-            tests = [pid for pid, (words, _) in processes_of_run().items() if words.startswith(inner)]
-            return tests and all(state_of(pid) == "T" for pid in tests)
+            run = processes_of_run()
+            tests = [pid for pid, (words, _) in run.items() if words.startswith(inner)]
+            return tests and all(is_held(pid, run) for pid in tests)
 
         eventually(the_tests_have_stopped, lambda: f"{processes_of_run()}")
         passes_to_its_end(session, "fg")
