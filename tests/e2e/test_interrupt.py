@@ -377,7 +377,8 @@ def test_an_ignored_signal_hides_no_later_one(ending):
     before = what_the_run_may_leave()
     with a_run(command, terminal, PKGDECK_BUILDS="x86_64") as session:
         assert end(session) == signal.SIGTERM, session.text()
-        assert "== Unit tests failed" in session.text(), session.text()
+        # The reader may still be taking the runner's last words.
+        eventually(lambda: "== Unit tests failed" in session.text(), session.text)
         nothing_is_left(before, the_rest_of_the_run)
 
 
