@@ -1,5 +1,7 @@
 #include "support/ending.h"
 
+#include "system/threads/ending_signals.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A slot is claimed, then filled, then shown to the handler. It holds a tool's group.
 enum class eSlot { Free, Filling, Shown };
@@ -130,15 +130,6 @@ void TakeEndingSignals()
     }
 }
 
-sigset_t EndingSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal : kEndingSignals)
-        sigaddset(&signals, signal);
-    return signals;
-}
-
 namespace {
 
 // A test's paths are removed by a shell of its own, and root's by a shell of root's, started through sudo while the
@@ -187,7 +178,7 @@ void StartRemover(sRemover& remover)
     const char* const* const words = remover.asRoot && getuid() != 0 ? asRoot : asRoot + 2;
     // Born ignoring the signals that end a run, which the run's end sends to each process left: one that came before
     // the shell's own trap would end it with the paths that it was told.
-    const sigset_t ending = EndingSignals();
+    const sigset_t ending = EndingSignalSet();
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &ending, &before);
     const pid_t shell = fork();

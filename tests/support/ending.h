@@ -22,6 +22,3 @@ void DropAsRoot(const std::string& path);
 // For a test's child that stands for a program in a terminal's foreground: each of the signals ends it so, even where
 // the test was started ignoring some, as a script's job in the background ignores an interrupt and a quit.
 void TakeEndingSignals();
-
-// The signals that end a test so, to hold back while a group is made and added.
-sigset_t EndingSignals();

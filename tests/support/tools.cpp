@@ -3,6 +3,8 @@
 #include "support/ending.h"
 #include "support/files.h"
 
+#include "system/threads/ending_signals.h"
+
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
@@ -24,7 +26,7 @@ public:
     {
         const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
         // Held back until the group is known where the handler looks for it.
-        const sigset_t ending = EndingSignals();
+        const sigset_t ending = EndingSignalSet();
         sigset_t before;
         pthread_sigmask(SIG_BLOCK, &ending, &before);
         m_group = fork();

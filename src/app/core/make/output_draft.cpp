@@ -1,6 +1,7 @@
 #include "app/core/make/output_draft.h"
 
 #include "system/threads/crash_signals.h"
+#include "system/threads/ending_signals.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the handler reads: it may run at any moment, on any thread.
 char gDraftPath[PATH_MAX];
@@ -47,15 +46,6 @@ void RemoveDraftAndEnd(int signalNumber)
     // Blocked until the handler returns, and then it ends the program as if nothing had caught it.
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
-}
-
-sigset_t EndingSignalSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int number : kEndingSignals)
-        sigaddset(&set, number);
-    return set;
 }
 
 // Holds the ending signals back on this thread while it lives.
