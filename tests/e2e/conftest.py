@@ -51,12 +51,14 @@ class SandboxRuns:
             process = subprocess.Popen(command, cwd=PROJECT, env=environment,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             self.running.add(process)
-        output = output_within_the_time_limit(process).decode(errors="replace")
+        output, in_time = output_within_the_time_limit(process)
+        output = output.decode(errors="replace")
         with self.lock:
             self.running.discard(process)
         if process.returncode:
+            end = f"exit code {process.returncode}" if in_time else f"ended at the time limit of {TIME_LIMIT_SECONDS} s"
             return pytest.TestReport(item.nodeid, item.location, {}, "failed",
-                                     f"{output}exit code {process.returncode}", "call")
+                                     f"{output}{end}", "call")
         # A test that skipped itself says so, with its reason, rather than passing.
         if skipped := re.search(r"^SKIPPED \[1\] (.+?):(\d+): (.*)$", output, re.MULTILINE):
             return pytest.TestReport(item.nodeid, item.location, {}, "skipped",
@@ -83,15 +85,16 @@ class SandboxRuns:
 
 
 def output_within_the_time_limit(process):
-    """What the test printed. Past the time limit, it is asked to end, and so is its sandbox with all that it started,
-    and killed a few seconds later. A program between the runner and the sandbox would catch the signals that the run
-    ignores, and take the run's process group's signals for its own."""
+    """What the test printed, and whether it ended within the time limit. Past the limit, it is asked to end, and so is
+    its sandbox with all that it started, and killed a few seconds later. A program between the runner and the sandbox
+    would catch the signals that the run ignores, and take the run's process group's signals for its own."""
     for ending in process.terminate, process.kill, None:
         try:
-            return process.communicate(timeout=TIME_LIMIT_SECONDS if ending == process.terminate else KILL_SECONDS)[0]
+            timeout = TIME_LIMIT_SECONDS if ending == process.terminate else KILL_SECONDS
+            return process.communicate(timeout=timeout)[0], ending == process.terminate
         except subprocess.TimeoutExpired:
             ending()
-    return process.communicate()[0]
+    return process.communicate()[0], False
 
 
 class RunEnded(KeyboardInterrupt):

@@ -248,13 +248,19 @@ KILLED = {
 }
 
 
+# Each kill point is a run of the program and one of its follower, some of them through the window, which on a busy
+# machine take a while: the points are tried in parts, each a test of its own well within the time limit.
+PARTS = 6
+
+
+@pytest.mark.parametrize("part", range(PARTS), ids=lambda part: f"part {part + 1}")
 @pytest.mark.parametrize("follower", FOLLOWERS)
 @pytest.mark.parametrize("killed", KILLED)
-def test_what_runs_after_a_kill_first_finishes_or_undoes_it(versions, killed, follower):
+def test_what_runs_after_a_kill_first_finishes_or_undoes_it(versions, killed, follower, part):
     points, first, kill = KILLED[killed]
     table = points(versions)
     assert {call for call, _ in table} >= {"rename", "unlink"}
-    for call, when in table:
+    for call, when in table[part::PARTS]:
         case = f"{killed} killed at {call} {when}, then {follower}"
         start_from(first(versions))
         kill(versions, call, when)
