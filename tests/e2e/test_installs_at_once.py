@@ -349,15 +349,22 @@ YES_TO_ALL = ["Select setup language", "Are you sure you want to remove this pac
 def yes_to_all(*command):
     """Runs the command, answers whatever it asks with Yes, and gives its exit code."""
     process = start(*command)
-    shown = lambda: process.poll() is not None or next((text for text in YES_TO_ALL if contains(read_window(), text)),
-                                                        None)
     for _ in YES_TO_ALL:
-        text = eventually(shown, lambda: f"read {read_window()!r}")
+        text = eventually(lambda: shown(process), lambda: f"read {read_window()!r}")
         if text is True:
             break
         press("Return")
         eventually(lambda: process.poll() is not None or not contains(read_window(), text), lambda: f"{text} stays")
     return exit_code(process)
+
+
+def shown(process):
+    """The text of those asked for that the front window shows, read once, as each read takes a while; True once the
+    process has ended."""
+    if process.poll() is not None:
+        return True
+    seen = read_window()
+    return next((text for text in YES_TO_ALL if contains(seen, text)), None)
 
 
 def test_the_removal_of_the_manager_after_a_killed_first_install_takes_its_entry(packager):
