@@ -104,23 +104,6 @@ void Show(sLeft& slot)
 
 } // namespace
 
-void EndGroupWithTheTest(pid_t group)
-{
-    if (sLeft* const slot = Claim()) {
-        slot->group = group;
-        Show(*slot);
-    }
-}
-
-void DropGroup(pid_t group)
-{
-    for (sLeft& slot : g_left)
-        if (IsMine(slot) && slot.group == group) {
-            slot.state.store(eSlot::Free);
-            return;
-        }
-}
-
 void TakeEndingSignals()
 {
     for (const int signal : kEndingSignals) {
@@ -134,11 +117,14 @@ namespace {
 
 // A test's paths are removed by a shell of its own, and root's by a shell of root's, started through sudo while the
 // test's terminal, and so its ticket, is there: a terminal that has been closed takes the ticket with it. The shell
-// reads "+path" and "-path" lines, and once the test has ended, however it ended, a KILL included, and its end of the
-// socket with it, removes the paths still added. So no moment of the test's end escapes, as when one thread makes a
-// folder while another takes the signal. It is out of reach of the terminal's and the test's signals, and of the
-// signals that end the run, whose runner waits for it.
+// reads "+path" and "-path" lines, and "*group" and "/group" lines for the groups of the tools that run, and once the
+// test has ended, however it ended, a KILL included, and its end of the socket with it, kills the groups still added
+// and then removes the paths still added. So no moment of the test's end escapes, as when one thread makes a folder
+// while another takes the signal, and no tool of a killed test goes on writing where the paths are being removed. It
+// is out of reach of the terminal's and the test's signals, and of the signals that end the run, whose runner waits
+// for it.
 const char kRemover[] = R"(trap '' HUP INT TERM QUIT
+groups=
 while IFS= read -r line; do
     case $line in
     +*) set -- "$@" "${line#+}" ;;
@@ -148,7 +134,27 @@ while IFS= read -r line; do
             [ "$path" = "${line#-}" ] || set -- "$@" "$path"
         done
         ;;
+    \**) groups="$groups ${line#?}" ;;
+    /*)
+        kept=
+        for group in $groups; do
+            [ "$group" = "${line#/}" ] || kept="$kept $group"
+        done
+        groups=$kept
+        ;;
     esac
+done
+for group in $groups; do
+    kill -s KILL -- "-$group" 2>/dev/null
+done
+# A killed process may finish the call that it is in; those whose parent has gone are reaped by another.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    left=
+    for group in $groups; do
+        ! kill -s 0 -- "-$group" 2>/dev/null || left=yes
+    done
+    [ -n "$left" ] || break
+    sleep 0.2
 done
 [ $# = 0 ] || rm -rf -- "$@" || { sleep 1; rm -rf -- "$@"; })";
 
@@ -220,6 +226,25 @@ void TellRemover(sRemover& remover, char what, const std::string& path)
 }
 
 } // namespace
+
+void EndGroupWithTheTest(pid_t group)
+{
+    TellRemover(g_ownRemover, '*', std::to_string(group));
+    if (sLeft* const slot = Claim()) {
+        slot->group = group;
+        Show(*slot);
+    }
+}
+
+void DropGroup(pid_t group)
+{
+    for (sLeft& slot : g_left)
+        if (IsMine(slot) && slot.group == group) {
+            slot.state.store(eSlot::Free);
+            break;
+        }
+    TellRemover(g_ownRemover, '/', std::to_string(group));
+}
 
 void RemoveWithTheTest(const std::string& folder)
 {

@@ -5,10 +5,10 @@
 #include <sys/types.h>
 
 // When an interrupt or a request to end ends a test, what the test started goes with it: the process groups of the
-// tools that it runs are ended, and then the test ends as the signal would have ended it. Its temporary folders are
-// removed once it has ended, however it ended, a KILL included. Each process ends only what it added itself, not what
-// a process that it forked from added. Any thread may add and drop; the handler runs on whichever thread the signal
-// reaches.
+// tools that it runs are ended, and then the test ends as the signal would have ended it. Once it has ended, however it
+// ended, a KILL included, the groups still added are killed and then its temporary folders removed. Each process ends
+// only what it added itself, not what a process that it forked from added. Any thread may add and drop; the handler
+// runs on whichever thread the signal reaches.
 void EndGroupWithTheTest(pid_t group);
 void DropGroup(pid_t group);
 void RemoveWithTheTest(const std::string& folder);

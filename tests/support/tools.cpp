@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +19,20 @@
 // the middle of their work, hang in their own handler. The test ends them instead, when it is interrupted or told to
 // end (support/ending.h).
 
-// A shell command in a process group of its own, which the test's ending kills while the group is kept.
+// A shell command in a process group of its own, which the test's ending kills while the group is kept. The shell
+// starts only once the group is known to the handler and to the remover, which kills it once the test has gone, a KILL
+// included: what the shell starts in turn would otherwise go on after the test.
 class cToolGroup
 {
 public:
     explicit cToolGroup(const std::string& line)
     {
         const char* const arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+        int gate[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0) {
+            m_group = -1;
+            return;
+        }
         // Held back until the group is known where the handler looks for it.
         const sigset_t ending = EndingSignalSet();
         sigset_t before;
@@ -35,13 +43,22 @@ public:
             // Should the test be killed, its shell goes too.
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            execv(arguments[0], const_cast<char* const*>(arguments));
+            close(gate[1]);
+            // No word comes where the test has gone before it told the remover.
+            char word = 0;
+            if (read(gate[0], &word, 1) == 1)
+                execv(arguments[0], const_cast<char* const*>(arguments));
             _exit(127);
         }
+        close(gate[0]);
         if (m_group > 0) {
             setpgid(m_group, m_group);
             EndGroupWithTheTest(m_group);
+            const char go = 1;
+            // A shell that someone else ended meanwhile can't take it, which must not end the test.
+            [[maybe_unused]] const ssize_t sent = send(gate[1], &go, 1, MSG_NOSIGNAL);
         }
+        close(gate[1]);
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     ~cToolGroup()

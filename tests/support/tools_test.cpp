@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/tools.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <poll.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -543,6 +545,62 @@ TEST(WithDisplay, TheWindowManagersWordThatItIsReadyMakesNoFileInAFolderThatGoes
     ReadWholeFile(done);
     EXPECT_FALSE(std::filesystem::exists(work / "ready")) << work;
     ExpectAKillToLeaveNoWorkFolder(script, work);
+}
+
+namespace {
+
+// The process id that the file holds once it has been written whole, or 0 until then.
+pid_t WrittenPid(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return 0;
+    const std::string text = ReadWholeFile(path);
+    return text.ends_with('\n') ? static_cast<pid_t>(std::atol(text.c_str())) : 0;
+}
+
+bool GroupGoesInTime(pid_t group)
+{
+    for (int tries = 0; tries < kSeconds * 50; ++tries) {
+        if (kill(-group, 0) != 0 && errno == ESRCH)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace
+
+// A test is killed while its tool's shell has a command of its own running. The command's group goes with the test, so
+// that nothing that the test started goes on writing after it, where its folders are being removed.
+TEST(Tools, WhatAToolStartedEndsWithAKilledTest)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started", late = folder / "late";
+    const pid_t test = fork();
+    if (test == 0) {
+        setpgid(0, 0);
+        try {
+            RunTool("echo $$ >" + ShellQuote(started) + " && sleep 2 && touch " + ShellQuote(late));
+        } catch (const std::exception&) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(test, 0);
+    setpgid(test, test);
+    pid_t tool = 0;
+    for (int tries = 0; tries < kSeconds * 50 && tool <= 0; ++tries) {
+        tool = WrittenPid(started);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(tool, 0);
+    kill(-test, SIGKILL);
+    int ended = 0;
+    EXPECT_TRUE(EndsInTime(test, ended));
+    EXPECT_TRUE(GroupGoesInTime(tool)) << tool;
+    EXPECT_FALSE(std::filesystem::exists(late));
+    for (const std::string& left : TempFoldersOf(test))
+        EXPECT_TRUE(GoesInTime(left)) << left;
 }
 
 // An ending signal reaches one thread of a test, while another may be in the middle of making a temporary folder. The
