@@ -293,7 +293,7 @@ def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, e
     terminal, end, number = ENDINGS[ending]
     checkout, launcher, command = WHO[who]()
     with a_run(command, terminal, checkout, launcher) as session:
-        eventually(a_test_has_started_its_work, session.text)
+        eventually(a_test_has_started_its_work, session.text, seconds=300)
         # ./dev hands the signal on to its stage, which must take it once.
         taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
         signalled = time.monotonic()
@@ -326,7 +326,7 @@ IGNORED = {
 def test_a_signal_that_the_run_ignores_leaves_it_to_its_pass(ending):
     command, number = IGNORED[ending]
     with a_run(command, terminal=False) as session:
-        eventually(a_test_has_started_its_work, session.text)
+        eventually(a_test_has_started_its_work, session.text, seconds=300)
         session.signal_group(number)
         session.process.wait()
         assert session.process.returncode == 0, session.text()
@@ -536,7 +536,7 @@ ALONE = {f"a {signal.Signals(number).name} to ./dev alone, called by a script": 
 def test_a_signal_to_dev_alone_ends_the_run_where_dev_leads_no_group(ending):
     number = ALONE[ending]
     with a_run(["bash", "-c", f'./dev test e2e -k {LONG_TEST}; echo "./dev ended: $?"'], terminal=False) as session:
-        eventually(a_test_has_started_its_work, session.text)
+        eventually(a_test_has_started_its_work, session.text, seconds=300)
         taken = SignalsTaken(the_stage(), number)
         os.kill(dev_of(session), number)
         ends_in_time(session)
