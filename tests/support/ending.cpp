@@ -118,7 +118,7 @@ namespace {
 // A test's paths are removed by a shell of its own, and root's by a shell of root's, started through sudo while the
 // test's terminal, and so its ticket, is there: a terminal that has been closed takes the ticket with it. The shell
 // reads "+path" and "-path" lines, and "*group" and "/group" lines for the groups of the tools that run, and once the
-// test has ended, however it ended, a KILL included, and its end of the socket with it, kills the groups still added
+// test has ended, however it ended, a KILL included, and its end of the socket with it, ends the groups still added
 // and then removes the paths still added. So no moment of the test's end escapes, as when one thread makes a folder
 // while another takes the signal, and no tool of a killed test goes on writing where the paths are being removed. It
 // is out of reach of the terminal's and the test's signals, and of the signals that end the run, whose runner waits
@@ -144,18 +144,23 @@ while IFS= read -r line; do
         ;;
     esac
 done
-for group in $groups; do
-    kill -s KILL -- "-$group" 2>/dev/null
-done
-# A killed process may finish the call that it is in; those whose parent has gone are reaped by another.
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    left=
+# As the test's handler ends them: asked first, as a server that is killed leaves its socket, then killed. A process
+# may finish the call that it is in; those whose parent has gone are reaped by another.
+end_groups() {
     for group in $groups; do
-        ! kill -s 0 -- "-$group" 2>/dev/null || left=yes
+        kill -s "$1" -- "-$group" 2>/dev/null
     done
-    [ -n "$left" ] || break
-    sleep 0.2
-done
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        left=
+        for group in $groups; do
+            ! kill -s 0 -- "-$group" 2>/dev/null || left=yes
+        done
+        [ -n "$left" ] || return 0
+        sleep 0.1
+    done
+}
+end_groups TERM
+end_groups KILL
 [ $# = 0 ] || rm -rf -- "$@" || { sleep 1; rm -rf -- "$@"; })";
 
 // The socket to a process's remover. A child that a test forks, which shares its parent's, starts one of its own for
