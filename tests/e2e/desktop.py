@@ -10,6 +10,7 @@ import time
 import PIL.Image
 
 from harness import run
+from window_manager import ask_window_manager
 
 PATIENCE_SECONDS = 60
 MAGNIFICATION = 3
@@ -120,11 +121,19 @@ def browse_to(folder):
 
 
 def close_window():
-    """The front window's, through the window manager, once it has the focus, as press waits for it: the window manager
-    closes the window that has the focus, and none while the focus is elsewhere."""
-    eventually(lambda: (window := keys_window()) and window == front_window(),
-               lambda: "no window of the program has the focus to close")
-    xdotool("key", "alt+F4")
+    """The front window's, through the window manager, once it has the focus, as press waits for it.
+
+    The window manager is asked to close that very window, as a task bar does. Alt+F4 would close the window that the
+    window manager takes for the one in front by a state of its own, which no look from outside sees: the hint that
+    names the front window and the focus are only what it last said and did."""
+    window = eventually(focused_front_window, lambda: "no window of the program has the focus to close")
+    ask_window_manager("_NET_CLOSE_WINDOW", window)
+
+
+def focused_front_window():
+    """The front window once keys go to it; None before."""
+    window = keys_window()
+    return window if window and window == front_window() else None
 
 
 def accept_licence():
