@@ -414,6 +414,23 @@ TEST(WithDisplay, SaysWhyWhereItCanMakeNoWorkFolder)
     EXPECT_TRUE(EmptiesInTime(blank)) << blank;
 }
 
+// A test's key is pressed and released by two requests, and a busy machine may hold them apart for a second or more:
+// the display takes it for one press all the same, where a server that repeats keys held down would press it again.
+TEST(WithDisplay, TakesAKeyHeldDownForOnePress)
+{
+    // Counts the presses that reach a window of xev's, which writes its events to the file of $1.
+    const std::string countPresses = "stdbuf -oL xev -event keyboard >\"$1\" 2>/dev/null &\n"
+                                     "timeout 30 xdotool search --sync --name '^Event Tester$' windowfocus --sync \\\n"
+                                     "    keydown a sleep 1.5 keyup a\n"
+                                     "for _ in $(seq 100); do grep -q '^KeyRelease' \"$1\" && break; sleep 0.1; done\n"
+                                     "kill $!\n"
+                                     "grep -c '^KeyPress' \"$1\"\n";
+    const cTempFolder folder;
+    EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/with-display")) + " sh -c " + ShellQuote(countPresses) +
+                      " sh " + ShellQuote(folder / "keys")),
+              "1\n");
+}
+
 // ctest's timeout kills the test's first process, here the script that gives it a display, which then has no moment
 // to remove its work folder: the folder goes all the same, while the command that the script ran is still there. The
 // end of a run asks each process left to end, the folder's keeper among them, and kills those left a while later, as
