@@ -419,12 +419,13 @@ TEST(WithDisplay, SaysWhyWhereItCanMakeNoWorkFolder)
 TEST(WithDisplay, TakesAKeyHeldDownForOnePress)
 {
     // Counts the presses that reach a window of xev's, which writes its events to the file of $1.
-    const std::string countPresses = "stdbuf -oL xev -event keyboard >\"$1\" 2>/dev/null &\n"
-                                     "timeout 30 xdotool search --sync --name '^Event Tester$' windowfocus --sync \\\n"
-                                     "    keydown a sleep 1.5 keyup a\n"
-                                     "for _ in $(seq 100); do grep -q '^KeyRelease' \"$1\" && break; sleep 0.1; done\n"
-                                     "kill $!\n"
-                                     "grep -c '^KeyPress' \"$1\"\n";
+    const std::string countPresses =
+        "stdbuf -oL xev -event keyboard >\"$1\" 2>/dev/null &\n"
+        "timeout 30 xdotool search --sync --onlyvisible --name '^Event Tester$' windowfocus --sync \\\n"
+        "    keydown a sleep 1.5 keyup a\n"
+        "for _ in $(seq 100); do grep -q '^KeyRelease' \"$1\" && break; sleep 0.1; done\n"
+        "kill $!\n"
+        "grep -c '^KeyPress' \"$1\"\n";
     const cTempFolder folder;
     EXPECT_EQ(RunTool(ShellQuote(ProjectPath("tests/support/with-display")) + " sh -c " + ShellQuote(countPresses) +
                       " sh " + ShellQuote(folder / "keys")),
