@@ -21,7 +21,9 @@ import pytest
 from harness import PROJECT, SANDBOX_WITH_DISPLAY, Packager
 
 TIME_LIMIT_SECONDS = 600
-KILL_SECONDS = 5
+# How long a test that was asked to end has before it is killed. A test of the run's own end sets it far beyond what
+# it waits for that end, so that a run that waits for a kill, or a test that holds back the request, can't pass.
+KILL_SECONDS = float(os.environ.get("PKGDECK_TEST_KILL_SECONDS", 5))
 
 
 class SandboxRuns:

@@ -20,7 +20,6 @@ import time
 
 import pytest
 
-from conftest import KILL_SECONDS
 from desktop import eventually
 from harness import PKGDECK, PKGDECK_I386, PROJECT, run
 
@@ -292,16 +291,16 @@ class SignalsTaken:
 def test_a_signal_ends_the_tests_that_run_starts_no_more_and_ends_the_run(who, ending):
     terminal, end, number = ENDINGS[ending]
     checkout, launcher, command = WHO[who]()
-    with a_run(command, terminal, checkout, launcher) as session:
+    # Root's sandboxes take the request to end, and the run waits for no kill that it holds back for them: here that
+    # kill would come long after the run must have ended.
+    patience = {"PKGDECK_TEST_KILL_SECONDS": str(10 * ENDED_WITHIN_SECONDS)} if who == "root" else {}
+    with a_run(command, terminal, checkout, launcher, **patience) as session:
         eventually(a_test_has_started_its_work, session.text, seconds=300)
         # ./dev hands the signal on to its stage, which must take it once.
         taken = SignalsTaken(the_stage(), number) if command[0] == "./dev" else None
-        signalled = time.monotonic()
         end(session)
         ends_in_time(session)
         assert session.process.returncode == -number, session.text()
-        # Root's sandboxes take the request to end, and the run waits for no kill that it holds back for them.
-        assert who != "root" or time.monotonic() - signalled < KILL_SECONDS, time.monotonic() - signalled
         eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=ENDED_WITHIN_SECONDS)
         assert not taken or taken.count() == 1
         # What a closed terminal would have shown is lost. Elsewhere pytest says how it ended, and ./dev which stage.
