@@ -966,9 +966,9 @@ def a_tool_runs():
     return any(pathlib.Path("/tmp").glob("pkgdeck-test-*/in"))
 
 
-# What ends a run of the unit tests on a busy machine, while their tests make folders and start tools: the tests, what
-# they have started when it comes, what ends them and the status of ./dev. What a run then left showed in one run of
-# two or three, so each is tried eight times.
+# What ends a run of the unit tests on a busy machine, while their tests make folders and start tools: the tests, the
+# moment when it comes, what ends them and the status of ./dev. What a run then left showed in one run of two or three,
+# so each is ended eight times.
 ENDED_ON_A_BUSY_MACHINE = {
     "a hang-up of its process group, while a display runs":
         ("x11|controls", lambda: a_server_runs("Xvfb") and a_tool_runs(),
@@ -978,22 +978,38 @@ ENDED_ON_A_BUSY_MACHINE = {
         ("x11/windows|net/tls", lambda: a_tool_runs() and (a_server_runs("gnutls-serv") or a_server_runs("openssl")),
          lambda session: os.kill(the_first_with("ctest "), signal.SIGKILL), 128 + signal.SIGKILL),
 }
-TRIES_ON_A_BUSY_MACHINE = 8
+ENDINGS_ON_A_BUSY_MACHINE = 8
+# A moment may be short, and a look at what runs slow on a busy machine: a run may pass its tests before a look has
+# seen it. Such a run is not one of the eight, and it must pass and leave nothing all the same.
+RUNS_ON_A_BUSY_MACHINE = 3 * ENDINGS_ON_A_BUSY_MACHINE
+
+
+def ended_at_the_moment(session, moment, end):
+    """Ends the run once the moment has come, and says whether it came before the run had ended of itself."""
+    eventually(lambda: session.process.poll() is not None or moment(), session.text, seconds=300)
+    if session.process.poll() is not None:
+        return False
+    end(session)
+    return True
 
 
 @pytest.mark.parametrize("ending", ENDED_ON_A_BUSY_MACHINE)
 def test_an_ended_run_on_a_busy_machine_leaves_nothing_in_tmp(ending):
-    tests, started, end, status = ENDED_ON_A_BUSY_MACHINE[ending]
+    tests, moment, end, status = ENDED_ON_A_BUSY_MACHINE[ending]
+    ended = 0
     with beside_busy_processes():
-        for attempt in range(TRIES_ON_A_BUSY_MACHINE):
+        for attempt in range(RUNS_ON_A_BUSY_MACHINE):
             before = what_the_run_may_leave()
             with a_run(["./dev", "test", tests], False, PKGDECK_BUILDS="x86_64") as session:
-                eventually(started, session.text, seconds=300)
-                end(session)
+                at_the_moment = ended_at_the_moment(session, moment, end)
                 ends_in_time(session)
-                assert session.process.returncode == status, session.text()
+                assert session.process.returncode == (status if at_the_moment else 0), session.text()
+                ended += at_the_moment
                 assert not processes_of_run(), attempt
                 assert what_the_run_may_leave() == before, attempt
+            if ended == ENDINGS_ON_A_BUSY_MACHINE:
+                break
+    assert ended == ENDINGS_ON_A_BUSY_MACHINE, f"the moment came in {ended} runs of {RUNS_ON_A_BUSY_MACHINE}"
 
 
 def test_the_sudo_ticket_keeper_ends_with_dev_killed():
