@@ -602,6 +602,15 @@ def a_server_runs(program):
     return program in programs_of_run()
 
 
+def test_the_unit_tests_that_these_tests_run_are_built_before_the_first_of_them():
+    """The tests of ./dev's own stages wait for a unit test to start, a wait that a build of its program would take up
+    on a busy machine."""
+    listed = (PROJECT / "build/x86_64/test-programs.txt").read_text().splitlines()
+    programs = [line.split()[1] for line in listed]
+    built = run("flock", PROJECT / "build/x86_64.lock", "ninja", "-C", PROJECT / "build/x86_64", *programs, check=True)
+    assert "ninja: no work to do." in built.stdout, built.stdout
+
+
 # How the unit tests are ended: whether they have a terminal, what ends them, the signal that reaches them, the tests
 # that run and the server that they have started when the signal comes.
 UNIT_TEST_ENDINGS = {
