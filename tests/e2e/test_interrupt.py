@@ -190,6 +190,7 @@ class Session:
         os.kill(self.process.pid, number)
 
     def text(self):
+        """What the reader has taken so far: once the run has ended, it may still be taking the rest."""
         return b"".join(self.printed).decode(errors="replace")
 
     def all_printed(self):
@@ -328,8 +329,8 @@ def test_a_signal_that_the_run_ignores_leaves_it_to_its_pass(ending):
         eventually(a_test_has_started_its_work, session.text, seconds=300)
         session.signal_group(number)
         session.process.wait()
-        assert session.process.returncode == 0, session.text()
-        assert "1 passed" in session.text()
+        assert session.process.returncode == 0, session.all_printed()
+        assert "1 passed" in session.all_printed()
 
 
 # A stage whose tests would run far longer than the wait for the run's end, and what shows that they run.
@@ -506,8 +507,8 @@ def test_a_run_passes_however_dev_is_called(caller):
     command, folder = CALLERS[caller]()
     with a_run([*command, "test", "base"], False, folder, PKGDECK_BUILDS="x86_64") as session:
         session.process.wait(300)
-        assert session.process.returncode == 0, session.text()
-        assert "100% tests passed" in session.text()
+        assert session.process.returncode == 0, session.all_printed()
+        assert "100% tests passed" in session.all_printed()
 
 
 def test_a_term_ends_a_run_whose_caller_ignores_a_child_s_end():
