@@ -61,16 +61,32 @@ public:
         close(gate[1]);
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
+    // The shell is reaped only once the group is dropped: until then, its id, which is the group's, stays its own,
+    // even after it has ended, so that the handler and the remover, which end the group by that id, end no other.
     ~cToolGroup()
     {
-        if (m_group > 0)
-            DropGroup(m_group);
+        if (m_group <= 0)
+            return;
+        DropGroup(m_group);
+        while (waitpid(m_group, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     cToolGroup(const cToolGroup&) = delete;
     cToolGroup& operator=(const cToolGroup&) = delete;
 
     // The shell's process id, which is the group's; -1 where it could not be started.
     pid_t Leader() const { return m_group; }
+
+    // Whether the shell has ended, waiting for it if told to, with how it ended. It stays unreaped.
+    bool HasEnded(bool wait, siginfo_t& how) const
+    {
+        how = {};
+        const int options = WEXITED | WNOWAIT | (wait ? 0 : WNOHANG);
+        while (waitid(P_PID, m_group, &how, options) != 0)
+            if (errno != EINTR)
+                return true;
+        return how.si_pid != 0;
+    }
 
 private:
     pid_t m_group;
@@ -84,11 +100,9 @@ int RunShell(const std::string& line)
     const cToolGroup group(line);
     if (group.Leader() < 0)
         return -1;
-    int status = 0;
-    while (waitpid(group.Leader(), &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    siginfo_t how;
+    group.HasEnded(true, how);
+    return how.si_code == CLD_EXITED ? how.si_status : -1;
 }
 
 } // namespace
@@ -116,8 +130,6 @@ cBackgroundTool::cBackgroundTool(const std::string& command)
 cBackgroundTool::~cBackgroundTool()
 {
     kill(-m_group->Leader(), SIGKILL);
-    if (!m_ended)
-        waitpid(m_group->Leader(), nullptr, 0);
 }
 
 pid_t cBackgroundTool::Pid() const
@@ -127,8 +139,8 @@ pid_t cBackgroundTool::Pid() const
 
 bool cBackgroundTool::HasEnded()
 {
-    m_ended = m_ended || waitpid(m_group->Leader(), nullptr, WNOHANG) != 0;
-    return m_ended;
+    siginfo_t how;
+    return m_group->HasEnded(false, how);
 }
 
 std::string RunPython(std::string_view script, std::string_view input)

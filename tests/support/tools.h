@@ -26,7 +26,6 @@ public:
 
 private:
     std::unique_ptr<class cToolGroup> m_group;
-    bool m_ended = false;
 };
 
 // The same for a script run by Debian's Python, which has the packaged modules.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -619,6 +620,31 @@ TEST(Tools, WhatAToolStartedEndsWithAKilledTest)
     EXPECT_FALSE(std::filesystem::exists(late));
     for (const std::string& left : TempFoldersOf(test))
         EXPECT_TRUE(GoesInTime(left)) << left;
+}
+
+// A tool's shell that has ended is not reaped while the tool is kept: its id, by which the test's end ends the tool's
+// group, stays its own and names no other process that got it meanwhile. It is reaped as the tool goes, so that no
+// zombie is left.
+TEST(Tools, AnEndedToolKeepsItsIdUntilItGoes)
+{
+    pid_t shell = 0;
+    {
+        cBackgroundTool tool("true");
+        shell = tool.Pid();
+        for (int tries = 0; tries < kSeconds * 50 && !tool.HasEnded(); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(tool.HasEnded());
+        siginfo_t kept = {};
+        EXPECT_EQ(waitid(P_PID, shell, &kept, WEXITED | WNOHANG | WNOWAIT), 0) << std::strerror(errno);
+        EXPECT_EQ(kept.si_pid, shell);
+    }
+    EXPECT_EQ(waitpid(shell, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    const pid_t ran = static_cast<pid_t>(std::atol(RunTool("echo $$").c_str()));
+    ASSERT_GT(ran, 0);
+    EXPECT_EQ(waitpid(ran, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 // An ending signal reaches one thread of a test, while another may be in the middle of making a temporary folder. The
