@@ -9,6 +9,7 @@ import re
 import shutil
 import signal
 import subprocess
+import time
 
 import pytest
 
@@ -58,11 +59,21 @@ def turn_held(packager):
         yield holder
     finally:
         # A script that does not wait yet, or an install that does not end, would keep the turn and the sandbox.
-        with contextlib.suppress(OSError, subprocess.TimeoutExpired):
+        with contextlib.suppress(OSError):
             release_scripts(waiting=False)
-            holder.wait(PATIENCE_SECONDS)
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(holder.pid, signal.SIGKILL)
+        ends_unreaped(holder, PATIENCE_SECONDS)
+        os.killpg(holder.pid, signal.SIGKILL)
+        holder.wait()
+
+
+def ends_unreaped(process, seconds):
+    """Waits up to the seconds for the process to end, and leaves it unreaped: until it is reaped, its id, which is its
+    group's, names no other process, so that a signal to the group reaches what it started and nothing else."""
+    deadline = time.monotonic() + seconds
+    while os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
 
 
 def waits_for_the_turn(process):
