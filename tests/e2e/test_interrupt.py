@@ -1175,8 +1175,9 @@ def test_a_term_to_dev_alone_reaches_each_process_of_its_group_that_runs_then(wh
         assert "== Build failed" in session.all_printed()
 
 
-# A plan that configures two builds, by a cmake that a quit ends, as it does the real one.
-CONFIGURES = "echo cmake runs >&2\nexec sleep 600"
+# A plan that configures two builds, by a cmake that a quit ends, as it does the real one, from the moment that it says
+# it runs: bash ignores a quit of its own, which would otherwise be lost between its line and the sleep.
+CONFIGURES = "trap 'exit 131' QUIT\necho cmake runs >&2\nexec sleep 600"
 QUIT_SENT = {
     "to its process group": Session.signal_group,
     "to ./dev alone": Session.signal_first,
