@@ -50,7 +50,9 @@ bool EndsInTime(pid_t child, int& status)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // A child that leads no group of its own is killed by its id.
     kill(-child, SIGKILL);
+    kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return false;
 }
@@ -652,8 +654,11 @@ TEST(Tools, AnEndedToolKeepsItsIdUntilItGoes)
 TEST(TempFolders, AFolderThatAThreadMakesAsAnotherTakesTheSignalGoes)
 {
     for (int tries = 0; tries < 20; ++tries) {
+        int taking[2];
+        ASSERT_EQ(pipe2(taking, O_CLOEXEC), 0);
         const pid_t test = fork();
         if (test == 0) {
+            close(taking[0]);
             TakeEndingSignals();
             std::thread maker([] {
                 std::vector<std::unique_ptr<cTempFolder>> folders;
@@ -664,10 +669,17 @@ TEST(TempFolders, AFolderThatAThreadMakesAsAnotherTakesTheSignalGoes)
                 }
             });
             maker.detach();
+            // Says that it takes the signal: where the test runs ignoring it, as under nohup, one that came before
+            // would be lost, and the child would go on for good.
+            [[maybe_unused]] const ssize_t said = write(taking[1], "", 1);
             for (;;)
                 pause();
         }
+        close(taking[1]);
         ASSERT_GT(test, 0);
+        char taken = 0;
+        EXPECT_EQ(read(taking[0], &taken, 1), 1);
+        close(taking[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + tries * 5));
         kill(test, SIGHUP);
         int ended = 0;
