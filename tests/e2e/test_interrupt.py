@@ -462,7 +462,7 @@ def test_a_signal_as_a_stage_starts_ends_the_run(step, ending):
                 assert session.process.poll() is None, f"{step.__name__} never came: {session.all_printed()}"
             end(session)
             ends_in_time(session)
-            assert session.process.returncode == -number, (attempt, session.all_printed())
+            assert session.process.returncode == -number, f"{attempt}:\n{session.all_printed()}"
             assert "tests passed" not in session.all_printed(), attempt
             eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}", seconds=5)
 
@@ -478,7 +478,7 @@ def test_a_quit_in_dev_s_first_moments_ends_the_run_by_it():
             time.sleep(moment / 1000)
             session.signal_first(signal.SIGQUIT)
             ends_in_time(session)
-            assert session.process.returncode == -signal.SIGQUIT, (moment, session.all_printed())
+            assert session.process.returncode == -signal.SIGQUIT, f"{moment}:\n{session.all_printed()}"
 
 
 # ./dev as some daemons and job runners start their children, ignoring a child's end, which would leave ninja and
@@ -692,7 +692,7 @@ def test_passing_runs_of_the_tools_tests_leave_nothing_in_the_temporary_folder(f
         for attempt in range(RUNS_THAT_LEAVE_NOTHING):
             with a_run([*dev, "test", "support/tools"], False, caller, PKGDECK_BUILDS="x86_64") as session:
                 session.process.wait()
-                assert session.process.returncode == 0, (attempt, session.all_printed())
+                assert session.process.returncode == 0, f"{attempt}:\n{session.all_printed()}"
                 assert "100% tests passed" in session.all_printed()
                 assert not left_in(temporary), (attempt, left_in(temporary))
     finally:
@@ -1115,8 +1115,8 @@ def test_a_signal_reaches_no_step_of_a_clean_up_that_it_started(ending):
                 eventually(lambda: "cmake waits" in session.text(), session.text)
                 end(session)
                 ends_in_time(session)
-                assert session.process.returncode == -number, (attempt, session.all_printed())
-                assert CLEANED_UP in session.all_printed(), (attempt, session.text())
+                assert session.process.returncode == -number, f"{attempt}:\n{session.all_printed()}"
+                assert CLEANED_UP in session.all_printed(), f"{attempt}:\n{session.text()}"
 
 
 def test_a_signal_while_dev_ends_what_its_stages_left_ends_dev_by_it():
@@ -1231,7 +1231,8 @@ def test_two_runs_in_one_checkout_build_in_one_folder_one_at_a_time():
             while any(run.process.poll() is None for run in runs):
                 most = max([most, *builds_by_folder().values()])
                 time.sleep(0.05)
-            assert [run.process.returncode for run in runs] == [0, 0], [run.text() for run in runs]
+            # As text, which pytest shows whole, where it would cut a list's repr down to its ends.
+            assert [run.process.returncode for run in runs] == [0, 0], "\n".join(run.all_printed() for run in runs)
             assert most == 1
         finally:
             end_run()
