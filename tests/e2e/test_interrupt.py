@@ -754,11 +754,22 @@ def kind_of(words, parent_words):
     return "test program" if "/tests/net/test_net_tls " in words else None
 
 
+def group_of(pid):
+    """Its process group's id, or None once it has ended."""
+    with contextlib.suppress(OSError):
+        return int(pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[2])
+    return None
+
+
 def the_job_of_the_run():
-    """Its processes by id, with their kinds."""
+    """Its processes by id, with their kinds: those in the process group of ./dev, which the shell runs as one job
+    and stops as one. A tool that a test starts has a group of its own, out of the terminal's reach, from its first
+    instruction, and a test program's child that waits to start it stays as it is while the program is stopped."""
     running = processes_of_run()
-    return {pid: kind for pid, (words, parent) in running.items()
-            if (kind := kind_of(words, running.get(parent, ("", 0))[0]))}
+    kinds = {pid: kind for pid, (words, parent) in running.items()
+             if (kind := kind_of(words, running.get(parent, ("", 0))[0]))}
+    jobs = {group_of(pid) for pid, kind in kinds.items() if kind == "./dev"}
+    return {pid: kind for pid, kind in kinds.items() if group_of(pid) in jobs}
 
 
 def the_job_has_stopped():
