@@ -112,15 +112,20 @@ def drafts(folder):
     return sorted(path.name for path in folder.iterdir() if path.name.endswith(".draft"))
 
 
+# The signals that end a program, which make takes unless it was started ignoring them.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
+
 def limited(memory=None, ignored=()):
     """What a child runs before make: a limit on its memory in bytes, and signals that it ignores, as under nohup. It
-    writes no core file, which would lie beside the output after a quit."""
+    takes the others at their defaults, whatever these tests were started ignoring, as in a script's background job,
+    which ignores an interrupt and a quit. It writes no core file, which would lie beside the output after a quit."""
     def prepare():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         if memory:
             resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
-        for number in ignored:
-            signal.signal(number, signal.SIG_IGN)
+        for number in ENDING_SIGNALS:
+            signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
     return prepare
 
 
@@ -160,7 +165,7 @@ def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_bes
         assert not drafts(place) and (place / "out").read_text() == "earlier", ending
 
     # Each ends make as it would any program, once the draft has gone.
-    for number in signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT:
+    for number in ENDING_SIGNALS:
         assert ended_while_it_writes(folder, number) == -number
         assert not drafts(folder) and (folder / "out").read_text() == "earlier", number.name
     # Only a kill leaves the draft.
