@@ -1,8 +1,10 @@
+#include "package/failing_allocations.h"
 #include "package/fixtures.h"
 #include "package/format/parallel_deflate.h"
 #include "system/io/buf_wrapper_io.h"
 
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -91,6 +93,22 @@ TEST(ParallelDeflate, GivesOneStreamThatIsAsSmallAsZlibsWhateverTheThreads)
                                         "assert len(data) <= len(zlib.compress(out, 9)) * 1.01",
                                         stream));
     }
+}
+
+// Memory that runs out while the input is compressed runs out for the caller, whichever thread it ran out on: a
+// stream with a piece missing is no mere failure to write.
+TEST(ParallelDeflate, MemoryThatRunsOutOnAHelperThreadRunsOutForTheCaller)
+{
+    cByteRuns runs;
+    const std::string text = SampleText(1024 * 1024);
+    runs.Append(BytesOf(text));
+    std::vector<std::vector<unsigned char>> parts;
+    {
+        const cMemoryRunsOutOnOtherThreads runsOut;
+        EXPECT_THROW(DeflateInParallel(runs, 4, parts), std::bad_alloc);
+        EXPECT_GT(runsOut.Failed(), 0);
+    }
+    EXPECT_TRUE(DeflateInParallel(runs, 4, parts));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -33,15 +34,22 @@ public:
 
     size_t Count() const { return m_pieces.size(); }
 
-    // Any number of threads may call this at once.
+    // Any number of threads may call this at once. Memory that runs out on any of them ends the work of all, and the
+    // stream is then not taken but out of memory, as it would be on one thread.
     void CompressRemaining()
     {
-        for (size_t index; (index = m_next++) < Count();)
-            Compress(m_pieces[index], uint64_t{index} * kPieceSize);
+        try {
+            for (size_t index; !m_outOfMemory && (index = m_next++) < Count();)
+                Compress(m_pieces[index], uint64_t{index} * kPieceSize);
+        } catch (const std::bad_alloc&) {
+            m_outOfMemory = true;
+        }
     }
 
     bool TakeStream(std::vector<std::vector<unsigned char>>& parts)
     {
+        if (m_outOfMemory)
+            throw std::bad_alloc();
         parts.assign(1, {std::begin(kZlibHeader), std::end(kZlibHeader)});
         uLong checksum = adler32(0, nullptr, 0);
         for (sPiece& piece : m_pieces) {
@@ -74,6 +82,7 @@ private:
     const cByteRuns& m_input;
     std::vector<sPiece> m_pieces;
     std::atomic<size_t> m_next = 0;
+    std::atomic<bool> m_outOfMemory = false;
 };
 
 class cDeflateJob : public cJob

@@ -1,15 +1,20 @@
 #include "package/format/raw_deflater.h"
 
+#include <new>
+
 namespace {
 
 constexpr int kMemoryLevel = 8;
 
 } // namespace
 
-// A stream that could not be set up fails every later call.
+// A stream that could not be set up for want of memory throws std::bad_alloc, as any other allocation; one that could
+// not be set up otherwise fails every later call.
 cRawDeflater::cRawDeflater()
 {
-    deflateInit2(&m_stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY);
+    if (deflateInit2(&m_stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) ==
+        Z_MEM_ERROR)
+        throw std::bad_alloc();
 }
 
 bool cRawDeflater::Prime(std::span<const unsigned char> history)
