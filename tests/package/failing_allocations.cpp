@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kLargeAllocation = 128 * 1024;
+// The spared thread looks this often for a failure elsewhere, and this many times at most: 5 s.
+constexpr std::chrono::milliseconds kWaitStep(10);
 constexpr int kWaitsForAFailure = 500;
 
 std::atomic<bool> gFailing = false;
@@ -20,7 +22,7 @@ pthread_t gSpared;
 void WaitForAFailureElsewhere()
 {
     for (int waits = 0; waits < kWaitsForAFailure && gFailed == 0; ++waits)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(kWaitStep);
 }
 
 } // namespace
