@@ -56,6 +56,9 @@ int cPkgDeckApp::Run()
 {
     const char* const program = m_programPath.Text();
     const char* const argument = m_command.argument.Text();
+    // Make ends on a hang-up, once its draft has gone; the other modes outlive the terminal that started them.
+    if (m_command.mode != eMode::Make)
+        IgnoreHangUps();
     switch (m_command.mode) {
     case eMode::Manager:
         return RunManagerWindow();

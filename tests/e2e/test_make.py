@@ -1,5 +1,6 @@
 """The make mode, and the shell script at the head of what it writes."""
 
+import contextlib
 import itertools
 import os
 import pathlib
@@ -12,7 +13,9 @@ import struct
 import subprocess
 import sys
 import threading
+import time
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
@@ -64,7 +67,7 @@ def test_failures_are_reported_and_spare_the_inputs(packager):
         ("scenario link build32", "(e) Creating target failed: link is the input build32\n"),
         ("scenario no/out build32",
          "(e) Creating target failed: cannot make a file in no: No such file or directory\n"),
-        ("scenario /dev/full build32", "(e) Write failed\n"),
+        ("scenario /dev/full build32", "(e) Write failed: /dev/full: No space left on device\n"),
         ("scenario other /proc/self/mem", "(e) Reading /proc/self/mem failed\n"),
         # The script would run a text as a script, and a build of the other architecture not at all.
         ("scenario other /etc/hostname", "(e) Not a program for i386: /etc/hostname\n"),
@@ -112,18 +115,22 @@ def drafts(folder):
     return sorted(path.name for path in folder.iterdir() if path.name.endswith(".draft"))
 
 
-# The signals that end a program, which make takes unless it was started ignoring them.
-ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+# The signals that end a program by default and come from outside it, which make takes unless it was started ignoring
+# them: a request to end, and the end of its processor time, a timer, a user's own and the system's.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGXCPU, signal.SIGALRM,
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGUSR1, signal.SIGUSR2, signal.SIGPOLL, signal.SIGPWR,
+                  signal.SIGSTKFLT)
 
 
-def limited(memory=None, ignored=()):
-    """What a child runs before make: a limit on its memory in bytes, and signals that it ignores, as under nohup. It
-    takes the others at their defaults, whatever these tests were started ignoring, as in a script's background job,
-    which ignores an interrupt and a quit. It writes no core file, which would lie beside the output after a quit."""
+def limited(limits=(), ignored=()):
+    """What a child runs before make: limits as (resource, soft limit) pairs, and signals that it ignores, as under
+    nohup. It takes the others at their defaults, whatever these tests were started ignoring, as in a script's
+    background job, which ignores an interrupt and a quit. It writes no core file, which would lie beside the output
+    after a quit."""
     def prepare():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-        if memory:
-            resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
+        for kind, soft in limits:
+            resource.setrlimit(kind, (soft, resource.getrlimit(kind)[1]))
         for number in ENDING_SIGNALS:
             signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
     return prepare
@@ -146,6 +153,54 @@ def ended_while_it_writes(folder, number, **options):
         make.wait()
 
 
+# The number of write on x86-64.
+WRITE_CALL = 1
+
+
+def full_pipe():
+    """A pipe whose writer waits until the reader takes something, even for a byte."""
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    with contextlib.suppress(BlockingIOError):
+        while True:
+            os.write(writer, b"x")
+    os.set_blocking(writer, True)
+    return reader, writer
+
+
+def wait_in_write(process, descriptor, seconds=60):
+    """Until the process waits in a write to the descriptor, which the kernel tells by the system call that it is in;
+    an assertion where it ends first or is not there in time."""
+    call = pathlib.Path(f"/proc/{process.pid}/syscall")
+    end = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < end:
+        with contextlib.suppress(FileNotFoundError):
+            if call.read_text().split()[:2] == [str(WRITE_CALL), hex(descriptor)]:
+                return
+    raise AssertionError(f"no write to {descriptor} that waits: {process.poll()}")
+
+
+def ended_while_it_loads(folder, number, **options):
+    """Holds make at its first message, which it writes before it reads the scenario, stops it there, hands it the
+    signal and lets it go on; gives its exit code and what it said."""
+    reader, writer = full_pipe()
+    try:
+        make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, stdout=writer,
+                                preexec_fn=limited(**options))
+    finally:
+        os.close(writer)
+    with make, open(reader, "rb") as messages, ThreadPoolExecutor(1) as background:
+        try:
+            wait_in_write(make, 1)
+            make.send_signal(signal.SIGSTOP)
+            make.send_signal(number)
+            said = background.submit(messages.read)
+            make.send_signal(signal.SIGCONT)
+            return make.wait(timeout=120), said.result().lstrip(b"x").decode()
+        finally:
+            make.kill()
+
+
 def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_beside_it(packager):
     # Incompressible, so that make takes a while to write the package.
     folder = packager.scenario({f"part{number}": os.urandom(64 << 20) for number in range(4)})
@@ -153,20 +208,25 @@ def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_bes
     full.mkdir()
     mount_empty(full, "-o", "size=4m")
 
-    failures = [  # the folder, a limit on make's memory, the last line
-        (full, None, "(e) Write failed\n"),
-        (folder, 600 << 20, "(e) Out of memory\n"),
+    beside = " (the new output is written beside the earlier one, which it replaces once whole)"
+    failures = [  # the folder, limits on make, how it ends, its last line
+        (full, [], 1, f"(e) Write failed: {full}/out: No space left on device{beside}\n"),
+        (folder, [(resource.RLIMIT_AS, 600 << 20)], 1, "(e) Out of memory\n"),
+        # Past the limit in the builds, and in the package.
+        (folder, [(resource.RLIMIT_FSIZE, 4 << 20)], 1, f"(e) Write failed: {folder}/out: File too large\n"),
+        (folder, [(resource.RLIMIT_FSIZE, 20 << 20)], 1, f"(e) Save failed: {folder}/out: File too large\n"),
+        (folder, [(resource.RLIMIT_CPU, 1)], -signal.SIGXCPU, ""),
     ]
-    for place, memory, ending in failures:
+    for place, limits, code, ending in failures:
         (place / "out").write_text("earlier")
         result = subprocess.run([PKGDECK, "make", "scenario", place / "out", PKGDECK_I386], cwd=folder, text=True,
-                                capture_output=True, timeout=120, preexec_fn=limited(memory))
-        assert result.returncode == 1 and result.stdout.endswith(ending), result.stdout
-        assert not drafts(place) and (place / "out").read_text() == "earlier", ending
+                                capture_output=True, timeout=120, preexec_fn=limited(limits))
+        assert result.returncode == code and result.stdout.endswith(ending), (limits, result.stdout)
+        assert not drafts(place) and (place / "out").read_text() == "earlier", limits
 
     # Each ends make as it would any program, once the draft has gone.
     for number in ENDING_SIGNALS:
-        assert ended_while_it_writes(folder, number) == -number
+        assert ended_while_it_writes(folder, number) == -number, number.name
         assert not drafts(folder) and (folder / "out").read_text() == "earlier", number.name
     # Only a kill leaves the draft.
     assert ended_while_it_writes(folder, signal.SIGKILL) == -signal.SIGKILL
@@ -174,6 +234,19 @@ def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_bes
     (folder / drafts(folder)[0]).unlink()
     # A hang-up that make was started ignoring stays ignored, and the new output takes the earlier one's place.
     assert ended_while_it_writes(folder, signal.SIGHUP, ignored=[signal.SIGHUP]) == 0
+    assert not drafts(folder) and is_installer(folder / "out")
+
+
+def test_a_signal_while_make_loads_the_scenario_ends_it_before_it_writes(packager):
+    folder = packager.scenario({"a": "1"})
+    for number in ENDING_SIGNALS:
+        (folder / "out").write_text("earlier")
+        code, said = ended_while_it_loads(folder, number)
+        # Its first message never got through.
+        assert code == -number and said == "", (number.name, code, said)
+        assert not drafts(folder) and (folder / "out").read_text() == "earlier", number.name
+    code, said = ended_while_it_loads(folder, signal.SIGHUP, ignored=[signal.SIGHUP])
+    assert code == 0 and said.startswith("(i) Loading scenario... OK!\n") and said.endswith("(i) DONE\n"), said
     assert not drafts(folder) and is_installer(folder / "out")
 
 
@@ -195,6 +268,31 @@ def test_the_new_output_keeps_the_links_and_the_owner_of_the_earlier_one(package
     assert (status.st_uid, status.st_gid, status.st_mode & 0o7777) == (USER_ID, USER_ID + 1, 0o640)
     assert is_installer(folder / "theirs.run") and (folder / "hard.run").read_text() == "earlier"
     assert not drafts(folder) and not drafts(folder / "made")
+
+
+def test_the_new_output_keeps_the_set_id_bits_only_with_the_earlier_owner_and_group(packager):
+    folder = packager.scenario({"a": "1"})
+    program = users_copy()
+    build32 = pathlib.Path(shutil.copy(PKGDECK_I386, program.with_name("pkgdeck-i386")))
+    build32.chmod(0o755)
+    shared = folder / "shared"
+    shared.mkdir()
+    shared.chmod(0o777)
+    cases = [  # who makes it, the earlier file's owner, group and mode, the new file's
+        ((), (USER_ID, USER_ID + 1, 0o6750), (USER_ID, USER_ID + 1, 0o6750)),
+        (as_user(), (USER_ID, USER_ID, 0o6750), (USER_ID, USER_ID, 0o6750)),
+        (as_user(), (0, 0, 0o6755), (USER_ID, USER_ID, 0o755)),
+    ]
+    for user, (owner, group, mode), kept in cases:
+        output = shared / "out.run"
+        output.write_text("earlier")
+        os.chown(output, owner, group)
+        os.chmod(output, mode)
+        result = run(*user, program, "make", "scenario", output, build32, cwd=folder)
+        assert result.returncode == 0, result.stdout
+        status = os.stat(output)
+        assert (status.st_uid, status.st_gid, status.st_mode & 0o7777) == kept, (oct(mode), oct(status.st_mode))
+        assert is_installer(output) and not drafts(shared)
 
 
 def test_an_output_that_no_new_file_can_take_is_refused_with_the_reason_before_the_draft(packager):

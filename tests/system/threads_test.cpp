@@ -244,3 +244,18 @@ TEST(CrashSignals, EveryFaultIsThrownAndABrokenPipeIsAnError)
     EXPECT_EXIT(provoke(), testing::ExitedWithCode(2), "");
 }
 #endif
+
+// A hang-up from start-up on waits for the mode: one that goes on without its terminal drops it, and one that takes it
+// gets it then.
+TEST(CrashSignals, AHangUpWaitsForTheModeToSayWhatItDoes)
+{
+    const auto hangUp = [](void (*decide)()) {
+        InstallCrashHandlers();
+        raise(SIGHUP);
+        decide();
+        raise(SIGHUP);
+        _exit(0);
+    };
+    EXPECT_EXIT(hangUp(IgnoreHangUps), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(hangUp(ReleaseHangUps), testing::KilledBySignal(SIGHUP), "");
+}

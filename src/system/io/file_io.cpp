@@ -65,6 +65,7 @@ bool cFileIO::OpenWithFlags(const char* path, uint32_t mode, int flags, unsigned
 {
     Close();
     m_readError = false;
+    m_writeError = 0;
     flags |= AccessFlags(mode) | O_CLOEXEC | O_NOCTTY;
     m_descriptor.Attach(AboveStandardStreams(TEMP_FAILURE_RETRY(open(path ? path : "", flags, permissions))));
     if (!IsOpen())
@@ -101,7 +102,12 @@ uint32_t cFileIO::Read(void* buffer, uint32_t count)
 
 uint32_t cFileIO::Write(const void* buffer, uint32_t count)
 {
-    return WriteFully(Descriptor(), buffer, count);
+    errno = 0;
+    const uint32_t done = WriteFully(Descriptor(), buffer, count);
+    // A write that takes nothing and says no error is as short as one that fails.
+    if (done < count && m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
+    return done;
 }
 
 bool cFileIO::Seek(uint64_t offset)

@@ -30,6 +30,8 @@ public:
     uint32_t Read(void* buffer, uint32_t count) override;
     uint32_t Write(const void* buffer, uint32_t count) override;
     bool HasReadError() override { return m_readError; }
+    // Why the first write that fell short since the file was opened did, as an errno value; 0 while none has.
+    int WriteError() const { return m_writeError; }
     bool Seek(uint64_t offset) override;
     bool SeekFromEnd(uint64_t distance) override { return SeekBackFromSize(distance); }
     bool SetSize(uint64_t length) override;
@@ -65,6 +67,7 @@ private:
     _guardchar<char> m_path;
     uint32_t m_mode = kFileRead;
     bool m_readError = false;
+    int m_writeError = 0;
 };
 
 bool RemoveFile(const char* path);

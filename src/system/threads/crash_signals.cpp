@@ -7,8 +7,17 @@
 
 namespace {
 
-constexpr int kIgnoredSignals[] = {SIGPIPE, SIGHUP};
+constexpr int kIgnoredSignals[] = {SIGPIPE};
 bool gIgnoredAtStart[std::size(kIgnoredSignals)];
+bool gHangUpBlockedAtStart = false;
+
+sigset_t HangUpSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
 
 bool IsIgnored(int signalNumber)
 {
@@ -41,6 +50,23 @@ void InstallCrashHandlers()
         gIgnoredAtStart[index] = IsIgnored(kIgnoredSignals[index]);
         signal(kIgnoredSignals[index], SIG_IGN);
     }
+    const sigset_t hangUp = HangUpSet();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &hangUp, &before);
+    gHangUpBlockedAtStart = sigismember(&before, SIGHUP) == 1;
+}
+
+void IgnoreHangUps()
+{
+    signal(SIGHUP, SIG_IGN);
+    ReleaseHangUps();
+}
+
+void ReleaseHangUps()
+{
+    const sigset_t hangUp = HangUpSet();
+    if (!gHangUpBlockedAtStart)
+        pthread_sigmask(SIG_UNBLOCK, &hangUp, nullptr);
 }
 
 bool WasIgnoredAtStart(int signalNumber)

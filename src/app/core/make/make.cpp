@@ -1,6 +1,7 @@
 #include "app/core/make/make.h"
 
 #include "app/core/installed_files.h"
+#include "app/core/make/draft_signals.h"
 #include "app/core/make/output_draft.h"
 #include "app/core/make/output_place.h"
 #include "base/byte_reader.h"
@@ -196,52 +197,84 @@ bool CreateOutput(cOutputDraft& draft, cFileIO& writtenThrough, const cOutputPla
            Fail("Creating target failed: cannot make a file in %s: %s", output.Folder().c_str(), std::strerror(errno));
 }
 
-bool WritePad(cFileIO& output, uint64_t partSize)
+constexpr char kBesideEarlier[] = " (the new output is written beside the earlier one, which it replaces once whole)";
+
+// Names the output and the system's reason. A full disk must hold the earlier output and the new one side by side.
+bool FailWrite(const char* failure, const cOutputPlace& output, int error)
 {
-    return output.WriteExact(kPad, BlocksOf(partSize) * kBlockSize - partSize) || Fail("WriteP failed");
+    const bool isFull = error == ENOSPC || error == EDQUOT;
+    const bool besideEarlier = isFull && output.Earlier() && !output.IsWrittenThrough();
+    return Fail("%s: %s: %s%s", failure, output.Given(), std::strerror(error), besideEarlier ? kBesideEarlier : "");
 }
 
-bool WriteHeader(cFileIO& output, const std::string& header)
+bool WritePad(cFileIO& file, const cOutputPlace& output, uint64_t partSize)
 {
-    return output.WriteExact(header.data(), header.size()) ? WritePad(output, header.size()) : Fail("Write failed");
+    return file.WriteExact(kPad, BlocksOf(partSize) * kBlockSize - partSize) ||
+           FailWrite("WriteP failed", output, file.WriteError());
 }
 
-bool WriteBuild(cFileIO& output, sBuild& build)
+bool WriteHeader(cFileIO& file, const cOutputPlace& output, const std::string& header)
 {
-    const eCopyResult result = CopyBytes(build.file, output, build.size);
+    if (!file.WriteExact(header.data(), header.size()))
+        return FailWrite("Write failed", output, file.WriteError());
+    return WritePad(file, output, header.size());
+}
+
+bool WriteBuild(cFileIO& file, const cOutputPlace& output, sBuild& build)
+{
+    const eCopyResult result = CopyBytes(build.file, file, build.size);
     if (result == eCopyResult::WriteFailed)
-        return Fail("Write failed");
+        return FailWrite("Write failed", output, file.WriteError());
     if (char extra; result != eCopyResult::Done || build.file.Read(&extra, 1) != 0 || build.file.HasReadError())
         return Fail("Reading %s failed", build.path);
-    return WritePad(output, build.size);
+    return WritePad(file, output, build.size);
 }
 
-bool WritePackage(cFileIO& output, const cVUZUVFile& package)
+// A package fails to save for a write's reason, or for one of its own.
+bool WritePackage(cFileIO& file, const cOutputPlace& output, const cVUZUVFile& package)
 {
-    return package.Write(&output) || Fail("Save failed");
+    if (package.Write(&file))
+        return true;
+    return file.WriteError() != 0 ? FailWrite("Save failed", output, file.WriteError()) : Fail("Save failed");
+}
+
+// The script, the 64-bit build, the 32-bit build and the package, in that order.
+bool WriteParts(cFileIO& file, const cOutputPlace& output, const std::string& header, std::array<sBuild*, 2> builds,
+                const cVUZUVFile& package)
+{
+    if (!WriteHeader(file, output, header))
+        return false;
+    for (sBuild* const build : builds)
+        if (!WriteBuild(file, output, *build))
+            return false;
+    return WritePackage(file, output, package);
 }
 
 // Where make may: root may give it to anyone, and others to a group of theirs. Given last, so that the new owner can't
-// write into it meanwhile; the mode is given again, as a change of owner takes away set-id bits.
+// write into it meanwhile. The draft has the earlier access bits; its set-id bits, which a change of owner would take
+// away, it gets once it has the earlier owner and group, so that they never pass to another owner.
 void TakeEarlierOwner(cFileIO& file, const cOutputPlace& output)
 {
     if (!output.Earlier())
         return;
     const struct stat& earlier = *output.Earlier();
-    if (fchown(file.Descriptor(), earlier.st_uid, earlier.st_gid) != 0 &&
-        fchown(file.Descriptor(), static_cast<uid_t>(-1), earlier.st_gid) != 0)
+    const int descriptor = file.Descriptor();
+    if (fchown(descriptor, earlier.st_uid, earlier.st_gid) == 0) {
+        fchmod(descriptor, earlier.st_mode & 07777);
         return;
-    fchmod(file.Descriptor(), earlier.st_mode & 0777);
+    }
+    // Else it stays make's user's, in the earlier group where that is one of theirs.
+    [[maybe_unused]] const bool hasEarlierGroup = fchown(descriptor, static_cast<uid_t>(-1), earlier.st_gid) == 0;
 }
 
 // Only a whole file on the disk takes the output's name.
 bool PutInPlace(cOutputDraft& draft, cFileIO& writtenThrough, const cOutputPlace& output)
 {
     if (output.IsWrittenThrough())
-        return (writtenThrough.Sync() && writtenThrough.CloseChecked()) || Fail("Write failed");
+        return (writtenThrough.Sync() && writtenThrough.CloseChecked()) || FailWrite("Write failed", output, errno);
     TakeEarlierOwner(draft.File(), output);
     if (!draft.Close())
-        return Fail("Write failed");
+        return FailWrite("Write failed", output, errno);
     return draft.PutInPlace(output.Path().c_str()) ||
            Fail("Creating target failed: %s: %s", output.Given(), std::strerror(errno));
 }
@@ -251,6 +284,7 @@ bool PutInPlace(cOutputDraft& draft, cFileIO& writtenThrough, const cOutputPlace
 int MakeSelfInstaller(const char* programPath, const char* scenarioPath, const char* outputPath,
                       const char* build32Path)
 try {
+    const cDraftSignals signals;
     cVUZUVFile package;
     sBuild build64(programPath), build32(build32Path);
     const cOutputPlace output(outputPath);
@@ -270,8 +304,7 @@ try {
     if (!CreateOutput(draft, writtenThrough, output))
         return kFailed;
     cFileIO& file = output.IsWrittenThrough() ? writtenThrough : draft.File();
-    if (!WriteHeader(file, header) || !WriteBuild(file, build64) || !WriteBuild(file, build32) ||
-        !WritePackage(file, package) || !PutInPlace(draft, writtenThrough, output))
+    if (!WriteParts(file, output, header, {&build64, &build32}, package) || !PutInPlace(draft, writtenThrough, output))
         return kFailed;
     std::puts("(i) DONE");
     return kDone;

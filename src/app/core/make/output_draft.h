@@ -1,7 +1,7 @@
 // The draft of make's output: a new file beside the output, which takes the output's name once it is whole and goes
-// on every other road. Its destructor removes it, and so does an ending signal that the program was not started
-// ignoring (an interrupt, a hang-up, a request to end or a quit), which then ends the program by itself. The thread
-// that makes the owner uses it, and only one owner lives at a time.
+// on every other road. Its destructor removes it, and so does a signal that would end make, for as long as the
+// cDraftSignals that must outlive it takes them. The thread that makes the owner uses it, and only one owner lives at
+// a time.
 #pragma once
 
 #include "system/io/file_io.h"
@@ -11,7 +11,7 @@
 class cOutputDraft
 {
 public:
-    cOutputDraft();
+    cOutputDraft() = default;
     ~cOutputDraft();
     cOutputDraft(const cOutputDraft&) = delete;
     cOutputDraft& operator=(const cOutputDraft&) = delete;
@@ -26,4 +26,6 @@ public:
 
 private:
     cFileIO m_file;
+    // Empty while no file of ours is there.
+    std::string m_path;
 };
