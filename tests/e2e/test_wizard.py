@@ -5,6 +5,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -12,8 +13,8 @@ import pytest
 
 from desktop import (CHECK_BOX, NEXT_BUTTON, PATIENCE_SECONDS, accept_licence, answer, browse_to, click,
                      close_window, eventually, exit_code, press, see, start, wait_for_front_window, xdotool)
-from harness import (MANAGER, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME, USER_ID,
-                     as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
+from harness import (MANAGER, PKGDECK, PKGDECK_I386, RUN_I386, SANDBOX_LAYERS, SHARED_SETTINGS, USER_HOME,
+                     USER_ID, as_user, changed_files, header_fields, held_script, install, packed_version, read_record,
                      read_tree, release_scripts, run, users_copy, write_tree)
 from update_server import UpdateServer
 
@@ -149,6 +150,16 @@ def test_the_i386_build_shows_its_wizard_without_installed_fonts(packager):
     installer = packager.installer(OLD_FILES, target=TARGET)
     assert run("mount", "-t", "tmpfs", "none", "/usr/share/fonts").returncode == 0
     wizard = start(RUN_I386, PKGDECK_I386, "install", installer, str(header_fields(installer.read_bytes())[0]))
+    accept_licence()
+    assert finish(wizard) == 0
+    assert read_tree(TARGET) == OLD_FILES
+
+
+def test_the_wizard_goes_on_after_a_hang_up(packager):
+    installer = packager.installer(OLD_FILES, target=TARGET)
+    wizard = start(PKGDECK, "install", installer, str(header_fields(installer.read_bytes())[0]))
+    see("End User License Agreement")
+    wizard.send_signal(signal.SIGHUP)
     accept_licence()
     assert finish(wizard) == 0
     assert read_tree(TARGET) == OLD_FILES

@@ -102,10 +102,13 @@ uint32_t cFileIO::Read(void* buffer, uint32_t count)
 
 uint32_t cFileIO::Write(const void* buffer, uint32_t count)
 {
+    // A write that takes nothing and says no error is as short as one that fails. A whole write leaves errno as it was.
+    const int before = errno;
     errno = 0;
     const uint32_t done = WriteFully(Descriptor(), buffer, count);
-    // A write that takes nothing and says no error is as short as one that fails.
-    if (done < count && m_writeError == 0)
+    if (done == count)
+        errno = before;
+    else if (m_writeError == 0)
         m_writeError = errno != 0 ? errno : EIO;
     return done;
 }
