@@ -1,5 +1,6 @@
 #include "system/threads/crash_signals.h"
 
+#include "system/threads/ending_signals.h"
 #include "system/threads/trace.h"
 
 #include <iterator>
@@ -10,14 +11,7 @@ namespace {
 constexpr int kIgnoredSignals[] = {SIGPIPE};
 bool gIgnoredAtStart[std::size(kIgnoredSignals)];
 bool gHangUpBlockedAtStart = false;
-
-sigset_t HangUpSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
+constexpr int kHangUp[] = {SIGHUP};
 
 bool IsIgnored(int signalNumber)
 {
@@ -50,7 +44,7 @@ void InstallCrashHandlers()
         gIgnoredAtStart[index] = IsIgnored(kIgnoredSignals[index]);
         signal(kIgnoredSignals[index], SIG_IGN);
     }
-    const sigset_t hangUp = HangUpSet();
+    const sigset_t hangUp = SignalSetOf(kHangUp);
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &hangUp, &before);
     gHangUpBlockedAtStart = sigismember(&before, SIGHUP) == 1;
@@ -64,7 +58,7 @@ void IgnoreHangUps()
 
 void ReleaseHangUps()
 {
-    const sigset_t hangUp = HangUpSet();
+    const sigset_t hangUp = SignalSetOf(kHangUp);
     if (!gHangUpBlockedAtStart)
         pthread_sigmask(SIG_UNBLOCK, &hangUp, nullptr);
 }

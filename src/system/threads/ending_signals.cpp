@@ -2,9 +2,14 @@
 
 sigset_t EndingSignalSet()
 {
+    return SignalSetOf(kEndingSignals);
+}
+
+sigset_t SignalSetOf(std::span<const int> numbers)
+{
     sigset_t set;
     sigemptyset(&set);
-    for (const int number : kEndingSignals)
+    for (const int number : numbers)
         sigaddset(&set, number);
     return set;
 }

@@ -1,6 +1,7 @@
 #include "app/core/make/draft_signals.h"
 
 #include "system/threads/crash_signals.h"
+#include "system/threads/ending_signals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +13,8 @@
 namespace {
 
 // Every signal that ends a program by default and comes from outside it: the four by which a terminal, a user or the
-// system asks it to end, then the end of its processor time, a timer, a user's own, input that is ready, a failing power
-// supply and a coprocessor's stack.
+// system asks it to end, then the end of its processor time, a timer, a user's own, input that is ready, a failing
+// power supply and a coprocessor's stack.
 constexpr int kTakenSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGXCPU, SIGALRM,  SIGVTALRM,
                                  SIGPROF, SIGUSR1, SIGUSR2, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr size_t kTakenCount = std::size(kTakenSignals);
@@ -33,15 +34,6 @@ sTakenSignal gFileSizeLimit;
 pid_t ThisThread()
 {
     return static_cast<pid_t>(syscall(SYS_gettid));
-}
-
-sigset_t TakenSignalSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int number : kTakenSignals)
-        sigaddset(&set, number);
-    return set;
 }
 
 // Only the owner's thread holds the signals back while the draft is made, renamed or removed, so that what is noted
@@ -66,7 +58,7 @@ void TakeEndingSignals()
 {
     struct sigaction action = {};
     action.sa_handler = RemoveDraftAndEnd;
-    action.sa_mask = TakenSignalSet();
+    action.sa_mask = SignalSetOf(kTakenSignals);
     for (size_t index = 0; index < kTakenCount; ++index) {
         sTakenSignal& signal = gTakenSignals[index];
         signal.taken =
@@ -107,7 +99,7 @@ cDraftSignals::~cDraftSignals()
 
 cHeldDraftSignals::cHeldDraftSignals()
 {
-    const sigset_t taken = TakenSignalSet();
+    const sigset_t taken = SignalSetOf(kTakenSignals);
     pthread_sigmask(SIG_BLOCK, &taken, &m_before);
 }
 
