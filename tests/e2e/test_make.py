@@ -153,7 +153,7 @@ def ended_while_it_writes(folder, number, **options):
         make.wait()
 
 
-# The number of write on x86-64.
+# The number of the write system call on x86-64, the build that these tests run as make.
 WRITE_CALL = 1
 
 
