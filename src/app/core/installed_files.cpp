@@ -245,6 +245,11 @@ bool MakeDirectories(const char* path)
     return path && MakeFolderTree(path, nullptr);
 }
 
+bool MakeDirectories(const char* path, _chainlist<_guardchar<char>>& made)
+{
+    return path && MakeFolderTree(path, &made);
+}
+
 bool MakeParentDirectories(const char* path)
 {
     _guardchar<char> folder;

@@ -57,7 +57,8 @@ eCreatable CheckCreatablePath(const char* path);
 // is a folder.
 bool MakeDirectories(const char* path);
 bool MakeParentDirectories(const char* path);
-// The same, and adds the folders that it makes to `made`, each after its parent.
+// The same, and adds the folders that they make to `made`, each after its parent.
+bool MakeDirectories(const char* path, _chainlist<_guardchar<char>>& made);
 bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made);
 // Those of `made` that are empty, the last first.
 void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made);

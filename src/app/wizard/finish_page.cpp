@@ -80,7 +80,7 @@ void cFinishPanel::Prepare(const cInstallContext& context)
 void cFinishPanel::AddRunBoxes(const cInstallContext& context)
 {
     _chainlist<sVUZUVRunItem> items;
-    context.GetRunItems(items);
+    context.GetPlacedRunItems(items);
     for (int top = kFirstBoxTop; const sVUZUVRunItem& item : items) {
         sRunBox& run = m_runBoxes.emplace_back();
         run.item = item;

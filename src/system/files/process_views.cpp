@@ -85,7 +85,7 @@ bool WalksIntoProcessViews(int start, std::string_view path)
     std::vector<std::string> pending;
     PushNames(path, pending);
     cSafeFD folder(AboveStandardStreams(IsAbsolutePath(path) ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                                             : fcntl(start, F_DUPFD_CLOEXEC, 0)));
+                                                             : openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
     for (int links = 0; folder.IsValid();) {
         if (IsProcessView(folder))
             return true;

@@ -196,7 +196,9 @@ bool cFilePasses::IsTakenSinceTheComparison(const Item& item) const
 
 eInstallResult cFilePasses::Unpack()
 {
-    eInstallResult result = ForEachItem(&cFilePasses::UnpackItem);
+    eInstallResult result = MakeInstallFolder();
+    if (result == Done)
+        result = ForEachItem(&cFilePasses::UnpackItem);
     if (result == Done)
         result = SyncBeforeReplacing();
     // The last moment to stop: a stop asked for while the files were synced must not be ignored.
@@ -226,6 +228,16 @@ eInstallResult cFilePasses::NoteDrafts()
     m_listener.ShowLastStep();
     RemoveUnpackedFiles();
     return Fail(CannotWrite, m_context.turn.JournalPath());
+}
+
+// Where the package names it, though its files may all lie elsewhere, as "../elsewhere/x" does: an upgrade finds the
+// installed version by its folder.
+eInstallResult cFilePasses::MakeInstallFolder()
+{
+    const char* const folder = m_context.GetTargetFolder();
+    if (!folder || MakeDirectories(folder, m_newFolders))
+        return Done;
+    return Fail(BadFolder, _guardchar<char>(folder));
 }
 
 eInstallResult cFilePasses::UnpackItem(const Item& item)

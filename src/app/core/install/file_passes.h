@@ -48,6 +48,7 @@ private:
     bool IsTakenSinceTheComparison(const Item& item) const;
     bool StillLeadsNowhere(const Item& item) const;
     eInstallResult RecoverItem(const Item& item);
+    eInstallResult MakeInstallFolder();
     eInstallResult UnpackItem(const Item& item);
     bool MakeFolderOf(const char* path);
     eInstallResult WriteContents(cFileIOTarget& data, cFileIO& file);
