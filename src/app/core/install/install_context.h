@@ -7,6 +7,7 @@
 #include "base/ordtree.h"
 #include "base/str_key.h"
 #include "package/package.h"
+#include "system/files/file_system.h"
 
 class cInstalledRecord;
 
@@ -77,6 +78,8 @@ public:
     // With ForeignFile and KeptForAnotherRecord, where another package's record may name the file by a path whose place
     // nobody can tell.
     _guardchar<char> failurePackage;
+    // What stood at the failure path where the install job stopped because another program put it there meanwhile.
+    ePathType foundMeanwhile = ePathType::None;
     // With CannotWrite, where the failure path is the package's journal, which can't be acted on.
     bool unusableJournal = false;
     eInstallResult jobResult = eInstallResult::Done;
