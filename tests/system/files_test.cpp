@@ -60,6 +60,10 @@ TEST(Paths, OnlyTheSlashSeparates)
     EXPECT_EQ(JoinPath("/x/", "a").View(), "/x/a");
     EXPECT_EQ(JoinPath("/x\\", "a").View(), "/x\\/a");
     EXPECT_EQ(JoinPath("", "a").View(), "a");
+    const std::pair<const char*, const char*> folders[] = {{"/opt/x", "/opt"}, {"/x", "/"},           {"x", "."},
+                                                           {"a/x", "a"},       {"/opt/x/", "/opt/x"}, {"", "."}};
+    for (const auto& [path, folder] : folders)
+        EXPECT_EQ(FolderOf(path), folder) << path;
     char name[5];
     EXPECT_EQ(MakeSafeNameComponent(" \1a/\xE9\tc", name, sizeof name), 4);
     EXPECT_STREQ(name, "a=\xE9 ");
