@@ -3,6 +3,8 @@
 // and removes folders only below a folder that it is given, so that any thread of a test may call it on its own tree.
 #pragma once
 
+#include "system/files/direct_path.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,8 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "system/files/direct_path.h"
 
 struct sKernelPlace {
     enum class eReached {
