@@ -48,10 +48,12 @@ void StartRunItem(const sVUZUVRunItem& item)
     RunProgram(words, true);
 }
 
-// What another program put at a target while the install ran, which the install does not replace.
+// What another program put at a target while the install ran, which the install does not replace. One that has gone
+// again since was most likely a file, or a file that another package came to list.
 int TextOfWhatWasPutThere(ePathType type)
 {
     switch (type) {
+    case ePathType::None:
     case ePathType::File:
         return kTextFilePutMeanwhile;
     case ePathType::Directory:
