@@ -96,6 +96,9 @@ def test_a_target_whose_direct_path_is_too_long_is_refused(packager):
     place = f"lnk/../{'a' * 250}/{'b' * 100}/x"
     # 11: a target's path is not usable.
     assert install(package_with(packager, place, "1")) == 11
+    wizard = start(package_with(packager, place, "1"))
+    answer(f"There is a problem with the file installation path. The requested file path is: {APP}/lnk/../aaa")
+    assert exit_code(wizard) == 1
     assert not read_record("tool")
     assert sorted(path.name for path in deep.parent.iterdir()) == ["end"]
 
@@ -111,13 +114,13 @@ def test_the_menu_entry_run_item_and_icon_spelt_with_dotdot_name_the_installed_f
     program = f'#!/bin/sh\necho "$0" >{STARTED}\n'
     assert install(packager.silent(target=APP, more=DOTTED, sources={"app": program, "icon.png": "png"})) == 0
     assert read_tree(APP) == {"app": program, "icon.png": "png"}
-    entry = (MENU / "pyx-dotted.desktop").read_text()
-    assert re.search(r"^Exec=(.*)$", entry, re.M)[1] == f"{APP}/app"
-    assert re.search(r"^Icon=(.*)$", entry, re.M)[1] == f"{APP}/icon.png"
+    # The desktop starts the program through the entry, as its menu does.
+    entry = MENU / "pyx-dotted.desktop"
+    assert subprocess.run(["gio", "launch", str(entry)]).returncode == 0
+    eventually(STARTED.exists, lambda: "the menu entry started nothing")
+    assert STARTED.read_text() == f"{APP}/app\n"
+    assert re.search(r"^Exec=(.*)$", entry.read_text(), re.M)[1] == f"{APP}/app"
+    assert re.search(r"^Icon=(.*)$", entry.read_text(), re.M)[1] == f"{APP}/icon.png"
     record = read_record("tool")
     assert record["icon"] == f"{APP}/icon.png".encode()
     assert record["cplcs0"] == f"{APP}/app".encode()
-    # The desktop starts the program through the entry.
-    subprocess.run(["gio", "launch", str(MENU / "pyx-dotted.desktop")], check=True)
-    eventually(STARTED.exists, lambda: "the menu entry started nothing")
-    assert STARTED.read_text() == f"{APP}/app\n"
