@@ -84,6 +84,24 @@ def test_a_package_whose_files_all_leave_its_folder_is_upgraded(packager):
     assert read_record("tool")["path"] == str(APP).encode()
     assert install(package_with(packager, "../elsewhere/x", "2", version="2.0")) == 0
     assert read_tree(ELSEWHERE) == {"x": "2"}
+    # The uninstall takes the folder that the install made.
+    assert yes_to_all(PKGDECK, "uninstall", "tool") == 0
+    assert not APP.exists() and read_tree(ELSEWHERE) == {} and not read_record("tool")
+
+
+def test_the_finish_of_an_interrupted_uninstall_takes_the_folder_that_the_install_made(packager):
+    assert install(package_with(packager, "../elsewhere/x", "1")) == 0
+    aside = ELSEWHERE / "x.aside"
+    (ELSEWHERE / "x").rename(aside)
+    # As an uninstall leaves it once every file is aside: the next operation of the package deletes them.
+    fields = ["pkgdeck journal 5", "2", "0", "0", "1", str(APP), "1", f"{ELSEWHERE}/x", str(aside), "1", "", "",
+              *"0000"]
+    journal = pathlib.Path("/etc/pyxcfg/pyx/.~tool.journal")
+    journal.write_bytes("".join(field + "\0" for field in fields).encode())
+    journal.chmod(0o600)
+    assert yes_to_all(PKGDECK, "uninstall", "tool") == 0
+    assert not journal.exists() and not read_record("tool")
+    assert read_tree(ELSEWHERE) == {} and not APP.exists()
 
 
 def test_a_target_whose_direct_path_is_too_long_is_refused(packager):

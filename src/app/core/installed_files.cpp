@@ -304,6 +304,13 @@ bool DeleteFileIfRegular(const char* path)
     return type == ePathType::None || (type == ePathType::File && RemoveFile(path));
 }
 
+void RemoveEmptyInstallFolder(const char* installFolder)
+{
+    // The folder is the parent of its own ".".
+    if (installFolder && *installFolder)
+        RemoveEmptyFoldersAbove(std::string(installFolder) + "/.", installFolder);
+}
+
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder)
 {
     if (GetPathType(path) == ePathType::None)

@@ -76,3 +76,6 @@ bool DeleteFileIfRegular(const char* path);
 // The same, and then removes the folders that this leaves empty: the install folder and those in it, but no standard
 // folder of the system. Without an install folder, as for desktop entries and the manager, all folders stay.
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder = nullptr);
+// Removes the install folder where it is empty, as an uninstall of a package whose files all lie elsewhere, as
+// "../elsewhere/x" does, leaves it; a standard folder stays, as above.
+void RemoveEmptyInstallFolder(const char* installFolder);
