@@ -156,8 +156,9 @@ void PaintLine(cCanvas& canvas, const sMeasures& measures, const sLine& line, sP
     }
 }
 
-// From the first word's start to the last one's end, with the white space between as it stands.
-std::span<const unsigned short> TextOf(const sLine& line)
+// From the first word's start to the last one's end, with the white space between as it stands, and without the
+// zero-width spaces, which are never drawn.
+std::vector<unsigned short> TextOf(const sLine& line)
 {
     const sTextToken* first = nullptr;
     const sTextToken* last = nullptr;
@@ -170,7 +171,9 @@ std::span<const unsigned short> TextOf(const sLine& line)
     }
     if (!first)
         return {};
-    return {first->text.data(), static_cast<size_t>(last->text.data() + last->text.size() - first->text.data())};
+    std::vector<unsigned short> text(first->text.data(), last->text.data() + last->text.size());
+    std::erase(text, kZeroWidthSpace);
+    return text;
 }
 
 // The line as far as it fits before "...", which tells that more text did not fit. It is cut between characters,
@@ -179,7 +182,7 @@ std::span<const unsigned short> TextOf(const sLine& line)
 void PaintCutLine(cCanvas& canvas, const sMeasures& measures, const sLine& line, sPoint at, bool transparent)
 {
     static constexpr unsigned short kEllipsis[] = {'.', '.', '.'};
-    const std::span<const unsigned short> shown = TextOf(line);
+    const std::vector<unsigned short> shown = TextOf(line);
     sSize ellipsis;
     if (!canvas.MeasureTextW(kEllipsis, static_cast<int>(std::size(kEllipsis)), ellipsis))
         return;

@@ -28,7 +28,7 @@ sTextToken TakeWhiteSpace(const unsigned short*& text)
 sTextToken TakeWord(cCanvas& canvas, const unsigned short*& text)
 {
     const unsigned short* const start = text;
-    while (*text > ' ') {
+    while (*text > ' ' && *text != kZeroWidthSpace) {
         const unsigned short unit = *text++;
         if (unit == kIdeographicComma || unit == kIdeographicFullStop)
             break;
@@ -61,8 +61,13 @@ sTextToken TakePiece(cCanvas& canvas, std::span<const unsigned short> word, int 
 std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* text)
 {
     std::vector<sTextToken> tokens;
-    while (*text != 0)
-        tokens.push_back(*text > ' ' ? TakeWord(canvas, text) : TakeWhiteSpace(text));
+    while (*text != 0) {
+        // Only where it leads to a new line does the paragraph show it, as the break.
+        if (*text == kZeroWidthSpace)
+            ++text;
+        else
+            tokens.push_back(*text > ' ' ? TakeWord(canvas, text) : TakeWhiteSpace(text));
+    }
     return tokens;
 }
 

@@ -19,8 +19,11 @@ struct sTextToken {
     int Spaces() const { return IsWord() ? 0 : value; }
 };
 
-// Splits a zero-terminated text at white space and after the ideographic comma and full stop, and measures the words
-// in the canvas's font.
+// Where a line may break within a word, as after each slash of a path. It takes no room, and is never drawn.
+inline constexpr unsigned short kZeroWidthSpace = 0x200B;
+
+// Splits a zero-terminated text at white space, at each zero-width space, which it leaves out, and after the
+// ideographic comma and full stop, and measures the words in the canvas's font.
 std::vector<sTextToken> SplitTextTokens(cCanvas& canvas, const unsigned short* text);
 // Breaks each word that is wider than a line into pieces that fit one, between characters, so that it goes on over the
 // next lines rather than out of the box. A piece holds at least one character.

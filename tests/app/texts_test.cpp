@@ -6,6 +6,7 @@
 #include "app/wizard/wizard_look.h"
 #include "lang/languages.h"
 #include "support/test_window.h"
+#include "system/files/paths.h"
 #include "xwin/ui_fonts.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(AppTexts, LinesFitTheirPlaces)
 TEST(AppTexts, TheFinishPagesExplanationsFitAboveItsCheckBoxes)
 {
     InEveryLanguage([](cCanvas& canvas) {
-        constexpr sSize kRoom{390, 70};
+        constexpr sSize kRoom{390, 230};
         canvas.SetFont(kUIFontCharWidth, kUIFontHeight, GetUIFaceName(), false, false, false);
         for (int id = 2; id <= 13; ++id) {
             const char* const text = GetAppString("zera::fin", id);
@@ -76,6 +77,72 @@ TEST(AppTexts, TheFinishPagesExplanationsFitAboveItsCheckBoxes)
     });
 }
 
+// The sentence's words on either side of its "%s".
+std::pair<std::string, std::string> AroundTheName(const char* format)
+{
+    const std::string_view sentence = format;
+    const size_t at = sentence.find("%s");
+    return {std::string(sentence.substr(0, at)), std::string(sentence.substr(at + 2))};
+}
+
+// The paths that the finish page's messages name: a short one, one of 124 characters, and one of 235 whose folders
+// can't all be shown.
+constexpr const char* kFailurePaths[] = {
+    "/opt/tool/README",
+    "/usr/share/doc/scientific-spreadsheet-workbench/examples/configuration/laboratory-measurements-with-units.conf",
+    "/usr/share/doc/scientific-spreadsheet-workbench-professional-edition/examples/configuration/laboratories/"
+    "measurements/with/units/and/their/conversions/between/systems/laboratory-measurements-with-units.conf",
+};
+
+// Where an install failed, its message has the room of the page below the title, shows the words around the path
+// whole, breaks the path at its slashes, and lets only the middle of the path give way, never its file's name.
+TEST(AppTexts, TheFinishPagesMessagesShowThePathAndTheWordsAroundIt)
+{
+    InEveryLanguage([](cCanvas& canvas) {
+        constexpr sSize kRoom{390, 230};
+        canvas.SetFont(kUIFontCharWidth, kUIFontHeight, GetUIFaceName(), false, false, false);
+        for (int id = 14; id <= 18; ++id) {
+            const char* const format = GetAppString("zera::fin", id);
+            const auto [before, after] = AroundTheName(format);
+            for (const char* const path : kFailurePaths) {
+                const std::string shown = FitPathInSentence(canvas, kRoom, 0, format, path, "other").Text();
+                SCOPED_TRACE(shown);
+                EXPECT_TRUE(canvas.FitsTextEx(kRoom.width, kRoom.height, 0, shown.c_str()));
+                ASSERT_TRUE(shown.starts_with(before));
+                const std::string_view name = LastNameOf(path);
+                const size_t nameAt = shown.find(name);
+                ASSERT_NE(nameAt, shown.npos);
+                EXPECT_TRUE(shown.substr(nameAt + name.size()).ends_with(FormatText(after.c_str(), "other").Text()));
+                if (path != kFailurePaths[2]) {
+                    EXPECT_EQ(shown.find("..."), shown.npos);
+                }
+            }
+        }
+    });
+}
+
+// The folders between the first and the last name give way from the middle, and each slash may end a line.
+TEST(AppTexts, AShownPathLeavesOutItsMiddle)
+{
+    const std::string kBreak = "\xE2\x80\x8B";
+    const struct {
+        const char* path;
+        size_t leftOut;
+        const char* shown; // with "|" for each break
+    } cases[] = {
+        {"/a/b/c/d/e", 0, "/|a/|b/|c/|d/|e"}, {"/a/b/c/d/e", 1, "/|a/|b/|.../|d/|e"},
+        {"/a/b/c/d/e", 2, "/|a/|.../|d/|e"},  {"/a/b/c/d/e", 3, "/|a/|.../|e"},
+        {"/a/b/c/d/e", 9, "/|a/|.../|e"},     {"/a/b", 1, "/|a/|b"},
+        {"shared/x", 1, "shared/|x"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.shown;
+        for (size_t at; (at = expected.find('|')) != expected.npos;)
+            expected.replace(at, 1, kBreak);
+        EXPECT_EQ(ShownPath(c.path, c.leftOut), expected) << c.path << " " << c.leftOut;
+    }
+}
+
 // Latin with spaces, one long word, Japanese, Chinese and Korean.
 constexpr const char* kLongNames[] = {
     "Scientific Spreadsheet Workbench Professional Edition 2026 for Laboratories and Schools",
@@ -84,14 +151,6 @@ constexpr const char* kLongNames[] = {
     "科学电子表格工作台专业版二〇二六年度特别发行版本",
     "과학 스프레드시트 워크벤치 프로페셔널 에디션 이천이십육",
 };
-
-// The sentence's words on either side of its "%s".
-std::pair<std::string, std::string> AroundTheName(const char* format)
-{
-    const std::string_view sentence = format;
-    const size_t at = sentence.find("%s");
-    return {std::string(sentence.substr(0, at)), std::string(sentence.substr(at + 2))};
-}
 
 TEST(AppTexts, NamesGiveWayToTheSentencesAroundThem)
 {

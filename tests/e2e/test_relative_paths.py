@@ -194,7 +194,7 @@ def test_a_file_that_another_record_lists_relative_to_its_folder_stays_wherever_
     upgrade = packager.silent({"x": "new", "a": "1"}, codename="alpha", version="2.0")
     assert run(upgrade, "silent", cwd=folder).returncode == 10
     wizard = start(upgrade, cwd=folder)
-    answer(f"The file path is: {SHARED}/x The record of the package beta names a file of that name")
+    answer(f"The file path is: {SHARED}/x The record of the package beta may name it by a path without its folder")
     assert exit_code(wizard) == 1
     left = f"except for the file {SHARED}/x, which the record of the package beta may name"
     assert uninstall("alpha", folder, left) == 1
@@ -251,6 +251,21 @@ def test_a_record_whose_last_name_is_a_view_of_a_process_keeps_each_file_that_it
             answer(f"except for the file {SHARED}/a, which the record of the package beta may name")
             assert exit_code(process) == 1
             assert not read_record("alpha")
+    assert read_tree(SHARED) == {"x": "same", "a": "1"}
+
+
+@pytest.mark.usefixtures("views_in_opt")
+def test_the_wizard_says_how_a_record_through_a_link_to_a_view_may_name_a_file(packager):
+    for codename, files in ("alpha", {"x": "same", "a": "1"}), ("beta", {"x": "same"}):
+        assert install(packager.silent(files, codename=codename, target=SHARED)) == 0
+    pathlib.Path("/opt/in").symlink_to("/dev/stdin")
+    values = read_settings()
+    values["install/beta/file0"] = b"/opt/in"
+    write_settings(values)
+    wizard = start(packager.silent({"x": "new", "a": "1"}, codename="alpha", version="2.0"))
+    answer(f"The file path is: {SHARED}/x The record of the package beta may name it by a path without its folder, by "
+           "one that leads into /proc or /dev/fd by its text, a link or a mount")
+    assert exit_code(wizard) == 1
     assert read_tree(SHARED) == {"x": "same", "a": "1"}
 
 

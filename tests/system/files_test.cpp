@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/kernel_place.h"
 #include "support/tools.h"
 #include "system/files/dir_listing.h"
 #include "system/files/direct_path.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fnmatch.h>
 #include <random>
 
@@ -58,6 +60,10 @@ TEST(Paths, OnlyTheSlashSeparates)
     EXPECT_EQ(JoinPath("/x/", "a").View(), "/x/a");
     EXPECT_EQ(JoinPath("/x\\", "a").View(), "/x\\/a");
     EXPECT_EQ(JoinPath("", "a").View(), "a");
+    const std::pair<const char*, const char*> folders[] = {{"/opt/x", "/opt"}, {"/x", "/"},           {"x", "."},
+                                                           {"a/x", "a"},       {"/opt/x/", "/opt/x"}, {"", "."}};
+    for (const auto& [path, folder] : folders)
+        EXPECT_EQ(FolderOf(path), folder) << path;
     char name[5];
     EXPECT_EQ(MakeSafeNameComponent(" \1a/\xE9\tc", name, sizeof name), 4);
     EXPECT_STREQ(name, "a=\xE9 ");
@@ -105,46 +111,104 @@ TEST_F(FileSystem, TellsAFolderThatNamesOnePlaceFromEveryProcess)
 TEST_F(FileSystem, GivesADirectPathToWhereTheKernelLeads)
 {
     Shell("mkdir -p real/sub other && ln -s real/sub alias && ln -s other/../real/sub odd && ln -s nowhere dangling && "
-          "touch file && ln -s file tofile && ln -s alias twice");
+          "touch file && ln -s file tofile && ln -s alias twice && ln -s / root");
+    using enum sDirectPath::eFound;
     constexpr const char* kLeftByALink = "";
+    const std::string inner = folder.Path().substr(1);
     const struct {
-        const char* path;
-        const char* direct; // below the folder; none where the kernel's walk fails
+        std::string path;
+        sDirectPath::eFound found;
+        const char* direct; // below the folder, where it is found
     } cases[] = {
-        {"real/sub/../x", "real/x"},
-        {"real//./sub/x", "real/sub/x"},
-        {"alias/x", "alias/x"},
-        {"alias/sub/../x", "alias/x"},
-        {"missing/../x", "x"},
-        {"missing/deeper/../../real/x", "real/x"},
-        {"alias/../x", kLeftByALink},
-        {"twice/../x", kLeftByALink},
-        {"odd/../../x", kLeftByALink},
-        {"real/missing/../../alias/../x", kLeftByALink},
-        {"real/sub/../../../x", kLeftByALink},
-        {"file/../x", nullptr},
-        {"tofile/../x", nullptr},
-        {"dangling/../x", nullptr},
-        {"real/x/..", nullptr},
-        {"real/x/.", nullptr},
-        {"real/x/", nullptr},
+        {"real/sub/../x", Path, "real/x"},
+        {"real//./sub/x", Path, "real/sub/x"},
+        {"alias/x", Path, "alias/x"},
+        {"alias/sub/../x", Path, "alias/x"},
+        {"missing/../x", Path, "x"},
+        {"missing/deeper/../../real/x", Path, "real/x"},
+        {"alias/../x", Path, kLeftByALink},
+        {"twice/../x", Path, kLeftByALink},
+        {"odd/../../x", Path, kLeftByALink},
+        {"real/missing/../../alias/../x", Path, kLeftByALink},
+        {"real/sub/../../../x", Path, kLeftByALink},
+        {"root/../" + inner + "/x", Path, "x"},
+        {"root/../../" + inner + "/real/sub/../x", Path, "real/x"},
+        {"root/x", Path, "root/x"},
+        {"file/../x", NoWayBack, nullptr},
+        {"tofile/../x", NoWayBack, nullptr},
+        {"dangling/../x", NoWayBack, nullptr},
+        {"real/x/..", NotAPlace, nullptr},
+        {"real/x/.", NotAPlace, nullptr},
+        {"real/x/", NotAPlace, nullptr},
     };
     for (const auto& c : cases) {
         const std::string path = folder / c.path;
-        const std::optional<std::string> direct = DirectPathOf(path);
-        ASSERT_EQ(direct.has_value(), c.direct != nullptr) << path;
-        if (!direct)
-            continue;
-        EXPECT_FALSE(HasDotDotName(*direct) || direct->find("//") != direct->npos ||
-                     direct->find("/./") != direct->npos)
-            << *direct;
-        EXPECT_EQ(RunTool("realpath -m " + ShellQuote(*direct)), RunTool("realpath -m " + ShellQuote(path))) << path;
-        if (*c.direct) {
-            EXPECT_EQ(*direct, folder / c.direct) << path;
+        const sDirectPath direct = DirectPathOf(path);
+        ASSERT_EQ(direct.found, c.found) << path;
+        EXPECT_EQ(DisagreementWithTheKernel(path, direct, folder.Path()), "") << path;
+        if (c.direct && *c.direct) {
+            EXPECT_EQ(direct.path, folder / c.direct) << path;
         }
     }
-    EXPECT_FALSE(DirectPathOf("real/x"));
-    EXPECT_EQ(DirectPathOf("/../opt//x"), "/opt/x");
+    EXPECT_EQ(DirectPathOf("real/x").found, NotAPlace);
+    EXPECT_EQ(DirectPathOf("/../opt//x"), (sDirectPath{Path, "/opt/x"}));
+    EXPECT_EQ(DirectPathOf("/../../x"), (sDirectPath{Path, "/x"}));
+}
+
+// Every path of a few names over a tree of links, to the root, to folders, relative ones, chains, a loop, and links to
+// nowhere and to a file, is put where the kernel puts it.
+TEST_F(FileSystem, DirectPathsOverATreeOfLinksAgreeWithTheKernel)
+{
+    Shell("mkdir -p real/sub other && touch file && ln -s / root && ln -s ../../../../../../../../../../.. rootrel && "
+          "ln -s real/sub alias && ln -s alias chain && ln -s other/../real/sub odd && ln -s .. up && "
+          "ln -s nowhere dangling && ln -s file tofile && ln -s loop loop && ln -s \"$PWD/..\" outside");
+    const std::string inner = folder.Path().substr(1);
+    const std::vector<std::string> names = {"real",    "sub",     "root",     "rootrel", "alias", "chain",
+                                            "odd",     "up",      "dangling", "tofile",  "file",  "loop",
+                                            "outside", "missing", "..",       ".",       "",      inner};
+    size_t compared = 0;
+    for (const std::string& first : names)
+        for (const std::string& second : names)
+            for (const std::string& third : names) {
+                const std::string path = folder / (first + '/' + second + '/' + third + "/x");
+                ASSERT_EQ(DisagreementWithTheKernel(path, DirectPathOf(path), folder.Path()), "") << path;
+                ++compared;
+            }
+    EXPECT_EQ(compared, names.size() * names.size() * names.size());
+}
+
+// A short spelling may reach a folder whose own path is longer than a path may be: no path without ".." names it.
+TEST_F(FileSystem, RefusesADirectPathTooLongToBeHad)
+{
+    std::string deep = folder.Path();
+    while (deep.size() < 3800 - 251)
+        deep += '/' + std::string(250, 'd');
+    deep += "/end";
+    Shell("mkdir -p " + ShellQuote(deep) + " && ln -s " + ShellQuote(deep) + " lnk");
+    const std::string path = folder / ("lnk/../" + std::string(250, 'a') + '/' + std::string(100, 'b') + "/x");
+    ASSERT_LT(path.size(), 1000u);
+    const sDirectPath direct = DirectPathOf(path);
+    EXPECT_EQ(direct.found, sDirectPath::eFound::TooLong);
+    EXPECT_EQ(DisagreementWithTheKernel(path, direct, folder.Path()), "");
+    EXPECT_EQ(KernelPlaceOf(path, folder.Path()).reached, sKernelPlace::eReached::TooLong);
+}
+
+// A relative path is walked from the folder that we run in, as the kernel walks it.
+TEST_F(FileSystem, WalksARelativePathIntoTheProcessViews)
+{
+    Shell("mkdir w && ln -s /proc/self/cwd w/cwdlink && ln -s ../w w/up && ln -s /dev/stdin w/in");
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::pair<const char*, bool> cases[] = {
+        {"w/cwdlink/x", true}, {"w/up/cwdlink/x", true}, {"w/in", true},       {"./w/cwdlink", true},
+        {"w/x", false},        {"w/up/x", false},        {"missing/x", false}, {"w", false},
+    };
+    std::vector<std::pair<std::string, bool>> found;
+    for (const auto& [path, leads] : cases)
+        found.emplace_back(path, LeadsIntoProcessViews(path));
+    std::filesystem::current_path(before);
+    for (size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(found[index].second, cases[index].second) << found[index].first;
 }
 
 TEST_F(FileSystem, MakesFoldersWithTheirParents)

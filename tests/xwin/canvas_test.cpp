@@ -134,6 +134,8 @@ TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
         {"あいうえお、かきくけこ。さ", unbounded, Left, "あいうえお、@0,0 かきくけこ。@0,45 さ@60,45", 90},
         {"aaa あ bbb\nc", unbounded, Left, "aaa@0,0 あ@40,0 bbb@60,0 c@0,45", 90},
         {"a            b c", unbounded, Left, "a@0,0 b@0,30 c@20,30", 60},
+        // A zero-width space may end a line, and is never drawn.
+        {"aaaa/\u200Bbbbb/\u200Bcc", unbounded, Left, "aaaa/@0,0 bbbb/@50,0 cc@0,30", 60},
         {"", unbounded, Left, "", 0},
         // Only the lines that fit are drawn, the last of them ending in an ellipsis when text is left out.
         {"aaa bbb ccc ddd", 50, Left, "aaa@0,0 bbb@40,0 ccc@0,30 ddd@40,30", 60},
@@ -144,6 +146,7 @@ TEST(Paragraph, WrapsAlignsAndEndsInAnEllipsisWhereTheHeightEnds)
         {"aaaaaaaaaaaa b", 20, Left, "aaaaaaa...@0,0", 60},
         {"aaaaaaaaaaaa", 200, Left, "aaaaaaaaaa@0,0 aa@0,30", 60},
         {"aaaaaaaaaaaaaaaaaaaaaaaaa", 50, Left, "aaaaaaaaaa@0,0 aaaaaaa...@0,30", 90},
+        {"aaa/\u200Bbbb/\u200Bccc/\u200Bddd", 20, Left, "aaa/bbb...@0,0", 60},
         // A character of two units is kept whole or left out whole.
         {"aaaaaa\xF0\x9F\x98\x80"
          "a b",

@@ -245,6 +245,11 @@ bool MakeDirectories(const char* path)
     return path && MakeFolderTree(path, nullptr);
 }
 
+bool MakeDirectories(const char* path, _chainlist<_guardchar<char>>& made)
+{
+    return path && MakeFolderTree(path, &made);
+}
+
 bool MakeParentDirectories(const char* path)
 {
     _guardchar<char> folder;
@@ -297,6 +302,13 @@ bool DeleteFileIfRegular(const char* path)
 {
     const ePathType type = GetPathType(path);
     return type == ePathType::None || (type == ePathType::File && RemoveFile(path));
+}
+
+void RemoveEmptyInstallFolder(const char* installFolder)
+{
+    // The folder is the parent of its own ".".
+    if (installFolder && *installFolder)
+        RemoveEmptyFoldersAbove(std::string(installFolder) + "/.", installFolder);
 }
 
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder)

@@ -57,7 +57,8 @@ eCreatable CheckCreatablePath(const char* path);
 // is a folder.
 bool MakeDirectories(const char* path);
 bool MakeParentDirectories(const char* path);
-// The same, and adds the folders that it makes to `made`, each after its parent.
+// The same, and adds the folders that they make to `made`, each after its parent.
+bool MakeDirectories(const char* path, _chainlist<_guardchar<char>>& made);
 bool MakeParentDirectories(const char* path, _chainlist<_guardchar<char>>& made);
 // Those of `made` that are empty, the last first.
 void RemoveMadeFolders(const _chainlist<_guardchar<char>>& made);
@@ -75,3 +76,6 @@ bool DeleteFileIfRegular(const char* path);
 // The same, and then removes the folders that this leaves empty: the install folder and those in it, but no standard
 // folder of the system. Without an install folder, as for desktop entries and the manager, all folders stay.
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder = nullptr);
+// Removes the install folder where it is empty, as an uninstall of a package whose files all lie elsewhere, as
+// "../elsewhere/x" does, leaves it; a standard folder stays, as above.
+void RemoveEmptyInstallFolder(const char* installFolder);

@@ -223,8 +223,8 @@ _guardchar<char> DirectListedPath(const _guardchar<char>& path)
     const std::string_view text = path.View();
     if (text.find("/.") == text.npos && text.find("//") == text.npos)
         return path;
-    const std::optional<std::string> direct = DirectPathOf(text);
-    return direct ? _guardchar<char>(direct->c_str()) : path;
+    const sDirectPath direct = DirectPathOf(text);
+    return direct.found == sDirectPath::eFound::Path ? _guardchar<char>(direct.path.c_str()) : path;
 }
 
 _chainlist<_guardchar<char>> ListRecordedPackages()

@@ -141,6 +141,7 @@ bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& rec
     bool finished = true;
     for (const sPackageJournal::sFile& file : journal.files)
         finished &= Remove(file.aside, journal.folder);
+    RemoveEmptyInstallFolder(journal.folder.c_str());
     for (const std::string& shortcut : journal.shortcuts)
         finished &= Remove(shortcut, "");
     return finished && record.Delete();

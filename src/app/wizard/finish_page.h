@@ -8,12 +8,20 @@
 
 class cInstallContext;
 
-// Its caption, wrapped, on white. The text has the element's background colour.
+// Its caption, wrapped, on white. The text has the element's background colour. A message that names a path shows it
+// whole where it can, broken at its slashes, and otherwise lets the middle of the path give way.
 class cErrorDispl : public cChildElement
 {
 public:
     bool WantsDoubleBuffer() const override { return true; }
     void OnPaint(cCanvas& canvas) override;
+    // The format's first "%s" stands for the path, its second for `other`.
+    void SetPathMessage(const char* format, const char* path, const char* other);
+
+private:
+    _guardchar<char> m_format;
+    _guardchar<char> m_path; // null for a caption without one
+    _guardchar<char> m_other;
 };
 
 // The page that reports the install's result and offers to start the package's programs. For the GUI thread.

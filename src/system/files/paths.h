@@ -47,6 +47,17 @@ inline std::string_view LastNameOf(std::string_view path)
     return slash == path.npos ? path : path.substr(slash + 1);
 }
 
+// The folder in which the path's last name lies, by the text: "/" for a name just below the root, "." for a relative
+// path without a '/', and otherwise the text before the last '/'.
+inline std::string_view FolderOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// As many links as the kernel follows in one path.
+inline constexpr int kMostLinksInAPath = 40;
+
 // The text before the last '/'; false when there is none.
 bool GetParentPath(const char* path, _guardchar<char>& parent);
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-// As many as the kernel follows in one path.
-constexpr int kMostLinks = 40;
-
 bool IsProcessView(const cSafeFD& entry)
 {
     struct statfs system;
@@ -85,7 +82,7 @@ bool WalksIntoProcessViews(int start, std::string_view path)
     std::vector<std::string> pending;
     PushNames(path, pending);
     cSafeFD folder(AboveStandardStreams(IsAbsolutePath(path) ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                                             : fcntl(start, F_DUPFD_CLOEXEC, 0)));
+                                                             : openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
     for (int links = 0; folder.IsValid();) {
         if (IsProcessView(folder))
             return true;
@@ -107,7 +104,7 @@ bool WalksIntoProcessViews(int start, std::string_view path)
             continue;
         }
         const std::string target = LinkTarget(entry);
-        if (target.empty() || ++links > kMostLinks)
+        if (target.empty() || ++links > kMostLinksInAPath)
             return false;
         PushNames(target, pending);
         if (target.starts_with('/'))
@@ -135,9 +132,8 @@ bool WalksIntoProcessViews(std::string_view path)
 // leads into one, or a mount of one.
 bool EntryLiesInProcessViews(std::string_view path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string folder(slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name(slash == path.npos ? path : path.substr(slash + 1));
+    const std::string folder(FolderOf(path));
+    const std::string name(LastNameOf(path));
     cSafeFD holder(AboveStandardStreams(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
     if (!holder.IsValid() || name.empty())
         return false;
@@ -242,12 +238,7 @@ bool NamesOneFileFromEveryProcess(std::string_view path, cProcessViewFolders& vi
 
 bool LeadsThroughAGoneFolder(std::string_view path)
 {
-    if (!HasDotDotName(path))
-        return false;
-    _guardchar<char> folder;
-    if (!GetParentPath(std::string(path).c_str(), folder))
-        return false;
-    return GetPathType(folder.IsEmpty() ? "/" : folder.Text()) != ePathType::Directory;
+    return HasDotDotName(path) && GetPathType(std::string(FolderOf(path)).c_str()) != ePathType::Directory;
 }
 
 bool IsActionablePath(std::string_view path, cProcessViewFolders& views)
@@ -267,8 +258,7 @@ sListedName WhatAListedPathNames(std::string_view path, cProcessViewFolders& vie
 
 bool cProcessViewFolders::Contain(std::string_view path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string_view folder = slash == 0 ? "/" : path.substr(0, slash == path.npos ? 0 : slash);
+    const std::string_view folder = FolderOf(path);
     if (m_last && folder == m_last->first)
         return m_last->second;
     const bool leadsInto = LeadsInto(std::string(folder));

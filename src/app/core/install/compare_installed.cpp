@@ -7,7 +7,6 @@
 #include "app/core/interrupted_work.h"
 #include "app/core/own_paths.h"
 #include "package/codename.h"
-#include "system/files/direct_path.h"
 #include "system/files/file_system.h"
 #include "system/files/paths.h"
 #include "system/files/process_views.h"
@@ -249,7 +248,8 @@ eStartResult cInstallContext::FetchAndCheckItems()
         return BadPackage;
     if (FindTargetOfNoOnePlace(failurePath) || FindTargetOfNoFile(failurePath))
         return BadTargetPath;
-    PlaceItemsDirectly();
+    if (const eStartResult result = PlaceItemsDirectly(); result != Ready)
+        return result;
     foundAtTargets.Clear();
     sharedTargets.Clear();
     const cOtherPackagesPaths others(codename.text);
@@ -261,16 +261,6 @@ eStartResult cInstallContext::FetchAndCheckItems()
         }
     }
     return Ready;
-}
-
-// A target that holds ".", ".." or doubled slashes is written, and recorded, by the direct path of where it leads now:
-// spelt as the package spells it, it would stop naming the file once a folder on its way goes.
-void cInstallContext::PlaceItemsDirectly()
-{
-    for (sVUZUVInstallItem& item : installItems)
-        if (const std::optional<std::string> direct = DirectPathOf(item.target.View());
-            direct && *direct != item.target.View())
-            item.target = direct->c_str();
 }
 
 // A file that another package's record lists is never replaced: where it is the package's own file to the byte and

@@ -164,7 +164,7 @@ eInstallResult cFilePasses::WriteDown()
             continue;
         if (IsTakenSinceTheComparison(item)) {
             journal = sPackageJournal();
-            return Fail(kTakenMeanwhile, item.target);
+            return FailTakenMeanwhile(item);
         }
         sPackageJournal::sFile file{path, {}, GetPathType(path) == ePathType::File, {}, ""};
         if (!RandomPathBeside(path, kDraftSuffix, file.draft) || !RandomPathBeside(path, kAsideSuffix, file.aside)) {
@@ -196,7 +196,9 @@ bool cFilePasses::IsTakenSinceTheComparison(const Item& item) const
 
 eInstallResult cFilePasses::Unpack()
 {
-    eInstallResult result = ForEachItem(&cFilePasses::UnpackItem);
+    eInstallResult result = MakeInstallFolder();
+    if (result == Done)
+        result = ForEachItem(&cFilePasses::UnpackItem);
     if (result == Done)
         result = SyncBeforeReplacing();
     // The last moment to stop: a stop asked for while the files were synced must not be ignored.
@@ -226,6 +228,16 @@ eInstallResult cFilePasses::NoteDrafts()
     m_listener.ShowLastStep();
     RemoveUnpackedFiles();
     return Fail(CannotWrite, m_context.turn.JournalPath());
+}
+
+// Where the package names it, though its files may all lie elsewhere, as "../elsewhere/x" does: an upgrade finds the
+// installed version by its folder.
+eInstallResult cFilePasses::MakeInstallFolder()
+{
+    const char* const folder = m_context.GetTargetFolder();
+    if (!folder || MakeDirectories(folder, m_newFolders))
+        return Done;
+    return Fail(BadFolder, _guardchar<char>(folder));
 }
 
 eInstallResult cFilePasses::UnpackItem(const Item& item)
@@ -332,7 +344,7 @@ eInstallResult cFilePasses::BackUpItem(const Item& item)
         // Where nothing stood, what stands now is another package's, which is not set aside; and so is a file that
         // another package's record has come to list. A path that it lists and where nothing stands is free.
         if (type != ePathType::None && (!file.existed || m_others->Lists(item.target.View())))
-            return Fail(kTakenMeanwhile, item.target);
+            return FailTakenMeanwhile(item);
         if (type != ePathType::File)
             return type == ePathType::None ? Done : Fail(ObjectInTheWay, item.target);
         if (SetAsideIfWritable(path, file.aside.c_str())) {
@@ -377,7 +389,7 @@ eInstallResult cFilePasses::ApplyItem(const Item& item)
     case eFreeRename::Taken:
         if (StillLeadsNowhere(item))
             return RenameFile(file.draft.c_str(), item.target.Text()) ? Done : Fail(CannotApply, item.target);
-        return Fail(kTakenMeanwhile, item.target);
+        return FailTakenMeanwhile(item);
     case eFreeRename::Failed:
         break;
     }
@@ -449,6 +461,13 @@ eInstallResult cFilePasses::Fail(eInstallResult result, const _guardchar<char>& 
 {
     m_context.failurePath = path;
     return result;
+}
+
+// What stands there now is another program's, which the wizard names.
+eInstallResult cFilePasses::FailTakenMeanwhile(const Item& item)
+{
+    m_context.foundMeanwhile = GetOwnPathType(item.target.Text());
+    return Fail(kTakenMeanwhile, item.target);
 }
 
 eInstallResult cFilePasses::Fail(eInstallResult result, const std::string& path)

@@ -48,6 +48,7 @@ private:
     bool IsTakenSinceTheComparison(const Item& item) const;
     bool StillLeadsNowhere(const Item& item) const;
     eInstallResult RecoverItem(const Item& item);
+    eInstallResult MakeInstallFolder();
     eInstallResult UnpackItem(const Item& item);
     bool MakeFolderOf(const char* path);
     eInstallResult WriteContents(cFileIOTarget& data, cFileIO& file);
@@ -57,6 +58,7 @@ private:
     eInstallResult ApplyItem(const Item& item);
     eInstallResult Fail(eInstallResult result, const _guardchar<char>& path);
     eInstallResult Fail(eInstallResult result, const std::string& path);
+    eInstallResult FailTakenMeanwhile(const Item& item);
     // The journal's list of the item's draft and set-aside names.
     const sPackageJournal::sFile& JournalFileOf(const Item& item) const;
     sPackageJournal::sFile& JournalFileOf(const Item& item);

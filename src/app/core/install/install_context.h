@@ -7,6 +7,7 @@
 #include "base/ordtree.h"
 #include "base/str_key.h"
 #include "package/package.h"
+#include "system/files/file_system.h"
 
 class cInstalledRecord;
 
@@ -61,6 +62,15 @@ public:
     // failure path. One that the user stopped names none.
     bool WasTakenMeanwhile() const { return jobResult == eInstallResult::Aborted && !failurePath.IsEmpty(); }
 
+    // Where a path that the package names leads: the direct path (DirectPathOf) at which its install items were
+    // placed when they were fetched, or that of any other path as it leads now, or the path as it stands where it has
+    // none. The files, the menu entries' programs and icons, the run items, the package's icon and the record all take
+    // their paths from here, so that each names the file where the install put it.
+    _guardchar<char> PlaceOf(const _guardchar<char>& path) const;
+    bool GetPlacedMenuItems(_chainlist<sVUZUVMenuItem>& items) const;
+    bool GetPlacedRunItems(_chainlist<sVUZUVRunItem>& items) const;
+    bool GetPlacedIconPath(_guardchar<char>& path) const;
+
     _guardchar<char> programPath;
     _guardchar<char> packagePath;
     _guardchar<char> codename;
@@ -68,6 +78,8 @@ public:
     // With ForeignFile and KeptForAnotherRecord, where another package's record may name the file by a path whose place
     // nobody can tell.
     _guardchar<char> failurePackage;
+    // What stood at the failure path where the install job stopped because another program put it there meanwhile.
+    ePathType foundMeanwhile = ePathType::None;
     // With CannotWrite, where the failure path is the package's journal, which can't be acted on.
     bool unusableJournal = false;
     eInstallResult jobResult = eInstallResult::Done;
@@ -92,6 +104,9 @@ public:
     sPackageJournal journal;
 
 private:
+    // By the path that the package spells, the direct path at which PlaceItemsDirectly put that install item.
+    _ordtree<cStrKey, _guardchar<char>> m_placedTargets{kMapDepthLimit};
+
     bool AreNamesValid() const;
     eStartResult TakeTurn();
     eStartResult FinishEarlierWork();
@@ -101,7 +116,7 @@ private:
     eStartResult ReadInstalledFiles(const cInstalledRecord& record);
     eStartResult ReadPreviousShortcuts(const cInstalledRecord& record);
     eStartResult FetchAndCheckItems();
-    void PlaceItemsDirectly();
+    eStartResult PlaceItemsDirectly();
     eStartResult CheckItem(sVUZUVInstallItem& item, const cOtherPackagesPaths& others, _guardchar<char>& passedFolder);
     eStartResult CheckNewTarget(sVUZUVInstallItem& item, const cOtherPackagesPaths& others,
                                 _guardchar<char>& passedFolder);

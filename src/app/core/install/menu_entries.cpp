@@ -43,7 +43,7 @@ eInstallResult cMenuEntries::Replace(const sManagerDrafts& manager)
 void cMenuEntries::Plan()
 {
     _chainlist<sVUZUVMenuItem> items;
-    m_context.GetMenuItems(items);
+    m_context.GetPlacedMenuItems(items);
     for (const sVUZUVMenuItem& item : items) {
         _guardchar<char> path;
         std::string text;

@@ -48,10 +48,10 @@ _chainlist<_guardchar<char>> ListFiles(const cInstallContext& context, const sRe
     return paths;
 }
 
-void WriteLaunchers(const cVUZUVFile& package, cFieldWriter& fields)
+void WriteLaunchers(const cInstallContext& context, cFieldWriter& fields)
 {
     _chainlist<sVUZUVRunItem> items;
-    package.GetRunItems(items);
+    context.GetPlacedRunItems(items);
     for (uint32_t index = 0; const sVUZUVRunItem& item : items) {
         if (item.program.IsEmpty() || item.label.IsEmpty())
             continue;
@@ -93,7 +93,7 @@ void WriteInstalledRecord(const cInstallContext& context, const sRecordExtras& e
     fields.Text(kUpdatesUrlField, context.GetUpdatesUrl());
     fields.Text(kSupportUrlField, context.GetSupportUrl());
     fields.Text(kPublisherUrlField, context.GetPublishUrl());
-    if (_guardchar<char> icon; context.GetIconPath(icon) && !icon.IsEmpty())
+    if (_guardchar<char> icon; context.GetPlacedIconPath(icon) && !icon.IsEmpty())
         fields.Text(kIconField, icon.text);
     fields.U32(kInstallTimeField, context.journal.installTime ? context.journal.installTime : NowSeconds());
     fields.List(kRecordedFiles, ListFiles(context, extras));

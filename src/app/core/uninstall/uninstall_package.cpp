@@ -212,6 +212,7 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
         return Failed;
 
     bool allGone = files.DeleteAll(journal.folder.c_str());
+    RemoveEmptyInstallFolder(journal.folder.c_str());
     for (const std::string& shortcut : journal.shortcuts)
         allGone &= RemoveFileAndEmptyFolders(shortcut.c_str());
     if (!allGone || !record.Delete())
