@@ -18,22 +18,14 @@ namespace {
 constexpr std::string_view kDraftSuffix = ".draft";
 // Where make fills in the first number of the script.
 constexpr std::string_view kFirstField = "000000000";
-// As many links as the kernel follows in one path.
-constexpr int kMostLinks = 40;
 // /dev/tty, which stands for the controlling terminal of whoever opens it.
 const dev_t kControllingTerminal = makedev(5, 0);
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The kernel follows a link from the folder that holds it, where a link's relative text goes on. Empty for a chain
 // without end.
 std::string PastDanglingLinks(std::string path)
 {
-    for (int link = 0; link < kMostLinks; ++link) {
+    for (int link = 0; link < kMostLinksInAPath; ++link) {
         struct stat status;
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return path;
@@ -42,7 +34,7 @@ std::string PastDanglingLinks(std::string path)
         if (size < 0 || size == sizeof text)
             return {};
         const std::string target(text, size);
-        path = IsAbsolutePath(target) ? target : FolderOf(path) + '/' + target;
+        path = IsAbsolutePath(target) ? target : std::string(FolderOf(path)) + '/' + target;
     }
     return {};
 }
@@ -105,7 +97,7 @@ cOutputPlace::cOutputPlace(const char* givenPath) : m_given(givenPath), m_path(g
 
 std::string cOutputPlace::Folder() const
 {
-    return FolderOf(m_path);
+    return std::string(FolderOf(m_path));
 }
 
 bool cOutputPlace::IsWrittenThrough() const
