@@ -699,6 +699,57 @@ def test_passing_runs_of_the_tools_tests_leave_nothing_in_the_temporary_folder(f
         shutil.rmtree(temporary, ignore_errors=True)
 
 
+
+def a_read_only_folder():
+    """In a mount namespace of the run's own, as a full or a read-only disk leaves a folder that no file can be made in,
+    root's none the less."""
+    folder = pathlib.Path("/tmp/read-only")
+    folder.mkdir()
+    return ["unshare", "-m", "sh", "-c", 'mount -n -t tmpfs -o ro read-only "$0" && exec "$@"', folder, "env",
+            f"TMPDIR={folder}"], "./dev: TMPDIR names a folder that ./dev can't make its temporary files in"
+
+
+def a_file():
+    file = pathlib.Path("/tmp/a-file")
+    file.write_text("")
+    return ["env", f"TMPDIR={file}"], "./dev: TMPDIR names no folder"
+
+
+# A TMPDIR in which no temporary file can be made: the words before ./dev and what ./dev says.
+TMPDIRS_OF_NO_USE = {
+    # As one that was removed since the shell started.
+    "a folder that is not there": lambda: (["env", "TMPDIR=/tmp/gone"], "./dev: TMPDIR names no folder: /tmp/gone"),
+    "a file": a_file,
+    "a read-only folder": a_read_only_folder,
+}
+
+
+@pytest.mark.parametrize("tmpdir", TMPDIRS_OF_NO_USE)
+def test_dev_says_at_once_that_tmpdir_is_of_no_use_and_runs_no_stage(tmpdir):
+    before, said = TMPDIRS_OF_NO_USE[tmpdir]()
+    with a_run([*before, "./dev", "test", "support/tools"], False, PKGDECK_BUILDS="x86_64") as session:
+        ends_in_time(session)
+        assert session.process.returncode == 1, session.all_printed()
+        assert said in session.all_printed()
+        assert "==" not in session.all_printed()
+
+
+# The tests that a display's work folder, in the temporary folder, is made for, and what they say where it isn't.
+DISPLAY_TESTS = "WithDisplay.*"
+NO_SIGN = "the process at its other end has ended"
+
+
+def test_a_test_whose_display_makes_no_work_folder_fails_at_once_naming_the_sign():
+    """Where the display's script can make no work folder, it ends at once, and the tests that wait for a sign from
+    what it runs fail then: ./dev would have said that TMPDIR is of no use."""
+    program = PROJECT / "build/x86_64/tests/support/test_support_tools"
+    with a_run([program, f"--gtest_filter={DISPLAY_TESTS}"], False, TMPDIR="/tmp/gone") as session:
+        ends_in_time(session)
+        assert session.process.returncode == 1, session.all_printed()
+        assert "no sign through /tmp/pkgdeck-test-" in session.all_printed()
+        assert NO_SIGN in session.all_printed()
+        assert "FAILED  ] WithDisplay.AKilledScriptLeavesNoWorkFolder" in session.all_printed()
+
 @contextlib.contextmanager
 def interactive_shell(tostop=True):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
