@@ -699,7 +699,6 @@ def test_passing_runs_of_the_tools_tests_leave_nothing_in_the_temporary_folder(f
         shutil.rmtree(temporary, ignore_errors=True)
 
 
-
 def a_read_only_folder():
     """In a mount namespace of the run's own, as a full or a read-only disk leaves a folder that no file can be made in,
     root's none the less."""
@@ -907,10 +906,9 @@ def test_a_continue_to_dev_alone_takes_a_stopped_run_on_to_its_pass(stopped):
     with interactive_shell(tostop=False) as session:
         STOPPED_RUNS[stopped](session)
         eventually(lambda: re.search(r"\[1\]\+ +Stopped +\./dev test net/tls", session.text()), session.text)
-        # It stays so: the shell has its terminal back, and nothing of the job writes over its prompt.
-        time.sleep(1)
-        assert the_job_has_stopped(), f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}"
+        # It stays so while the shell, which has its terminal back, runs what is typed.
         the_shell_answers(session)
+        assert the_job_has_stopped(), f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}"
         os.kill(the_runner(), signal.SIGCONT)
         eventually(lambda: not any(state_of(pid) == "T" for pid in the_job_of_the_run()),
                    lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
@@ -1303,7 +1301,7 @@ int main(void)
 """
 VFORKER_PATH = pathlib.Path("/tmp/vforker")
 WITHOUT_KCMP = [sys.executable, PROJECT / "tests/e2e/without_kcmp.py"]
-# Says how the kernel answers a comparison of this process's memory with its parent's.
+# Says how the kernel answers a comparison of this process's memory with its parent's, by the call's number on x86-64.
 KCMP_ANSWER = ("import ctypes, os; libc = ctypes.CDLL(None, use_errno=True); "
                "answer = libc.syscall(312, os.getpid(), os.getppid(), 1, 0, 0); "
                "print(answer, os.strerror(ctypes.get_errno()) if answer < 0 else '')")
