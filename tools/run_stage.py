@@ -23,6 +23,11 @@ that it starts as they reach any program, and this stops and goes on with them. 
   runner ends by that signal, once it has named the stage that the signal ended and those that did not run. A signal
   that ./dev was started ignoring (PKGDECK_IGNORED_SIGNALS) stays ignored, here and in all that the stages start; the
   others start there as a program finds them, and a child's end at its default.
+- A stop that a terminal sends, at its keyboard or for a read or a write from behind the foreground, and a continue,
+  reach the stage by the same road when they reached the runner alone, while a stage runs: the stage stops, then its
+  guard, and only then the runner, so that its shell takes the run for stopped once all of it is. A continue that
+  reached the runner alone finds the guard stopped, and the stage goes on with it. A stop that the kernel would drop
+  from the group, as from one that nothing could continue, stops nothing.
 - Once a stage's command has ended, and when the runner ends, however it ends, each process below the guard is asked
   to end, and killed ten seconds later, those that ignore the request last. A stage ends only once none is left, with
   the command's status: 128 and the signal's number where a signal ended it. When a stage fails, the runner names it
@@ -42,12 +47,14 @@ import traceback
 PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 ENDINGS = {signal.SIGINT, signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT}
+# Those that a terminal sends to stop a job: a stop at its keyboard, and a read or a write from behind the foreground.
+STOPS = {signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU}
 # The kernel sends this one to a guard when the runner ends.
 PARENT_ENDED = signal.SIGUSR1
 # The runner asks a guard to hand a signal on by this one and the signal's number: a guard that has the signal itself
 # took it from the group, which reached the command too.
 HAND_ON_BASE = signal.SIGRTMIN
-HAND_ON = {HAND_ON_BASE + number for number in ENDINGS}
+HAND_ON = {HAND_ON_BASE + number for number in ENDINGS | STOPS | {signal.SIGCONT}}
 # A guard takes each of these as it comes, its command's end and its runner's among them, also while it hands a signal
 # on.
 # The kernel tells a guard by this one that its command's shell has closed the pipe to it (LostQuit).
@@ -64,6 +71,9 @@ KILL_ROUNDS = 10
 KILL_ROUND_SECONDS = 1
 # Between two looks of a hand-on, which wait for the stops to take hold: the processes that take them need the time.
 LOOK_SECONDS = 0.001
+# After which a hand-on that has not settled hands the signal on to what it found: a parent that waits in the kernel for
+# a child that something else stopped never stops, and late is better than never.
+SETTLE_SECONDS = 2
 # As a shell gives them: of a command that a signal ended, this and the signal's number; of one that could not run.
 BY_SIGNAL = 128
 NOT_RUN = 127
@@ -95,21 +105,35 @@ def taken_endings():
     return ENDINGS - ignored_signals()
 
 
+def taken_stops():
+    return STOPS - ignored_signals()
+
+
 def say(text):
-    """Where a hang-up has closed the terminal, what is left to say can't be said."""
+    """Where a hang-up has closed the terminal, what is left to say can't be said. A write from behind the foreground
+    under stty tostop stops the run as it stops any program's, which a write with the stop held would not."""
+    writes_stop = {signal.SIGTTOU} & taken_stops()
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, writes_stop)
     with contextlib.suppress(OSError):
         os.write(2, f"{text}\n".encode())
+    signal.pthread_sigmask(signal.SIG_BLOCK, writes_stop)
+
+
+# Of the kernel's flags of a process: it has not started a program since it was forked.
+PF_FORKNOEXEC = 0x40
 
 
 class Entry:
     """A process as /proc shows it: its parent's id, its process group's and its start, in clock ticks after the
-    machine's. A group that lies outside this process's pid namespace reads as 0 for each of its members, and no group
-    that was made inside reads so: the ids of two groups compare as the groups do."""
+    machine's, and whether it has started a program since it was forked. A group that lies outside this process's pid
+    namespace reads as 0 for each of its members, and no group that was made inside reads so: the ids of two groups
+    compare as the groups do."""
 
-    def __init__(self, parent, group, start):
+    def __init__(self, parent, group, start, flags):
         self.parent = parent
         self.group = group
         self.start = start
+        self.forked_without_exec = flags & PF_FORKNOEXEC != 0
 
 
 def entry_of(pid):
@@ -121,7 +145,7 @@ def entry_of(pid):
         return None
     if fields[0] in ("Z", "X"):
         return None
-    return Entry(int(fields[1]), int(fields[2]), int(fields[19]))
+    return Entry(int(fields[1]), int(fields[2]), int(fields[19]), int(fields[6]))
 
 
 def processes():
@@ -153,8 +177,9 @@ def descendants():
 
 
 def signals_in(pid, field):
-    """The signals of a mask that /proc shows of the process, by number: "SigIgn", those that it ignores, or "ShdPnd",
-    those sent to the process as a whole that it has not taken."""
+    """The signals of a mask that /proc shows of the process, by number: "SigIgn", those that it ignores, "SigCgt",
+    those that it catches, "SigBlk", those that the thread holds back, or "ShdPnd", those sent to the process as a whole
+    that it has not taken. The process may be a thread too, as "pid/task/thread"."""
     with open(f"/proc/{pid}/status") as status:
         mask = int(next(line for line in status if line.startswith(f"{field}:")).split()[1], 16)
     return {number for number in range(1, signal.NSIG) if mask >> (number - 1) & 1}
@@ -284,15 +309,43 @@ def start(command, environment, descriptors, go=None, parent_ended=None):
 # The kernel's comparison of two processes' resources, by its number on the machines that the project builds on.
 KCMP = 312 if ctypes.sizeof(ctypes.c_void_p) == 8 else 349
 KCMP_VM = 1
-# As /proc gives a process's state: stopped, by a signal or under a debugger, and ended.
+# As /proc gives a process's state: stopped, by a signal or under a debugger, ended, and waiting in the kernel where no
+# signal but one that ends it takes it out.
 STOPPED = {"T", "t"}
 ENDED = {"Z", "X"}
+WAITING_IN_THE_KERNEL = "D"
 
 
-def shares_memory(pid, other):
-    """Whether the two processes share their memory, as a child started by vfork does with its parent until it has
-    started its program."""
-    return LIBC.syscall(KCMP, pid, other, KCMP_VM, 0, 0) == 0
+def known_to_share_no_memory(pid, other):
+    """Whether the kernel says that the two processes do not share their memory, as a child started by vfork does with
+    its parent until it has started its program. The kernel gives an order, or -1 where it refuses, as a container's
+    filter of system calls may: then they may share it."""
+    return LIBC.syscall(KCMP, pid, other, KCMP_VM, 0, 0) > 0
+
+
+def state_of(pid):
+    """A letter, as /proc gives it, or None once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as status:
+            return status.read().rpartition(")")[2].split()[0]
+    except OSError:
+        return None
+
+
+def stops_by_default(pid, number):
+    """Whether the stop signal stops the process as it comes: it neither ignores nor catches it, and a thread of it
+    does not hold it back."""
+    try:
+        if number in signals_in(pid, "SigIgn") | signals_in(pid, "SigCgt"):
+            return False
+        threads = os.listdir(f"/proc/{pid}/task")
+    except (OSError, StopIteration):
+        return True
+    for thread in threads:
+        with contextlib.suppress(OSError, StopIteration):
+            if number not in signals_in(f"{pid}/task/{thread}", "SigBlk"):
+                return True
+    return False
 
 
 def runs(pid):
@@ -350,9 +403,16 @@ class Member:
         except (ProcessLookupError, PermissionError):
             return False
 
+    def may_be_stopped(self):
+        """Whether it runs and this guard may stop it. Not one that a debugger traces, which stops only as its debugger
+        lets it: a stop that it has taken for its own may stay for good once a continue has come meanwhile. Not a child
+        started by vfork either, whose parent waits for it in the kernel and would never stop."""
+        if not runs(self.pid) or traced(self.pid):
+            return False
+        return not self.entry.forked_without_exec or known_to_share_no_memory(self.pid, self.entry.parent)
+
     def stop(self):
-        """Not a child started by vfork: its parent waits for it in the kernel, and would never stop."""
-        if not shares_memory(self.pid, self.entry.parent) and self.signal(signal.SIGSTOP):
+        if self.signal(signal.SIGSTOP):
             self.stopped_here = True
 
 
@@ -361,44 +421,74 @@ class HandedOn:
     reach them at one moment: each member then, once, and none that a member starts later.
 
     It is exact as a stop is. The members are stopped first, look after look, until two looks in turn find the same
-    members and none that runs. A stopped process starts nothing, and one that a member was starting as the stop came
-    is in the process tree before the member's stop takes hold, and so in the look after the one that saw the member
-    stopped. The members are then a set that nothing changes: each gets the signal, and only then are those that this
-    guard stopped continued; what they start from then on gets none. No look follows the signal, and no process is
-    judged by its id: each is held by a pidfd from the look that found it.
+    members and none that runs and may be stopped. A stopped process starts nothing, and one that a member was starting
+    as the stop came is in the process tree before the member's stop takes hold, and so in the look after the one that
+    saw the member stopped. The members are then a set that nothing changes: each gets the signal, and only then are
+    those that this guard stopped continued; what they start from then on gets none. No look follows the signal, and no
+    process is judged by its id: each is held by a pidfd from the look that found it.
 
-    A child started by vfork runs on until it has started its program, and is stopped then: its parent, which waits for
-    it in the kernel, stops only after. Those that something else stopped, a shell's job control or a debugger, get the
-    signal as a signal to the group would reach them, and stay stopped. One that a debugger traces is not stopped, as
-    its debugger has the say over its stops, and gets the signal with the rest. The guard takes one look at a time, between its
-    waits for its command's end and its runner's."""
+    A child started by vfork runs on until it has started its program, and is stopped then. Its parent waits for it in
+    the kernel meanwhile, and is stopped only once it has come back, as is any process that waits there: a stop held
+    there would keep a signal that ends it from ending it at once, as one to the group does. Only a process that has
+    started no program since its fork may be such a child, and it is stopped only where the kernel says that it shares
+    no memory with its parent. Where the kernel won't say, as under a container's filter of system calls, it gets the
+    signal with the rest, unstopped, as does one that a debugger traces. Those that something else stopped, a shell's
+    job control or a debugger, get the signal as a signal to the group would reach them, and stay stopped. Where the
+    members have not settled within SETTLE_SECONDS, as where something else stopped a vfork's child, the signal goes to
+    those found then: late rather than never.
+
+    A stop is handed on so that it leaves stopped those that it stops as it comes, and the guard after them, as it is in
+    the group too; the others go on and take it as they take it. The guard hands one signal on at a time, in the order
+    in which they came, and takes one look at a time, between its waits for its command's end and its runner's."""
 
     def __init__(self, number):
         self.number = number
         self.group = os.getpgrp()
         self.members = {}
         self.last_look = None
+        self.deadline = None
         self.finished = False
-        self.look()
 
     def look(self):
-        """Stops each member that runs; once the members have settled, hands the signal on and is finished."""
+        """Stops each member that runs and may be stopped; once the members have settled, or their time is over, hands
+        the signal on and is finished."""
+        if self.deadline is None:
+            self.deadline = time.monotonic() + SETTLE_SECONDS
         found = self.find_members()
-        running = [member for member in found if runs(member.pid) and not traced(member.pid)]
+        running = [member for member in found if member.may_be_stopped()]
         for member in running:
-            member.stop()
+            if state_of(member.pid) != WAITING_IN_THE_KERNEL:
+                member.stop()
         pids = {member.pid for member in found}
-        if running or pids != self.last_look:
+        settled = not running and pids == self.last_look
+        if not settled and time.monotonic() < self.deadline:
             self.last_look = None if running else pids
             return
+        if self.number in STOPS:
+            self.hand_a_stop(found)
+        else:
+            self.hand(found)
+        for member in self.members.values():
+            os.close(member.descriptor)
+        self.members = {}
+        self.finished = True
+        if self.number in STOPS:
+            os.kill(os.getpid(), self.number)
+
+    def hand(self, found):
         for member in found:
             member.signal(self.number)
         for member in self.members.values():
             if member.stopped_here:
                 member.signal(signal.SIGCONT)
-            os.close(member.descriptor)
-        self.members = {}
-        self.finished = True
+
+    def hand_a_stop(self, found):
+        """A continue would drop a stop that has not been taken yet: one that ignores, catches or holds back the stop
+        goes on first."""
+        for member in found:
+            if member.stopped_here and not stops_by_default(member.pid, self.number):
+                member.signal(signal.SIGCONT)
+            member.signal(self.number)
 
     def find_members(self):
         """Each process below in the group that a signal can reach, a parent before its children."""
@@ -426,10 +516,11 @@ def watch_over(parent):
 
 
 def signals_for_the_command():
-    """Those that reached this guard before the command could take them, from the group or handed on: the ending
-    signals are left pending, the requests to hand one on are taken."""
+    """The ending signals that reached this guard before the command could take them, from the group or handed on:
+    those from the group are left pending, the requests to hand one on are taken. A request to hand a stop or a
+    continue on waits for the command to be there."""
     endings = signal.sigpending() & taken_endings()
-    while (request := signal.sigtimedwait(HAND_ON, 0)) is not None:
+    while (request := signal.sigtimedwait({HAND_ON_BASE + number for number in ENDINGS}, 0)) is not None:
         endings.add(request.si_signo - HAND_ON_BASE)
     return endings
 
@@ -476,6 +567,8 @@ def guard(runner, command, environment, descriptors):
     children = Children(start(command, environment, {**descriptors, READY_DESCRIPTOR: told}, (waiting, going)))
     os.close(waiting)
     os.close(told)
+    # This guard stops with its group, and a continue needs no taking.
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, STOPS | {signal.SIGCONT})
     # A copy that the command has too merges with it, as the command has not taken it yet.
     for number in signals_for_the_command():
         signal_each([children.started], number)
@@ -486,11 +579,10 @@ def guard(runner, command, environment, descriptors):
             info = signal.sigwaitinfo(GUARD_WAITS_FOR)
         else:
             info = signal.sigtimedwait(GUARD_WAITS_FOR, LOOK_SECONDS)
-        for each in handed:
-            if not each.finished:
-                each.look()
         if info is not None and info.si_signo in HAND_ON:
             handed.append(HandedOn(info.si_signo - HAND_ON_BASE))
+        if (first := next((each for each in handed if not each.finished), None)) is not None:
+            first.look()
         lost_quit.after_a_wait(children.started, handed)
         children.reap()
     children.end_the_rest()
@@ -510,23 +602,64 @@ def start_guard(command, environment, descriptors):
     return pid
 
 
-def reached_the_guard(guard_pid, number):
-    """Whether the signal that reached the runner reached the guard too, as a signal to the group does. The kernel sends
-    a signal to each process of a group in one pass under the lock of the process tree, which setpgid takes to write:
-    once the call has returned, a copy that was on its way to the guard has come. The call names the runner's own id
-    for the group, and so never a group that the pid namespace can't see, where 0 would name a new one: where the
-    runner leads its group, the guard is in it already, and elsewhere the kernel refuses the call, with the lock
-    taken all the same."""
+def after_a_signal_to_the_group(guard_pid):
+    """Once a signal to the group that reached the runner has reached the guard too. The kernel sends a signal to each
+    process of a group in one pass under the lock of the process tree, which setpgid takes to write: once the call has
+    returned, a copy that was on its way to the guard has come. The call names the runner's own id for the group, and
+    so never a group that the pid namespace can't see, where 0 would name a new one: where the runner leads its group,
+    the guard is in it already, and elsewhere the kernel refuses the call, with the lock taken all the same."""
     with contextlib.suppress(OSError):
         os.setpgid(guard_pid, os.getpid())
+
+
+def reached_the_guard(guard_pid, number):
+    """Whether the ending signal or the stop that reached the runner reached the guard too, as a signal to the group
+    does. The guard holds the ending signals back, and takes a stop as it comes: the kernel takes a stop from those
+    pending and stops the guard at one moment."""
+    after_a_signal_to_the_group(guard_pid)
     try:
-        return number in signals_in(guard_pid, "ShdPnd")
+        pending = number in signals_in(guard_pid, "ShdPnd")
     except (OSError, StopIteration):
         return True
+    return pending or (number in STOPS and state_of(guard_pid) in STOPPED)
+
+
+def a_stop_takes_hold(number):
+    """Whether the stop stops a process of this group: the kernel drops one where no process of the session outside
+    the group could continue it, as where the group's first process has a session of its own. A child tries it."""
+    pid = os.fork()
+    if pid == 0:
+        signal.signal(number, signal.SIG_DFL)
+        signal.pthread_sigmask(signal.SIG_SETMASK, ())
+        os.kill(os.getpid(), number)
+        os._exit(0)
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+    # One that a signal to the group ended may have been stopped first.
+    return not os.WIFEXITED(status)
+
+
+def stop_by(number):
+    """Stops this process by the stop's default, as one that holds it back otherwise: the shell that waits for it sees
+    the stop. The kernel drops one that would stop a group that nothing could continue."""
+    os.kill(os.getpid(), number)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {number})
+    signal.pthread_sigmask(signal.SIG_BLOCK, {number})
+
+
+def has_stopped(pid):
+    """Whether the child has stopped since it last went on, which the call says once."""
+    try:
+        return os.waitid(os.P_PID, pid, os.WSTOPPED | os.WNOHANG) is not None
+    except ChildProcessError:
+        return False
 
 
 class Run:
-    """The runner: the stages of one command, and the first signal that ended the run."""
+    """The runner: the stages of one command, the first signal that ended the run, and what it owes once the guard has
+    handed a stop on."""
 
     def __init__(self, shell, dev, words):
         self.shell = shell
@@ -535,13 +668,15 @@ class Run:
         self.ending = None
         self.guard = None
         self.children = Children(None)
+        # Once the guard has stopped: the stop that this runner then stops by, or a continue for the guard to hand on.
+        self.owed = None
 
     def take_the_signals(self):
-        """Those that ./dev ignores are ignored, and any that came meanwhile goes; the rest are held, with those that a
-        guard waits for, which it holds from its first instruction as it inherits them. A child's end is at its
-        default, whatever the caller left it at."""
-        ignored = ENDINGS & ignored_signals()
-        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | GUARD_WAITS_FOR)
+        """Those that ./dev ignores are ignored, and any that came meanwhile goes; the rest are held, with a continue
+        and those that a guard waits for, which it holds from its first instruction as it inherits them. A child's end
+        is at its default, whatever the caller left it at."""
+        ignored = (ENDINGS | STOPS) & ignored_signals()
+        signal.pthread_sigmask(signal.SIG_BLOCK, taken_endings() | taken_stops() | {signal.SIGCONT} | GUARD_WAITS_FOR)
         for number in ignored:
             signal.signal(number, signal.SIG_IGN)
         signal.pthread_sigmask(signal.SIG_UNBLOCK, ignored)
@@ -549,12 +684,60 @@ class Run:
         prctl(PR_SET_CHILD_SUBREAPER, 1)
 
     def take(self, number):
+        if number in ENDINGS:
+            self.take_an_ending(number)
+        elif number in STOPS:
+            self.take_a_stop(number)
+        elif number == signal.SIGCONT:
+            self.take_a_continue()
+
+    def take_an_ending(self, number):
         """The first ending signal ends the run: where it reached the runner alone, the stage gets it too."""
         if self.ending is not None:
             return
         self.ending = number
         if self.guard is not None and not reached_the_guard(self.guard, number):
             signal_each([self.guard], HAND_ON_BASE + number)
+
+    def take_a_stop(self, number):
+        """A stop stops the stage, and then the runner. Where it reached the runner alone, the guard hands it on and
+        stops, and only then does the runner: the shell that waits for the runner takes the whole run for stopped once
+        it is, and writes its prompt."""
+        if self.owed is not None:
+            self.owed = number
+        elif self.guard is not None and not reached_the_guard(self.guard, number) and a_stop_takes_hold(number):
+            signal_each([self.guard], HAND_ON_BASE + number)
+            self.owed = number
+        else:
+            stop_by(number)
+
+    def take_a_continue(self):
+        """The kernel has continued the runner. A continue that reached it alone finds the guard stopped, and the guard
+        hands it on; where the guard is still handing a stop on, it does once it has stopped."""
+        if self.owed is not None:
+            self.owed = signal.SIGCONT
+        elif self.guard is not None:
+            after_a_signal_to_the_group(self.guard)
+            if state_of(self.guard) in STOPPED:
+                self.hand_a_continue_on()
+
+    def hand_a_continue_on(self):
+        """The request before the continue, which the guard takes as it goes on."""
+        signal_each([self.guard], HAND_ON_BASE + signal.SIGCONT)
+        signal_each([self.guard], signal.SIGCONT)
+
+    def pay_what_is_owed(self):
+        """Once the guard that hands a stop on has stopped, or ended."""
+        if self.owed is None:
+            return
+        guard_is_there = self.children.status is None
+        if guard_is_there and not has_stopped(self.guard):
+            return
+        owed, self.owed = self.owed, None
+        if owed in STOPS:
+            stop_by(owed)
+        elif guard_is_there:
+            self.hand_a_continue_on()
 
     def take_those_pending(self):
         while (info := signal.sigtimedwait(taken_endings(), 0)) is not None:
@@ -566,10 +749,10 @@ class Run:
         self.children.started = self.guard
         self.children.status = None
         while self.children.status is None:
-            info = signal.sigwaitinfo(taken_endings() | {signal.SIGCHLD})
-            if info.si_signo in ENDINGS:
-                self.take(info.si_signo)
+            info = signal.sigwaitinfo(taken_endings() | taken_stops() | {signal.SIGCONT, signal.SIGCHLD})
+            self.take(info.si_signo)
             self.children.reap()
+            self.pay_what_is_owed()
         self.guard = None
         return self.children.exit_status()
 

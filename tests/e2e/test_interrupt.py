@@ -699,6 +699,56 @@ def test_passing_runs_of_the_tools_tests_leave_nothing_in_the_temporary_folder(f
         shutil.rmtree(temporary, ignore_errors=True)
 
 
+def a_read_only_folder():
+    """In a mount namespace of the run's own, as a full or a read-only disk leaves a folder that no file can be made in,
+    root's none the less."""
+    folder = pathlib.Path("/tmp/read-only")
+    folder.mkdir()
+    return ["unshare", "-m", "sh", "-c", 'mount -n -t tmpfs -o ro read-only "$0" && exec "$@"', folder, "env",
+            f"TMPDIR={folder}"], "./dev: TMPDIR names a folder that ./dev can't make its temporary files in"
+
+
+def a_file():
+    file = pathlib.Path("/tmp/a-file")
+    file.write_text("")
+    return ["env", f"TMPDIR={file}"], "./dev: TMPDIR names no folder"
+
+
+# A TMPDIR in which no temporary file can be made: the words before ./dev and what ./dev says.
+TMPDIRS_OF_NO_USE = {
+    # As one that was removed since the shell started.
+    "a folder that is not there": lambda: (["env", "TMPDIR=/tmp/gone"], "./dev: TMPDIR names no folder: /tmp/gone"),
+    "a file": a_file,
+    "a read-only folder": a_read_only_folder,
+}
+
+
+@pytest.mark.parametrize("tmpdir", TMPDIRS_OF_NO_USE)
+def test_dev_says_at_once_that_tmpdir_is_of_no_use_and_runs_no_stage(tmpdir):
+    before, said = TMPDIRS_OF_NO_USE[tmpdir]()
+    with a_run([*before, "./dev", "test", "support/tools"], False, PKGDECK_BUILDS="x86_64") as session:
+        ends_in_time(session)
+        assert session.process.returncode == 1, session.all_printed()
+        assert said in session.all_printed()
+        assert "==" not in session.all_printed()
+
+
+# The tests that a display's work folder, in the temporary folder, is made for, and what they say where it isn't.
+DISPLAY_TESTS = "WithDisplay.*"
+NO_SIGN = "the process at its other end has ended"
+
+
+def test_a_test_whose_display_makes_no_work_folder_fails_at_once_naming_the_sign():
+    """Where the display's script can make no work folder, it ends at once, and the tests that wait for a sign from
+    what it runs fail then: ./dev would have said that TMPDIR is of no use."""
+    program = PROJECT / "build/x86_64/tests/support/test_support_tools"
+    with a_run([program, f"--gtest_filter={DISPLAY_TESTS}"], False, TMPDIR="/tmp/gone") as session:
+        ends_in_time(session)
+        assert session.process.returncode == 1, session.all_printed()
+        assert "no sign through /tmp/pkgdeck-test-" in session.all_printed()
+        assert NO_SIGN in session.all_printed()
+        assert "FAILED  ] WithDisplay.AKilledScriptLeavesNoWorkFolder" in session.all_printed()
+
 @contextlib.contextmanager
 def interactive_shell(tostop=True):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
@@ -830,6 +880,51 @@ def test_the_shell_takes_a_run_stopped_by_ctrl_z_on_as_any_job_and_still_reads_i
         AFTER_CTRL_Z[way](session)
         the_shell_answers(session)
 
+
+def stopped_by_a_signal_to_dev_alone(number):
+    """As another process stops the job: by a stop that a terminal sends, to ./dev alone."""
+    def stop(session):
+        session.type("./dev test net/tls\n")
+        eventually(lambda: a_server_runs("gnutls-serv"), session.text, seconds=300)
+        os.kill(the_runner(), number)
+        eventually(the_job_has_stopped, lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
+    return stop
+
+
+# How the run is stopped. A terminal sends a read or a write from behind the foreground to the whole group; here the
+# one to ./dev alone stands in for a stop by another process.
+STOPPED_RUNS = {
+    "Ctrl-Z": stopped_by_ctrl_z,
+    "a TSTP to ./dev alone": stopped_by_a_signal_to_dev_alone(signal.SIGTSTP),
+    "a TTIN to ./dev alone": stopped_by_a_signal_to_dev_alone(signal.SIGTTIN),
+    "a TTOU to ./dev alone": stopped_by_a_signal_to_dev_alone(signal.SIGTTOU),
+}
+
+
+@pytest.mark.parametrize("stopped", STOPPED_RUNS)
+def test_a_continue_to_dev_alone_takes_a_stopped_run_on_to_its_pass(stopped):
+    with interactive_shell(tostop=False) as session:
+        STOPPED_RUNS[stopped](session)
+        eventually(lambda: re.search(r"\[1\]\+ +Stopped +\./dev test net/tls", session.text()), session.text)
+        # It stays so while the shell, which has its terminal back, runs what is typed.
+        the_shell_answers(session)
+        assert the_job_has_stopped(), f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}"
+        os.kill(the_runner(), signal.SIGCONT)
+        eventually(lambda: not any(state_of(pid) == "T" for pid in the_job_of_the_run()),
+                   lambda: f"{the_job_of_the_run()}: {list(map(state_of, the_job_of_the_run()))}")
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=300)
+        ended_as_typed(session, "wait %1", 0)
+
+
+def test_a_stop_to_dev_alone_that_nothing_could_continue_leaves_the_run_to_its_pass():
+    """The kernel drops a stop to a process whose group nothing in its session outside could continue, as where ./dev
+    is the first process of a session of its own: as one to the group, one to ./dev alone stops nothing."""
+    with a_run(["./dev", "test", "support/tools"], False, PKGDECK_BUILDS="x86_64") as session:
+        eventually(lambda: a_test_program_runs("test_support_tools"), session.text, seconds=300)
+        session.signal_first(signal.SIGTSTP)
+        session.process.wait(300)
+        assert session.process.returncode == 0, session.all_printed()
+        assert "100% tests passed" in session.all_printed()
 
 def the_rest_of_the_run():
     """What runs of the run but the shell of the session."""
@@ -1183,6 +1278,86 @@ def test_a_term_to_dev_alone_reaches_each_process_of_its_group_that_runs_then(wh
         gate.write_text("go\n")
         ends_in_time(session)
         assert as_a_shell_gives(session.process.returncode) == signal.SIGTERM, session.all_printed()
+        assert "== Build failed" in session.all_printed()
+
+
+# A program that starts another again and again by vfork, whose child waits a while before it starts it: the parent
+# waits for the child in the kernel meanwhile, and stops only once the child has started its program.
+VFORKER = r"""
+#include <sys/wait.h>
+#include <unistd.h>
+int main(void)
+{
+    for (;;) {
+        const pid_t child = vfork();
+        if (child == 0) {
+            usleep(200000);
+            execl("/bin/true", "true", (char*)0);
+            _exit(127);
+        }
+        waitpid(child, 0, 0);
+    }
+}
+"""
+VFORKER_PATH = pathlib.Path("/tmp/vforker")
+WITHOUT_KCMP = [sys.executable, PROJECT / "tests/e2e/without_kcmp.py"]
+# Says how the kernel answers a comparison of this process's memory with its parent's, by the call's number on x86-64.
+KCMP_ANSWER = ("import ctypes, os; libc = ctypes.CDLL(None, use_errno=True); "
+               "answer = libc.syscall(312, os.getpid(), os.getppid(), 1, 0, 0); "
+               "print(answer, os.strerror(ctypes.get_errno()) if answer < 0 else '')")
+
+
+def a_program_that_vforks():
+    source = pathlib.Path("/tmp/vforker.c")
+    source.write_text(VFORKER)
+    run("gcc", "-O", "-o", VFORKER_PATH, source, check=True)
+
+
+def vfork_children():
+    """The vforker's children that have not started their program yet, and so still have its words."""
+    running = processes_of_run()
+    return [pid for pid, (words, parent) in running.items()
+            if words.strip() == str(VFORKER_PATH) and running.get(parent, ("", 0))[0].strip() == str(VFORKER_PATH)]
+
+
+def where_kcmp_is_refused():
+    """The words before ./dev, which run it under the filter, and a look that the filter refuses the call."""
+    answer = run(*WITHOUT_KCMP, sys.executable, "-c", KCMP_ANSWER, check=True).stdout
+    assert answer == "-1 Operation not permitted\n", answer
+    return WITHOUT_KCMP, lambda: None
+
+
+def stop_a_vfork_child():
+    """Stops a child of the vforker before it has started its program, as a debugger may: its parent waits for good."""
+    for _ in range(100):
+        child = eventually(vfork_children)[0]
+        os.kill(child, signal.SIGSTOP)
+        eventually(lambda: state_of(child) in ("T", None))
+        if child in vfork_children():
+            return
+        os.kill(child, signal.SIGCONT)
+    pytest.fail("each child had started its program before it stopped")
+
+
+# Where a process of the stage can't be stopped, or can't be known to be one that may: the words before ./dev, and what
+# is done to the stage before the signal comes.
+UNSTOPPABLE = {
+    "where the system refuses kcmp": where_kcmp_is_refused,
+    "where something else stopped a vfork's child": lambda: ([], stop_a_vfork_child),
+}
+
+
+@pytest.mark.parametrize("where", UNSTOPPABLE)
+def test_a_term_to_dev_alone_ends_a_stage_that_starts_programs_by_vfork(where):
+    a_program_that_vforks()
+    before, ready = UNSTOPPABLE[where]()
+    checkout, launcher = a_checkout_whose_cmake_runs(f"echo cmake vforks >&2\nexec {VFORKER_PATH}")
+    with a_run([*before, *launcher, "./dev", "build"], False, checkout) as session:
+        eventually(lambda: "cmake vforks" in session.text() and vfork_children(), session.text)
+        ready()
+        session.signal_first(signal.SIGTERM)
+        ends_in_time(session)
+        assert session.process.returncode == -signal.SIGTERM, session.all_printed()
         assert "== Build failed" in session.all_printed()
 
 

@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/tools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/pidfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +41,129 @@ bool MadeFifos(std::initializer_list<std::string> paths)
         if (mkfifo(path.c_str(), 0600) != 0)
             return false;
     return true;
+}
+
+// A wait for a sign that another process gives through a fifo also waits for the end of the process that is to give or
+// take it, and fails at once, naming the sign, where that process ends first: a wait on the fifo alone would wait for
+// good. Where the sign has not come within kSeconds, it fails too.
+class cSignWait
+{
+public:
+    cSignWait(const std::string& fifo, pid_t other)
+        : m_fifo(fifo), m_end(pidfd_open(other, 0)),
+          m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds))
+    {}
+    ~cSignWait()
+    {
+        if (m_end >= 0)
+            close(m_end);
+    }
+    cSignWait(const cSignWait&) = delete;
+    cSignWait& operator=(const cSignWait&) = delete;
+
+    // All that the other writes, once the last writer has closed the fifo. What came before the other ended counts,
+    // from a process that it started and that still holds the fifo open.
+    std::string Read()
+    {
+        const int fifo = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fifo < 0)
+            throw std::runtime_error("can't open " + m_fifo);
+        std::string text;
+        for (;;) {
+            const eOutcome outcome = Await(fifo);
+            if (outcome == eOutcome::Again)
+                continue;
+            // A fifo that no writer has opened yet reads as closed too.
+            const bool closed = ReadWhatIsThere(fifo, text);
+            if (outcome == eOutcome::Ready && closed)
+                break;
+            if (outcome != eOutcome::Ready && !text.empty())
+                break;
+            if (outcome != eOutcome::Ready) {
+                close(fifo);
+                Fail(outcome, "no sign through ");
+            }
+        }
+        close(fifo);
+        return text;
+    }
+
+    // Gives the sign once the other has opened the fifo to read it.
+    void Write(std::string_view text)
+    {
+        int fifo;
+        while ((fifo = open(m_fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+            if (errno != ENXIO)
+                throw std::runtime_error("can't open " + m_fifo);
+            if (const eOutcome outcome = Await(-1, kRetryMilliseconds); outcome != eOutcome::Again)
+                Fail(outcome, "no one took the sign through ");
+        }
+        fcntl(fifo, F_SETFL, 0);
+        const bool written = write(fifo, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fifo);
+        if (!written)
+            throw std::runtime_error("can't write " + m_fifo);
+    }
+
+private:
+    enum class eOutcome { Ready, Again, Ended, TimeIsOver };
+    static constexpr int kRetryMilliseconds = 20;
+
+    // Waits for the fifo, where there is one, to be ready to read, for the other's end and for the time to be over,
+    // and for `milliseconds` at most, where given.
+    eOutcome Await(int fifo, int milliseconds = -1) const
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0)
+            return eOutcome::TimeIsOver;
+        // Where it could not be held, it had ended already.
+        if (m_end < 0)
+            return eOutcome::Ended;
+        pollfd both[] = {{fifo, POLLIN, 0}, {m_end, POLLIN, 0}};
+        poll(both, 2, milliseconds < 0 ? static_cast<int>(left) : std::min<int>(milliseconds, static_cast<int>(left)));
+        if (both[0].revents != 0)
+            return eOutcome::Ready;
+        if (both[1].revents != 0)
+            return eOutcome::Ended;
+        return eOutcome::Again;
+    }
+
+    // Adds what the fifo holds now to the text, and gives whether the last writer has closed it.
+    static bool ReadWhatIsThere(int fifo, std::string& text)
+    {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t got = read(fifo, chunk, sizeof chunk);
+            if (got == 0)
+                return true;
+            if (got < 0)
+                return false;
+            text.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+    [[noreturn]] void Fail(eOutcome outcome, const char* what) const
+    {
+        const char* why =
+            outcome == eOutcome::Ended ? ": the process at its other end has ended" : ": it did not come in time";
+        throw std::runtime_error(what + m_fifo + why);
+    }
+
+    std::string m_fifo;
+    int m_end;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+std::string SignFrom(const std::string& fifo, pid_t sender)
+{
+    return cSignWait(fifo, sender).Read();
+}
+
+void SignTo(const std::string& fifo, std::string_view text, pid_t reader)
+{
+    cSignWait(fifo, reader).Write(text);
 }
 
 // Whether the child has ended within kSeconds, and its status. A child still running then is killed.
@@ -129,7 +254,7 @@ TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
     close(ends[1]);
     // Once it has started its child, the tool says its shell, and the file that RunTool gave it to read, in a folder
     // of the test's.
-    std::istringstream said(ReadWholeFile(started));
+    std::istringstream said(SignFrom(started, test));
     pid_t shell = 0;
     std::string input;
     said >> shell >> input;
@@ -158,7 +283,7 @@ TEST(RunTool, AKilledTestLeavesNoneOfItsFolders)
 
     const pid_t test = StartTestOfTool(tool);
     ASSERT_GT(test, 0);
-    std::istringstream said(ReadWholeFile(started));
+    std::istringstream said(SignFrom(started, test));
     pid_t shell = 0;
     std::string input;
     said >> shell >> input;
@@ -217,7 +342,7 @@ TEST(RunTool, AnInterruptLeavesNoneOfTheFilesThatAToolSpills)
 
     const pid_t test = StartTestOfTool(tool);
     ASSERT_GT(test, 0);
-    const pid_t shell = std::stoi(ReadWholeFile(started));
+    const pid_t shell = std::stoi(SignFrom(started, test));
     std::vector<std::string> spilled;
     for (int tries = 0; tries < 3000 && spilled.empty(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -244,16 +369,20 @@ namespace {
 // and removes it once the fifo `watched` tells it to go on. Then it ends.
 pid_t StartRemovalOfFolders(int folders, const std::string& made, const std::string& watched)
 {
+    const pid_t parent = getpid();
     const pid_t test = fork();
     if (test == 0) {
         setpgid(0, 0);
         TakeEndingSignals();
-        {
+        // Where the test has gone, or gives no sign, the child ends too.
+        try {
             const cTempFolder removed;
             for (int i = 0; i < folders; ++i)
                 mkdir((removed / std::to_string(i)).c_str(), 0700);
-            WriteWholeFile(made, removed.Path());
-            ReadWholeFile(watched);
+            SignTo(made, removed.Path(), parent);
+            SignFrom(watched, parent);
+        } catch (const std::exception&) {
+            _exit(1);
         }
         _exit(0);
     }
@@ -268,7 +397,7 @@ bool StoppedWhileRemoving(pid_t test, const std::string& removed, const std::str
 {
     const int changes = inotify_init1(IN_CLOEXEC);
     const bool watching = changes >= 0 && inotify_add_watch(changes, removed.c_str(), IN_DELETE) >= 0;
-    WriteWholeFile(watched, "go");
+    SignTo(watched, "go", test);
     pollfd wait = {changes, POLLIN, 0};
     const bool seen = watching && poll(&wait, 1, kSeconds * 1000) == 1;
     close(changes);
@@ -295,7 +424,7 @@ TEST(TempFolder, AnInterruptWhileItIsRemovedRemovesTheRest)
     for (int folders = 250; folders <= 16000 && !stopped; folders *= 4) {
         const pid_t test = StartRemovalOfFolders(folders, made, watched);
         ASSERT_GT(test, 0);
-        const std::string removed = ReadWholeFile(made);
+        const std::string removed = SignFrom(made, test);
         stopped = StoppedWhileRemoving(test, removed, watched);
         if (stopped)
             kill(-test, SIGINT);
@@ -350,10 +479,10 @@ pid_t StartWithDisplay(const std::vector<std::string>& words, const std::string&
     return displayed;
 }
 
-// A line that a process writes into the fifo, without its end.
-std::string LineFrom(const std::string& fifo)
+// A line that a process, or one that `sender` started, writes into the fifo, without its end.
+std::string LineFrom(const std::string& fifo, pid_t sender)
 {
-    std::string line = ReadWholeFile(fifo);
+    std::string line = SignFrom(fifo, sender);
     line.erase(line.find_last_not_of('\n') + 1);
     return line;
 }
@@ -419,6 +548,19 @@ TEST(WithDisplay, SaysWhyWhereItCanMakeNoWorkFolder)
     EXPECT_TRUE(EmptiesInTime(blank)) << blank;
 }
 
+// Where the window manager ends before it has said that it is ready, as one that can't start, the script says so at
+// once, rather than once the minute that it gives the window manager is over, and runs nothing.
+TEST(WithDisplay, SaysWhyWhereTheWindowManagerEndsBeforeItIsReady)
+{
+    const cTempFolder folder;
+    const std::string bin = folder / "bin";
+    std::filesystem::create_directory(bin);
+    WriteProgram(bin + "/openbox", "#!/bin/sh\nexit 1\n");
+    EXPECT_EQ(RunTool("PATH=" + ShellQuote(bin) + ":\"$PATH\" " +
+                      ShellQuote(ProjectPath("tests/support/with-display")) + " echo ran 2>&1 || echo failed"),
+              "with-display: the window manager ended before it was ready\nfailed\n");
+}
+
 // A test's key is pressed and released by two requests, and a busy machine may hold them apart for a second or more:
 // the display takes it for one press all the same, where a server that repeats keys held down would press it again.
 TEST(WithDisplay, TakesAKeyHeldDownForOnePress)
@@ -452,7 +594,7 @@ TEST(WithDisplay, AKilledScriptLeavesNoWorkFolder)
             "trap '' TERM; echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
         const pid_t displayed = StartWithDisplay({"/bin/sh", "-c", command});
         ASSERT_GT(displayed, 0);
-        const std::string settings = LineFrom(started);
+        const std::string settings = LineFrom(started, displayed);
         const std::filesystem::path work = std::filesystem::path(settings).parent_path();
         ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
 
@@ -490,7 +632,7 @@ TEST(WithDisplay, AHangUpAsItsFolderIsMadeLeavesNoWorkFolder)
                                   "echo \"$folder\"\n");
     const pid_t displayed = StartWithDisplay({"/bin/true"}, bin, {{"MADE", made}, {"GO", go}});
     ASSERT_GT(displayed, 0);
-    const std::string work = LineFrom(made);
+    const std::string work = LineFrom(made, displayed);
     ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
 
     kill(-displayed, SIGHUP);
@@ -536,7 +678,7 @@ TEST(WithDisplay, AWindowManagerThatWritesOnAfterTheScriptIsKilledLeavesNoWorkFo
     const std::string command = "echo \"$FONTCONFIG_FILE\" >" + ShellQuote(started) + "; exec sleep 1000";
     const sWatchedScript script = StartWatchedWithDisplay({"/bin/sh", "-c", command}, bin);
     ASSERT_GT(script.pid, 0);
-    const std::string settings = LineFrom(started);
+    const std::string settings = LineFrom(started, script.pid);
     const std::filesystem::path work = std::filesystem::path(settings).parent_path();
     ASSERT_TRUE(std::filesystem::is_directory(work)) << settings;
 
@@ -560,12 +702,12 @@ TEST(WithDisplay, TheWindowManagersWordThatItIsReadyMakesNoFileInAFolderThatGoes
     const sWatchedScript script =
         StartWatchedWithDisplay({"/bin/true"}, bin, {{"STARTED", started}, {"GO", go}, {"DONE", done}});
     ASSERT_GT(script.pid, 0);
-    const std::filesystem::path work = LineFrom(started);
+    const std::filesystem::path work = LineFrom(started, script.pid);
     ASSERT_TRUE(std::filesystem::is_directory(work)) << work;
 
     std::filesystem::remove(work / "ready");
-    WriteWholeFile(go, "\n");
-    ReadWholeFile(done);
+    SignTo(go, "\n", script.pid);
+    SignFrom(done, script.pid);
     EXPECT_FALSE(std::filesystem::exists(work / "ready")) << work;
     ExpectAKillToLeaveNoWorkFolder(script, work);
 }
