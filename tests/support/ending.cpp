@@ -40,14 +40,15 @@ bool GroupIsLeft(pid_t group)
 }
 
 // Each group is asked to end first, as a server that is killed leaves its socket, such as an X server's in
-// /tmp/.X11-unix. What is left a moment later, such as a tool that hangs in its own handler, is killed.
+// /tmp/.X11-unix. What is left five seconds later, such as a tool that hangs in its own handler, is killed: on a busy
+// machine an X server that was asked to end can take longer than a second to remove its socket.
 void EndGroups()
 {
     for (const sLeft& slot : g_left)
         if (IsMine(slot))
             kill(-slot.group, SIGTERM);
     const timespec pause = {0, 20'000'000};
-    for (int tries = 0; tries < 50; ++tries) {
+    for (int tries = 0; tries < 250; ++tries) {
         bool left = false;
         for (const sLeft& slot : g_left)
             left = left || (IsMine(slot) && GroupIsLeft(slot.group));
@@ -144,23 +145,26 @@ while IFS= read -r line; do
         ;;
     esac
 done
-# As the test's handler ends them: asked first, as a server that is killed leaves its socket, then killed. A process
-# may finish the call that it is in; those whose parent has gone are reaped by another.
+# As the test's handler ends them: asked first, as a server that is killed leaves its socket, then killed five seconds
+# later. A process may finish the call that it is in; those whose parent has gone are reaped by another.
+# end_groups <signal> <tenths of a second to wait for their end>
 end_groups() {
     for group in $groups; do
         kill -s "$1" -- "-$group" 2>/dev/null
     done
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
+    tenths=0
+    while [ "$tenths" -lt "$2" ]; do
         left=
         for group in $groups; do
             ! kill -s 0 -- "-$group" 2>/dev/null || left=yes
         done
         [ -n "$left" ] || return 0
         sleep 0.1
+        tenths=$((tenths + 1))
     done
 }
-end_groups TERM
-end_groups KILL
+end_groups TERM 50
+end_groups KILL 10
 [ $# = 0 ] || rm -rf -- "$@" || { sleep 1; rm -rf -- "$@"; })";
 
 // The socket to a process's remover. A child that a test forks, which shares its parent's, starts one of its own for

@@ -238,6 +238,29 @@ pid_t StartTestOfTool(const std::string& tool, int notInTheTest = -1)
 
 } // namespace
 
+// As an X server on a busy machine, which removes its socket a while after it is asked to end: killed before, it
+// would leave the socket.
+TEST(RunTool, AnInterruptGivesATestsToolTimeToRemoveWhatItLeavesOnceAskedToEnd)
+{
+    const cTempFolder folder;
+    const std::string started = folder / "started", socket = folder / "socket";
+    ASSERT_TRUE(MadeFifos({started}));
+    const std::string tool = "trap \"sleep 2; rm -f " + ShellQuote(socket) + "; exit\" TERM; : >" + ShellQuote(socket) +
+                             "; echo $$ >" + ShellQuote(started) + "; while :; do sleep 0.1; done";
+
+    const pid_t test = StartTestOfTool(tool);
+    ASSERT_GT(test, 0);
+    const pid_t shell = std::stoi(SignFrom(started, test));
+    ASSERT_TRUE(std::filesystem::exists(socket));
+
+    kill(-test, SIGINT);
+    int status = 0;
+    EXPECT_TRUE(EndsInTime(test, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    kill(-shell, SIGKILL);
+}
+
 TEST(RunTool, AnInterruptEndsTheTestItsToolThatHangsInItsHandlerAndItsFolders)
 {
     const cTempFolder folder;
