@@ -62,17 +62,25 @@ TEST(AppTexts, LinesFitTheirPlaces)
     });
 }
 
+// The room of the finish page's text below its title, and the font that the page writes in.
+constexpr sSize kFinishPagesRoom{390, 230};
+
+void UseTheFinishPagesFont(cCanvas& canvas)
+{
+    canvas.SetFont(kUIFontCharWidth, kUIFontHeight, GetUIFaceName(), false, false, false);
+}
+
 TEST(AppTexts, TheFinishPagesExplanationsFitAboveItsCheckBoxes)
 {
     InEveryLanguage([](cCanvas& canvas) {
-        constexpr sSize kRoom{390, 230};
-        canvas.SetFont(kUIFontCharWidth, kUIFontHeight, GetUIFaceName(), false, false, false);
+        UseTheFinishPagesFont(canvas);
         for (int id = 2; id <= 13; ++id) {
             const char* const text = GetAppString("zera::fin", id);
             sSize size;
-            ASSERT_TRUE(canvas.DrawTextEx(0, 0, kRoom.width, kRoom.height, eTextAlign::Left, 0, text, &size, true));
-            EXPECT_LE(size.width, kRoom.width) << text;
-            EXPECT_LE(size.height, kRoom.height) << text;
+            ASSERT_TRUE(canvas.DrawTextEx(0, 0, kFinishPagesRoom.width, kFinishPagesRoom.height, eTextAlign::Left, 0,
+                                          text, &size, true));
+            EXPECT_LE(size.width, kFinishPagesRoom.width) << text;
+            EXPECT_LE(size.height, kFinishPagesRoom.height) << text;
         }
     });
 }
@@ -99,15 +107,14 @@ constexpr const char* kFailurePaths[] = {
 TEST(AppTexts, TheFinishPagesMessagesShowThePathAndTheWordsAroundIt)
 {
     InEveryLanguage([](cCanvas& canvas) {
-        constexpr sSize kRoom{390, 230};
-        canvas.SetFont(kUIFontCharWidth, kUIFontHeight, GetUIFaceName(), false, false, false);
+        UseTheFinishPagesFont(canvas);
         for (int id = 14; id <= 18; ++id) {
             const char* const format = GetAppString("zera::fin", id);
             const auto [before, after] = AroundTheName(format);
             for (const char* const path : kFailurePaths) {
-                const std::string shown = FitPathInSentence(canvas, kRoom, 0, format, path, "other").Text();
+                const std::string shown = FitPathInSentence(canvas, kFinishPagesRoom, 0, format, path, "other").Text();
                 SCOPED_TRACE(shown);
-                EXPECT_TRUE(canvas.FitsTextEx(kRoom.width, kRoom.height, 0, shown.c_str()));
+                EXPECT_TRUE(canvas.FitsTextEx(kFinishPagesRoom.width, kFinishPagesRoom.height, 0, shown.c_str()));
                 ASSERT_TRUE(shown.starts_with(before));
                 const std::string_view name = LastNameOf(path);
                 const size_t nameAt = shown.find(name);
