@@ -446,6 +446,83 @@ def test_a_source_that_changes_while_it_is_read_or_that_is_too_large_is_refused(
         assert not (folder / "out").exists()
 
 
+# Inputs that are no regular file, a FIFO with no writer, which would hold make for good, or a device, and the code that
+# refuses each.
+NO_REGULAR_FILE_CASES = [  # the scenario's further lines, the code
+    ('[Scripts]\npre = "ff"', 28),
+    ('[Scripts]\npost = "ff"', 28),
+    ('[Scripts]\npost = "zero"', 28),
+    ('[Software]\neula = "ff"', 21),
+    ('[Software]\neula = "ff.index"', 21),
+    ('[Software]\neula = "zero.index"', 21),
+    ('[Software]\neula = "picture.index"', 21),
+    ('[Software]\nwelcome = "ff"', 19),
+    ('[Software]\nreadme = "ff.index"', 20),
+    ('"ff" = $pgm "ff"', 26),
+    ('"zero" = $pgm "zero"', 26),
+]
+
+
+def test_an_input_that_is_no_regular_file_is_refused_at_once(packager):
+    folder = packager.scenario(sources={"ff.index": 'ENG = "ff"', "zero.index": 'ENG = "zero"',
+                                        "picture.index": 'ENG = "picture.txt"', "picture.txt": "<img src=./ff>"})
+    os.mkfifo(folder / "ff")
+    (folder / "zero").symlink_to("/dev/zero")
+    for more, code in NO_REGULAR_FILE_CASES:
+        (folder / "scenario").write_text((folder / "scenario").read_text().split("[Install]")[0] + f"[Install]\n{more}\n")
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=60)
+        assert result.returncode == 1 and result.stdout.endswith(f"error code {code}!\n"), (more, result.stdout)
+        assert not (folder / "out").exists(), more
+
+
+def open_paths(process):
+    """The paths of the files that the process has open, as the kernel names them: none once it has ended."""
+    paths = set()
+    with contextlib.suppress(FileNotFoundError):
+        for link in pathlib.Path(f"/proc/{process.pid}/fd").iterdir():
+            with contextlib.suppress(FileNotFoundError):
+                paths.add(os.readlink(link))
+    return paths
+
+
+def make_while_it_reads(folder, source, change):
+    """Stops make while it reads the source, makes the change and lets it go on; gives what make said. Make may be done
+    with the source before it is stopped: then it tries again."""
+    for _ in range(10):
+        make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, text=True,
+                                stdout=subprocess.PIPE)
+        with make:
+            try:
+                while make.poll() is None and str(source) not in open_paths(make):
+                    pass
+                make.send_signal(signal.SIGSTOP)
+                if str(source) in open_paths(make):
+                    change()
+                    make.send_signal(signal.SIGCONT)
+                    return make.communicate(timeout=60)[0]
+            finally:
+                make.kill()
+    raise AssertionError("make was never stopped while it read the source")
+
+
+def test_a_source_that_is_no_regular_file_once_it_is_packed_is_refused(packager):
+    folder = packager.scenario({"a": "1", "b": "1"})
+    changes = {"a FIFO": os.mkfifo, "a link to a device": lambda path: path.symlink_to("/dev/zero")}
+    for name, change in changes.items():
+        # Make packs a folder's files in the order in which it lists them, which a change of the folder may change.
+        first, second = (folder / "files" / entry for entry in os.listdir(folder / "files"))
+        os.truncate(first, 1 << 30)
+
+        def replace():
+            second.unlink()
+            change(second)
+        said = make_while_it_reads(folder, first, replace)
+        assert said.endswith("error code 26!\n"), (name, said)
+        assert not (folder / "out").exists(), name
+        second.unlink()
+        second.write_text("1")
+
+
 def with_i386_build(installer, build):
     """Puts another file in the place of the i386 build, which make takes only when it is one."""
     content = installer.read_bytes()
