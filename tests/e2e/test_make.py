@@ -1,6 +1,7 @@
 """The make mode, and the shell script at the head of what it writes."""
 
 import contextlib
+import ctypes
 import itertools
 import os
 import pathlib
@@ -122,6 +123,32 @@ ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, 
                   signal.SIGSTKFLT)
 
 
+IN_CREATE, IN_Q_OVERFLOW = 0x100, 0x4000
+
+
+@contextlib.contextmanager
+def names_made_in(folder):
+    """The names of what is made in the folder while the block runs, as the kernel tells them once it has run."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    changes = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+    assert changes >= 0, os.strerror(ctypes.get_errno())
+    try:
+        assert libc.inotify_add_watch(changes, bytes(folder), IN_CREATE) >= 0, os.strerror(ctypes.get_errno())
+        names = []
+        yield names
+        events = b""
+        with contextlib.suppress(BlockingIOError):
+            while True:
+                events += os.read(changes, 1 << 16)
+        while events:
+            _, mask, _, size = struct.unpack_from("iIII", events)
+            assert not mask & IN_Q_OVERFLOW
+            names.append(events[16:16 + size].rstrip(b"\0").decode())
+            events = events[16 + size:]
+    finally:
+        os.close(changes)
+
+
 def limited(limits=(), ignored=()):
     """What a child runs before make: limits as (resource, soft limit) pairs, and signals that it ignores, as under
     nohup. It takes the others at their defaults, whatever these tests were started ignoring, as in a script's
@@ -223,6 +250,14 @@ def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_bes
                                 capture_output=True, timeout=120, preexec_fn=limited(limits))
         assert result.returncode == code and result.stdout.endswith(ending), (limits, result.stdout)
         assert not drafts(place) and (place / "out").read_text() == "earlier", limits
+
+    # A shell's limit is a hard one too, at which the kernel kills make: make ends a second before, by the signal.
+    with names_made_in(folder) as made:
+        code = subprocess.run(["sh", "-c", 'ulimit -t 2 && exec "$0" "$@"', PKGDECK, "make", "scenario", "out",
+                               PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL, timeout=120,
+                              preexec_fn=limited()).returncode
+    assert code == -signal.SIGXCPU and any(name.endswith(".draft") for name in made), (code, made)
+    assert not drafts(folder) and (folder / "out").read_text() == "earlier"
 
     # Each ends make as it would any program, once the draft has gone.
     for number in ENDING_SIGNALS:
