@@ -72,7 +72,7 @@ private:
     {
         cFileIO file;
         m_state.readFiles.emplace_back(path);
-        if (!file.Open(path, kFileRead))
+        if (!file.OpenRegularFollowingLinks(path, kFileRead))
             return Fail(cannotOpen, path);
         return ReadWholeTextFile(file, text) || Fail(cannotRead, path);
     }

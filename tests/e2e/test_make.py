@@ -1,6 +1,7 @@
 """The make mode, and the shell script at the head of what it writes."""
 
 import contextlib
+import ctypes
 import itertools
 import os
 import pathlib
@@ -122,6 +123,32 @@ ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, 
                   signal.SIGSTKFLT)
 
 
+IN_CREATE, IN_Q_OVERFLOW = 0x100, 0x4000
+
+
+@contextlib.contextmanager
+def names_made_in(folder):
+    """The names of what is made in the folder while the block runs, as the kernel tells them once it has run."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    changes = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+    assert changes >= 0, os.strerror(ctypes.get_errno())
+    try:
+        assert libc.inotify_add_watch(changes, bytes(folder), IN_CREATE) >= 0, os.strerror(ctypes.get_errno())
+        names = []
+        yield names
+        events = b""
+        with contextlib.suppress(BlockingIOError):
+            while True:
+                events += os.read(changes, 1 << 16)
+        while events:
+            _, mask, _, size = struct.unpack_from("iIII", events)
+            assert not mask & IN_Q_OVERFLOW
+            names.append(events[16:16 + size].rstrip(b"\0").decode())
+            events = events[16 + size:]
+    finally:
+        os.close(changes)
+
+
 def limited(limits=(), ignored=()):
     """What a child runs before make: limits as (resource, soft limit) pairs, and signals that it ignores, as under
     nohup. It takes the others at their defaults, whatever these tests were started ignoring, as in a script's
@@ -223,6 +250,14 @@ def test_a_make_that_fails_or_is_ended_leaves_the_earlier_output_and_nothing_bes
                                 capture_output=True, timeout=120, preexec_fn=limited(limits))
         assert result.returncode == code and result.stdout.endswith(ending), (limits, result.stdout)
         assert not drafts(place) and (place / "out").read_text() == "earlier", limits
+
+    # A shell's limit is a hard one too, at which the kernel kills make: make ends a second before, by the signal.
+    with names_made_in(folder) as made:
+        code = subprocess.run(["sh", "-c", 'ulimit -t 2 && exec "$0" "$@"', PKGDECK, "make", "scenario", "out",
+                               PKGDECK_I386], cwd=folder, stdout=subprocess.DEVNULL, timeout=120,
+                              preexec_fn=limited()).returncode
+    assert code == -signal.SIGXCPU and any(name.endswith(".draft") for name in made), (code, made)
+    assert not drafts(folder) and (folder / "out").read_text() == "earlier"
 
     # Each ends make as it would any program, once the draft has gone.
     for number in ENDING_SIGNALS:
@@ -444,6 +479,83 @@ def test_a_source_that_changes_while_it_is_read_or_that_is_too_large_is_refused(
         result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=120)
         assert result.returncode == 1 and result.stdout.endswith(": The package is too large!\n"), result.stdout
         assert not (folder / "out").exists()
+
+
+# Inputs that are no regular file, a FIFO with no writer, which would hold make for good, or a device, and the code that
+# refuses each.
+NO_REGULAR_FILE_CASES = [  # the scenario's further lines, the code
+    ('[Scripts]\npre = "ff"', 28),
+    ('[Scripts]\npost = "ff"', 28),
+    ('[Scripts]\npost = "zero"', 28),
+    ('[Software]\neula = "ff"', 21),
+    ('[Software]\neula = "ff.index"', 21),
+    ('[Software]\neula = "zero.index"', 21),
+    ('[Software]\neula = "picture.index"', 21),
+    ('[Software]\nwelcome = "ff"', 19),
+    ('[Software]\nreadme = "ff.index"', 20),
+    ('"ff" = $pgm "ff"', 26),
+    ('"zero" = $pgm "zero"', 26),
+]
+
+
+def test_an_input_that_is_no_regular_file_is_refused_at_once(packager):
+    folder = packager.scenario(sources={"ff.index": 'ENG = "ff"', "zero.index": 'ENG = "zero"',
+                                        "picture.index": 'ENG = "picture.txt"', "picture.txt": "<img src=./ff>"})
+    os.mkfifo(folder / "ff")
+    (folder / "zero").symlink_to("/dev/zero")
+    for more, code in NO_REGULAR_FILE_CASES:
+        (folder / "scenario").write_text((folder / "scenario").read_text().split("[Install]")[0] + f"[Install]\n{more}\n")
+        result = run(PKGDECK, "make", "scenario", "out", PKGDECK_I386, cwd=folder, timeout=60)
+        assert result.returncode == 1 and result.stdout.endswith(f"error code {code}!\n"), (more, result.stdout)
+        assert not (folder / "out").exists(), more
+
+
+def open_paths(process):
+    """The paths of the files that the process has open, as the kernel names them: none once it has ended."""
+    paths = set()
+    with contextlib.suppress(FileNotFoundError):
+        for link in pathlib.Path(f"/proc/{process.pid}/fd").iterdir():
+            with contextlib.suppress(FileNotFoundError):
+                paths.add(os.readlink(link))
+    return paths
+
+
+def make_while_it_reads(folder, source, change):
+    """Stops make while it reads the source, makes the change and lets it go on; gives what make said. Make may be done
+    with the source before it is stopped: then it tries again."""
+    for _ in range(10):
+        make = subprocess.Popen([PKGDECK, "make", "scenario", "out", PKGDECK_I386], cwd=folder, text=True,
+                                stdout=subprocess.PIPE)
+        with make:
+            try:
+                while make.poll() is None and str(source) not in open_paths(make):
+                    pass
+                make.send_signal(signal.SIGSTOP)
+                if str(source) in open_paths(make):
+                    change()
+                    make.send_signal(signal.SIGCONT)
+                    return make.communicate(timeout=60)[0]
+            finally:
+                make.kill()
+    raise AssertionError("make was never stopped while it read the source")
+
+
+def test_a_source_that_is_no_regular_file_once_it_is_packed_is_refused(packager):
+    folder = packager.scenario({"a": "1", "b": "1"})
+    changes = {"a FIFO": os.mkfifo, "a link to a device": lambda path: path.symlink_to("/dev/zero")}
+    for name, change in changes.items():
+        # Make packs a folder's files in the order in which it lists them, which a change of the folder may change.
+        first, second = (folder / "files" / entry for entry in os.listdir(folder / "files"))
+        os.truncate(first, 1 << 30)
+
+        def replace():
+            second.unlink()
+            change(second)
+        said = make_while_it_reads(folder, first, replace)
+        assert said.endswith("error code 26!\n"), (name, said)
+        assert not (folder / "out").exists(), name
+        second.unlink()
+        second.write_text("1")
 
 
 def with_i386_build(installer, build):

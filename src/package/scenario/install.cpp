@@ -192,7 +192,8 @@ eScenarioResult cVUZUVFile::AddInstallFile(const sPkgInstallEntry& pattern, cons
 {
     cFileIO file;
     struct stat before, after;
-    if (!file.Open(source, kFileRead) || fstat(file.Descriptor(), &before) != 0)
+    // It may have become something else since it was listed, such as a FIFO, which would wait for a writer.
+    if (!file.OpenRegularFollowingLinks(source, kFileRead) || fstat(file.Descriptor(), &before) != 0)
         return BadSource;
     // It may have grown since it was listed.
     m_filesSize += PackedSizeOf(before, pattern);

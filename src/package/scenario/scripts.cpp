@@ -5,6 +5,8 @@
 #include "package/scenario/tokens.h"
 #include "system/io/file_io.h"
 
+#include <cerrno>
+
 using enum eScenarioResult;
 
 namespace {
@@ -32,8 +34,9 @@ _guardchar<char> DecodeScript(cByteReader in)
 eScenarioResult LoadScript(const char* path, _guardchar<char>& script)
 {
     cFileIO file;
-    if (!file.Open(path, kFileRead))
-        return CannotRead;
+    // A FIFO or a device has no size to check, and might never end.
+    if (!file.OpenRegularFollowingLinks(path, kFileRead))
+        return errno == EINVAL ? BadScript : CannotRead;
     const int64_t size = file.GetSize();
     if (size < kSmallestScriptFile || size > kLargestScriptFile)
         return BadScript;

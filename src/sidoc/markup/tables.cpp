@@ -24,7 +24,7 @@ bool AppendImageFile(sSiDocReader& reader, const char* path, cByteWriter& out)
 {
     cFileIO file;
     reader.state.readFiles.emplace_back(path);
-    if (!file.Open(path, kFileRead))
+    if (!file.OpenRegularFollowingLinks(path, kFileRead))
         return reader.Fail("unable to open IMG");
     sPictInfo info;
     if (!CreatePictureDecoder(file, &info))

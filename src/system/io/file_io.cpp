@@ -29,6 +29,16 @@ bool SetTimes(int descriptor, time_t seconds)
     return futimens(descriptor, BothFileTimes(seconds).data()) == 0;
 }
 
+// Reads and writes of a regular file wait as they would without O_NONBLOCK; it is taken away all the same.
+bool IsRegularAndBlocking(int descriptor)
+{
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 } // namespace
 
 bool cFileIO::Open(const char* path, uint32_t mode)
@@ -38,12 +48,20 @@ bool cFileIO::Open(const char* path, uint32_t mode)
 
 bool cFileIO::OpenRegular(const char* path, uint32_t mode)
 {
-    if (!OpenWithFlags(path, mode, O_NOFOLLOW | O_NONBLOCK, 0))
+    return OpenOnlyRegular(path, mode, O_NOFOLLOW);
+}
+
+bool cFileIO::OpenRegularFollowingLinks(const char* path, uint32_t mode)
+{
+    return OpenOnlyRegular(path, mode, 0);
+}
+
+// The open doesn't wait for a FIFO's writer; what it opened is then looked at.
+bool cFileIO::OpenOnlyRegular(const char* path, uint32_t mode, int flags)
+{
+    if (!OpenWithFlags(path, mode, flags | O_NONBLOCK, 0))
         return false;
-    struct stat status;
-    const int flags = fcntl(Descriptor(), F_GETFL);
-    if (fstat(Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        fcntl(Descriptor(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!IsRegularAndBlocking(Descriptor())) {
         Close();
         errno = EINVAL;
         return false;

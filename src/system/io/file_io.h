@@ -21,6 +21,8 @@ public:
     // Opens only a regular file, never through a link at the path (errno ELOOP) and without waiting for a FIFO's other
     // end; anything else gives EINVAL.
     bool OpenRegular(const char* path, uint32_t mode);
+    // The same at the end of the links at the path: for a file that the user names as one to read.
+    bool OpenRegularFollowingLinks(const char* path, uint32_t mode);
     // Creates or empties the file, following links. A regular file gets kNewFilePermissions, whatever the umask.
     bool Create(const char* path, uint32_t mode);
     // For names that the program makes up itself: fails when anything, a link included, has that name already.
@@ -61,6 +63,7 @@ public:
 
 private:
     bool OpenWithFlags(const char* path, uint32_t mode, int flags, unsigned permissions);
+    bool OpenOnlyRegular(const char* path, uint32_t mode, int flags);
     bool ChangeLock(int command, short type, int64_t start, int64_t length);
 
     cSafeFD m_descriptor;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ struct sTakenSignal {
 };
 sTakenSignal gTakenSignals[kTakenCount];
 sTakenSignal gFileSizeLimit;
+
+struct sLoweredLimit {
+    bool lowered = false;
+    struct rlimit before = {};
+};
+sLoweredLimit gProcessorTime;
 
 pid_t ThisThread()
 {
@@ -74,6 +81,39 @@ void IgnoreFileSizeLimit()
     gFileSizeLimit.taken = sigaction(SIGXFSZ, &ignore, &gFileSizeLimit.before) == 0;
 }
 
+bool IsTaken(int number)
+{
+    for (size_t index = 0; index < kTakenCount; ++index)
+        if (kTakenSignals[index] == number)
+            return gTakenSignals[index].taken;
+    return false;
+}
+
+// A shell's `ulimit -t` sets the hard limit with the soft one, and at the hard one the kernel ends make by a kill,
+// which nothing catches. With the soft one a second lower, the end of make's processor time comes as a signal, and the
+// second is left to remove the draft. The time is that of all of make's threads; a hard limit of one second leaves
+// none.
+void EndProcessorTimeBeforeTheHardLimit()
+{
+    constexpr rlim_t kSecondsToRemoveTheDraft = 1;
+    struct rlimit limit;
+    if (!IsTaken(SIGXCPU) || getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    const bool hasHardLimit = limit.rlim_max != RLIM_INFINITY;
+    const bool softIsHard = limit.rlim_cur == limit.rlim_max;
+    if (!hasHardLimit || !softIsHard || limit.rlim_max <= kSecondsToRemoveTheDraft)
+        return;
+    gProcessorTime.before = limit;
+    limit.rlim_cur = limit.rlim_max - kSecondsToRemoveTheDraft;
+    gProcessorTime.lowered = setrlimit(RLIMIT_CPU, &limit) == 0;
+}
+
+void GiveBackProcessorTime()
+{
+    if (gProcessorTime.lowered)
+        setrlimit(RLIMIT_CPU, &gProcessorTime.before);
+}
+
 void GiveBack(int number, const sTakenSignal& signal)
 {
     if (signal.taken)
@@ -86,12 +126,14 @@ cDraftSignals::cDraftSignals()
 {
     gOwnerThread = ThisThread();
     TakeEndingSignals();
+    EndProcessorTimeBeforeTheHardLimit();
     IgnoreFileSizeLimit();
     ReleaseHangUps();
 }
 
 cDraftSignals::~cDraftSignals()
 {
+    GiveBackProcessorTime();
     GiveBack(SIGXFSZ, gFileSizeLimit);
     for (size_t index = 0; index < kTakenCount; ++index)
         GiveBack(kTakenSignals[index], gTakenSignals[index]);

@@ -1,8 +1,9 @@
 // Make's signals, taken for the whole of its run: every signal that would end make by default, from outside it, first
 // removes the draft that is there, if any, and then ends make by itself, as if nothing had caught it; the file-size
-// limit's is ignored, so that a write past the limit fails and make says so. A signal that make was started ignoring
-// stays ignored. The thread that runs make makes the one owner, and its draft is named to the handler while the
-// signals are held back on that thread.
+// limit's is ignored, so that a write past the limit fails and make says so; and the end of the processor time comes a
+// second before a hard limit, at which the kernel would kill make. A signal that make was started ignoring stays
+// ignored. The thread that runs make makes the one owner, and its draft is named to the handler while the signals are
+// held back on that thread.
 #pragma once
 
 #include <climits>

@@ -83,7 +83,7 @@ bool OpenBuilds(sBuild& build64, sBuild& build32)
         return Fail("Invalid path for 64bit binary: %s", build64.path);
     std::printf("(i) Using [%s] as 32 bit pkgmgr;\n          [%s] as 64 bit pkgmgr.\n", build32.path, build64.path);
     for (sBuild* const build : {&build32, &build64}) {
-        if (!build->file.Open(build->path, kFileRead))
+        if (!build->file.OpenRegularFollowingLinks(build->path, kFileRead))
             return Fail("Openning %s failed", build->path);
         build->size = build->file.GetSize();
     }

@@ -47,7 +47,10 @@ bool IsSelfInstaller(const char* path)
     const std::string_view start = script.substr(0, script.find(kFirstField));
     std::string bytes(start.size(), '\0');
     cFileIO file;
-    return file.Open(path, kFileRead) && file.ReadExact(bytes.data(), bytes.size()) && bytes == start;
+    // It may have become a FIFO since it was looked at, which would hold make until a writer came.
+    if (!file.OpenRegularFollowingLinks(path, kFileRead))
+        return false;
+    return file.ReadExact(bytes.data(), bytes.size()) && bytes == start;
 }
 
 std::optional<struct stat> StatusOf(const std::string& path)
