@@ -373,7 +373,10 @@ def traced(pid):
 
 class Member:
     """A process of the group, held by a pidfd, which names it alone for as long as it is held: a signal can reach no
-    other process that got its id once it had ended."""
+    other process that got its id once it had ended. Where the system refuses a pidfd, or a signal through one, as a
+    kernel that lacks the call does with ENOSYS or a container's filter with EPERM, the process is held by its id and
+    its start, which its entry in /proc shows again before each signal that goes by its id: a refusal never reads as
+    its end, nor as a process out of reach."""
 
     def __init__(self, pid, entry, descriptor):
         self.pid = pid
@@ -388,20 +391,43 @@ class Member:
         """None where the process has ended: the id is still its own where it has the same start."""
         try:
             descriptor = os.pidfd_open(pid)
-        except OSError:
+        except ProcessLookupError:
             return None
+        except OSError:
+            descriptor = None
         again = entry_of(pid)
         if again is None or again.start != entry.start:
-            os.close(descriptor)
+            if descriptor is not None:
+                os.close(descriptor)
             return None
         return Member(pid, entry, descriptor)
 
     def signal(self, number):
+        """Whether the signal reached it. kill says EPERM of a process out of reach, where a filter's EPERM for the
+        pidfd's call may have been a refusal."""
+        if self.descriptor is not None:
+            try:
+                signal.pidfd_send_signal(self.descriptor, number)
+                return True
+            except ProcessLookupError:
+                return False
+            except OSError:
+                pass
+        return self.signal_by_id(number)
+
+    def signal_by_id(self, number):
+        again = entry_of(self.pid)
+        if again is None or again.start != self.entry.start:
+            return False
         try:
-            signal.pidfd_send_signal(self.descriptor, number)
+            os.kill(self.pid, number)
             return True
         except (ProcessLookupError, PermissionError):
             return False
+
+    def release(self):
+        if self.descriptor is not None:
+            os.close(self.descriptor)
 
     def may_be_stopped(self):
         """Whether it runs and this guard may stop it. Not one that a debugger traces, which stops only as its debugger
@@ -425,7 +451,8 @@ class HandedOn:
     as the stop came is in the process tree before the member's stop takes hold, and so in the look after the one that
     saw the member stopped. The members are then a set that nothing changes: each gets the signal, and only then are
     those that this guard stopped continued; what they start from then on gets none. No look follows the signal, and no
-    process is judged by its id: each is held by a pidfd from the look that found it.
+    process is judged by its id alone: each is held from the look that found it, by a pidfd, or by its id and its start
+    where the system refuses pidfds.
 
     A child started by vfork runs on until it has started its program, and is stopped then. Its parent waits for it in
     the kernel meanwhile, and is stopped only once it has come back, as is any process that waits there: a stop held
@@ -469,7 +496,7 @@ class HandedOn:
         else:
             self.hand(found)
         for member in self.members.values():
-            os.close(member.descriptor)
+            member.release()
         self.members = {}
         self.finished = True
         if self.number in STOPS:
@@ -650,11 +677,14 @@ def stop_by(number):
 
 
 def has_stopped(pid):
-    """Whether the child has stopped since it last went on, which the call says once."""
+    """Whether the child has stopped since it last went on, which the call says once. Where the system refuses the
+    call, as a container's filter may, /proc says whether it is stopped now."""
     try:
         return os.waitid(os.P_PID, pid, os.WSTOPPED | os.WNOHANG) is not None
     except ChildProcessError:
         return False
+    except OSError:
+        return state_of(pid) in STOPPED
 
 
 class Run:

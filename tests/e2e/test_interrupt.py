@@ -10,6 +10,7 @@ import os
 import pathlib
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -750,10 +751,10 @@ def test_a_test_whose_display_makes_no_work_folder_fails_at_once_naming_the_sign
         assert "FAILED  ] WithDisplay.AKilledScriptLeavesNoWorkFolder" in session.all_printed()
 
 @contextlib.contextmanager
-def interactive_shell(tostop=True):
+def interactive_shell(tostop=True, checkout=PROJECT, launcher=()):
     """bash as a terminal window starts it, under stty tostop, which stops a job behind the foreground that writes to
     the terminal, unless told otherwise. What the run leaves ends with it."""
-    with a_run(["bash", "--norc", "--noprofile", "-i"], terminal=True, PKGDECK_BUILDS="x86_64") as session:
+    with a_run(["bash", "--norc", "--noprofile", "-i"], True, checkout, launcher, PKGDECK_BUILDS="x86_64") as session:
         if tostop:
             session.type("stty tostop\n")
         yield session
@@ -1300,11 +1301,34 @@ int main(void)
 }
 """
 VFORKER_PATH = pathlib.Path("/tmp/vforker")
-WITHOUT_KCMP = [sys.executable, PROJECT / "tests/e2e/without_kcmp.py"]
-# Says how the kernel answers a comparison of this process's memory with its parent's, by the call's number on x86-64.
-KCMP_ANSWER = ("import ctypes, os; libc = ctypes.CDLL(None, use_errno=True); "
-               "answer = libc.syscall(312, os.getpid(), os.getppid(), 1, 0, 0); "
-               "print(answer, os.strerror(ctypes.get_errno()) if answer < 0 else '')")
+REFUSING_CALLS = [sys.executable, PROJECT / "tests/e2e/refusing_calls.py"]
+# The calls by which the runner and the tests' tools watch, signal and wait for a process, which a kernel may lack, as
+# one older than 5.3 lacks pidfd_open, or a container's filter of system calls refuse, as one refuses kcmp to a process
+# without CAP_SYS_PTRACE: one at a time, and all at once, with either error.
+WATCHING_CALLS = ["kcmp", "pidfd_open", "pidfd_send_signal", "waitid"]
+REFUSALS = [(error, calls) for calls in [*WATCHING_CALLS, ",".join(WATCHING_CALLS)] for error in ("ENOSYS", "EPERM")]
+REFUSAL_IDS = [f"{'all' if ',' in calls else calls} refused with {error}" for error, calls in REFUSALS]
+# Names the calls, by their numbers on x86-64, that fail with the error: the others succeed, or fail otherwise, as a
+# signal through no pidfd does, and a wait for children that are not there.
+CALLS_REFUSED = ("import ctypes, errno, os, sys; libc = ctypes.CDLL(None, use_errno=True); "
+                 "calls = {'kcmp': (312, os.getpid(), os.getppid(), 1, 0, 0), 'pidfd_open': (434, os.getpid(), 0), "
+                 "'pidfd_send_signal': (424, -1, 0, 0, 0), 'waitid': (247, 0, 0, 0, 5, 0)}; "
+                 "print(','.join(name for name, words in calls.items() "
+                 "if libc.syscall(*words) < 0 and errno.errorcode[ctypes.get_errno()] == sys.argv[1]))")
+
+
+def refusing(error, calls):
+    """The words before a command that run it where the system refuses the calls with the error, once a look has
+    shown that it refuses those and no other."""
+    before = [*REFUSING_CALLS, error, calls]
+    answer = run(*before, sys.executable, "-c", CALLS_REFUSED, error, check=True).stdout
+    assert answer == f"{calls}\n", answer
+    return before
+
+
+def where_kcmp_is_refused():
+    """The words before ./dev, which run it under a filter that refuses kcmp, as a container's does."""
+    return refusing("EPERM", "kcmp"), lambda: None
 
 
 def a_program_that_vforks():
@@ -1318,13 +1342,6 @@ def vfork_children():
     running = processes_of_run()
     return [pid for pid, (words, parent) in running.items()
             if words.strip() == str(VFORKER_PATH) and running.get(parent, ("", 0))[0].strip() == str(VFORKER_PATH)]
-
-
-def where_kcmp_is_refused():
-    """The words before ./dev, which run it under the filter, and a look that the filter refuses the call."""
-    answer = run(*WITHOUT_KCMP, sys.executable, "-c", KCMP_ANSWER, check=True).stdout
-    assert answer == "-1 Operation not permitted\n", answer
-    return WITHOUT_KCMP, lambda: None
 
 
 def stop_a_vfork_child():
@@ -1359,6 +1376,115 @@ def test_a_term_to_dev_alone_ends_a_stage_that_starts_programs_by_vfork(where):
         ends_in_time(session)
         assert session.process.returncode == -signal.SIGTERM, session.all_printed()
         assert "== Build failed" in session.all_printed()
+
+
+def the_group_of_the_run():
+    """The processes of the run in the process group of ./dev, by id, with their words and their parents' ids."""
+    running = processes_of_run()
+    group = group_of(the_runner())
+    return {pid: each for pid, each in running.items() if group_of(pid) == group}
+
+
+def the_group_has_stopped(*programs):
+    """Whether each process of the group of ./dev is held, and the group has those programs among them."""
+    group = the_group_of_the_run()
+    words = " ".join(each for each, _ in group.values())
+    return all(program in words for program in programs) and all(is_held(pid, group) for pid in group)
+
+
+def the_group_goes_on():
+    return not any(state_of(pid) == "T" for pid in the_group_of_the_run())
+
+
+def the_states_of_the_group():
+    return {pid: (state_of(pid), words) for pid, (words, _) in the_group_of_the_run().items()}
+
+
+# A build's script that starts many programs in the group and waits, which a signal to the group ends at once.
+WAITS_WITH_MANY = f"for i in $(seq 20); do {STARTED_MANY} & done\necho cmake waits >&2\nwait"
+
+
+def signal_dev_alone(number):
+    os.kill(the_runner(), number)
+
+
+def signal_its_group(number):
+    os.killpg(group_of(the_runner()), number)
+
+
+# How a signal reaches a run: to ./dev alone, which hands it on, or to its process group.
+SENT_TO = {"to ./dev alone": signal_dev_alone, "to its group": signal_its_group}
+ENDING_SIGNALS = {"an INT": signal.SIGINT, "a TERM": signal.SIGTERM}
+# Well below what the grace of the run's end would take.
+STAGE_ENDED_WITHIN_SECONDS = 5
+
+
+@pytest.mark.parametrize("sent", SENT_TO)
+@pytest.mark.parametrize("ending", ENDING_SIGNALS)
+@pytest.mark.parametrize("error, calls", REFUSALS, ids=REFUSAL_IDS)
+def test_where_the_system_refuses_a_call_an_ending_signal_ends_the_stage_at_once(error, calls, ending, sent):
+    number = ENDING_SIGNALS[ending]
+    checkout, launcher = a_checkout_whose_cmake_runs(WAITS_WITH_MANY)
+    with a_run([*refusing(error, calls), *launcher, "./dev", "build"], False, checkout) as session:
+        eventually(lambda: "cmake waits" in session.text() and len(started_many()) >= 20, session.text)
+        SENT_TO[sent](number)
+        try:
+            session.process.wait(STAGE_ENDED_WITHIN_SECONDS)
+        except subprocess.TimeoutExpired:
+            pytest.fail(f"still running: {processes_of_run()}\n{session.text()}")
+        assert session.process.returncode == -number, session.all_printed()
+        assert "Traceback" not in session.all_printed()
+        assert "== Build failed" in session.all_printed()
+        eventually(lambda: not processes_of_run(), lambda: f"left: {processes_of_run()}",
+                   seconds=STAGE_ENDED_WITHIN_SECONDS)
+
+
+# As WAITS_WITH_MANY, until a gate opens, and then fails with a status of its own, which the run ends with.
+GATE = pathlib.Path("/tmp/gate")
+WAITS_FOR_THE_GATE = (f"for i in $(seq 20); do {STARTED_MANY} & done\necho cmake waits >&2\n"
+                      f"read line <{GATE}\necho cmake goes on >&2\nexit 7")
+
+
+@pytest.mark.parametrize("sent", SENT_TO)
+@pytest.mark.parametrize("error, calls", REFUSALS, ids=REFUSAL_IDS)
+def test_where_the_system_refuses_a_call_a_stop_stops_the_whole_group_and_a_continue_takes_it_on(error, calls, sent):
+    os.mkfifo(GATE)
+    checkout, launcher = a_checkout_whose_cmake_runs(WAITS_FOR_THE_GATE)
+    with interactive_shell(tostop=False, checkout=checkout, launcher=launcher) as session:
+        session.type(f"{shlex.join(map(str, refusing(error, calls)))} ./dev build\n")
+        eventually(lambda: "cmake waits" in session.text() and len(started_many()) >= 20, session.text)
+        SENT_TO[sent](signal.SIGTSTP)
+        eventually(lambda: the_group_has_stopped(RUNNER, STARTED_MANY), the_states_of_the_group)
+        eventually(lambda: re.search(r"\[1\]\+ +Stopped +", session.text()), session.text)
+        the_shell_answers(session)
+        assert the_group_has_stopped(RUNNER, STARTED_MANY), the_states_of_the_group()
+        SENT_TO[sent](signal.SIGCONT)
+        eventually(the_group_goes_on, the_states_of_the_group)
+        GATE.write_text("go\n")
+        eventually(lambda: "cmake goes on" in session.text(), session.text)
+        ended_as_typed(session, "wait %1", 7)
+        assert "Traceback" not in session.text()
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}",
+                   seconds=STAGE_ENDED_WITHIN_SECONDS)
+
+
+@pytest.mark.parametrize("error, calls", REFUSALS, ids=REFUSAL_IDS)
+def test_where_the_system_refuses_a_call_the_tools_tests_pass_through_a_stop_and_a_continue_to_dev_alone(error,
+                                                                                                     calls):
+    """The tests of the tools that the tests use wait for signs, and for the ends of what they started, by the same
+    calls: they pass, and a stop of ./dev alone stops them with it."""
+    with interactive_shell(tostop=False) as session:
+        session.type(f"{shlex.join(map(str, refusing(error, calls)))} ./dev test support/tools\n")
+        eventually(lambda: a_test_program_runs("test_support_tools"), session.text, seconds=300)
+        signal_dev_alone(signal.SIGTSTP)
+        eventually(lambda: the_group_has_stopped(RUNNER, "ctest ", "/test_support_tools "), the_states_of_the_group)
+        eventually(lambda: re.search(r"\[1\]\+ +Stopped +", session.text()), session.text)
+        signal_dev_alone(signal.SIGCONT)
+        eventually(the_group_goes_on, the_states_of_the_group)
+        eventually(lambda: not the_rest_of_the_run(), lambda: f"left: {the_rest_of_the_run()}", seconds=300)
+        ended_as_typed(session, "wait %1", 0)
+        assert "100% tests passed" in session.text(), session.text()
+        assert "Traceback" not in session.text()
 
 
 # A plan that configures two builds, by a cmake that a quit ends, as it does the real one, from the moment that it says

@@ -57,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t index = 0; index < std::min(size, kMostNames); ++index)
         (path += '/') += names[data[index] % names.size()];
     path += "/x";
-    const std::string disagreement = DisagreementWithTheKernel(path, DirectPathOf(path), tree.root);
+    // Run by a user whom the kernel refuses a folder on the way, as /root, it gives no answer to compare with.
+    const sDirectPath direct = DirectPathOf(path);
+    if (KernelRefusesTheWay(path, direct, tree.root))
+        return 0;
+    const std::string disagreement = DisagreementWithTheKernel(path, direct, tree.root);
     if (!disagreement.empty()) {
         fprintf(stderr, "%s: %s\n", path.c_str(), disagreement.c_str());
         std::abort();

@@ -21,6 +21,7 @@ struct sKernelPlace {
         Nowhere,     // no folder: a name on the way is no folder, a link leads nowhere or in a loop
         TooLong,     // the folder is there, but its path is longer than a path may be
         OutOfBounds, // a folder that would have to be made lies outside the bounds
+        Refused,     // a folder on the way is closed to this process, as /root to an ordinary user: no answer
     };
 
     eReached reached = eReached::Nowhere;
@@ -39,6 +40,13 @@ inline std::string RealPath(const std::string& path)
 {
     const std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
     return real ? real.get() : "";
+}
+
+inline sKernelPlace::eReached ReachedWhereRealPathFails()
+{
+    if (errno == ENAMETOOLONG)
+        return sKernelPlace::eReached::TooLong;
+    return errno == EACCES ? sKernelPlace::eReached::Refused : sKernelPlace::eReached::Nowhere;
 }
 
 // Each prefix of the absolute folder's text as the kernel takes it, as mkdir -p walks, with what it made, by the
@@ -63,11 +71,13 @@ inline sKernelPlace::eReached MakeFoldersOnTheWay(std::string_view folder, const
         }
         if (errno == ENAMETOOLONG)
             return sKernelPlace::eReached::TooLong;
+        if (errno == EACCES)
+            return sKernelPlace::eReached::Refused;
         if (errno != ENOENT)
             return sKernelPlace::eReached::Nowhere;
         const std::string real = RealPath(holder);
         if (real.empty())
-            return errno == ENAMETOOLONG ? sKernelPlace::eReached::TooLong : sKernelPlace::eReached::Nowhere;
+            return ReachedWhereRealPathFails();
         if (!IsBelow(real, bounds))
             return sKernelPlace::eReached::OutOfBounds;
         // A link that leads nowhere stands where the folder would go.
@@ -92,16 +102,30 @@ inline sKernelPlace KernelPlaceOf(std::string_view path, const std::string& boun
     if (place.reached == sKernelPlace::eReached::Folder) {
         place.folder = kernel_place::RealPath(std::string(folder));
         if (place.folder.empty())
-            place.reached = errno == ENAMETOOLONG ? sKernelPlace::eReached::TooLong : sKernelPlace::eReached::Nowhere;
+            place.reached = kernel_place::ReachedWhereRealPathFails();
     }
     for (auto folderMade = made.rbegin(); folderMade != made.rend(); ++folderMade)
         rmdir(folderMade->c_str());
     return place;
 }
 
+// Whether the kernel refuses this process a folder on the way of the path, or of its direct path, as it refuses /root
+// to an ordinary user: there is no answer of the kernel's to compare with, where a process of root's would have one.
+inline bool KernelRefusesTheWay(std::string_view path, const sDirectPath& direct, const std::string& bounds)
+{
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    if (last.empty() || last == "." || last == "..")
+        return false;
+    if (KernelPlaceOf(path, bounds).reached == sKernelPlace::eReached::Refused)
+        return true;
+    return direct.found == sDirectPath::eFound::Path &&
+           KernelPlaceOf(direct.path, bounds).reached == sKernelPlace::eReached::Refused;
+}
+
 // Whether a direct path names what the kernel reaches by the path that it was found for: the same last name in the same
 // folder, by a path without ".", ".." or doubled slashes; where the kernel finds no folder, none either, or none that
-// leads back; and a path too long where the folder's own is. Empty where it does, else what differs.
+// leads back; and a path too long where the folder's own is. Empty where it does, else what differs, which is also
+// said where the kernel refuses this process the way (KernelRefusesTheWay).
 inline std::string DisagreementWithTheKernel(std::string_view path, const sDirectPath& direct,
                                              const std::string& bounds)
 {
@@ -110,6 +134,8 @@ inline std::string DisagreementWithTheKernel(std::string_view path, const sDirec
     const std::string_view last = path.substr(path.rfind('/') + 1);
     if (last.empty() || last == "." || last == "..")
         return direct.found == eFound::NotAPlace ? "" : "a path that ends in no name has a direct path";
+    if (KernelRefusesTheWay(path, direct, bounds))
+        return "the kernel refuses this process a folder on the way";
     const sKernelPlace place = KernelPlaceOf(path, bounds);
     const bool tooLong = place.reached == eReached::TooLong ||
                          (place.reached == eReached::Folder && place.folder.size() + 1 + place.name.size() >= PATH_MAX);

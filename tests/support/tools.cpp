@@ -2,6 +2,7 @@
 
 #include "support/ending.h"
 #include "support/files.h"
+#include "support/process_end.h"
 
 #include "system/threads/ending_signals.h"
 
@@ -77,15 +78,19 @@ public:
     // The shell's process id, which is the group's; -1 where it could not be started.
     pid_t Leader() const { return m_group; }
 
-    // Whether the shell has ended, waiting for it if told to, with how it ended. It stays unreaped.
-    bool HasEnded(bool wait, siginfo_t& how) const
+    // Whether the shell has ended. It stays unreaped.
+    bool HasEnded() const { return ChildHasEnded(m_group); }
+
+    // The shell's status once it has ended, as waitpid gives it: the group is dropped first, then the shell reaped.
+    int StatusAtEnd()
     {
-        how = {};
-        const int options = WEXITED | WNOWAIT | (wait ? 0 : WNOHANG);
-        while (waitid(P_PID, m_group, &how, options) != 0)
-            if (errno != EINTR)
-                return true;
-        return how.si_pid != 0;
+        AwaitChildEnd(m_group);
+        DropGroup(m_group);
+        int status = -1;
+        while (waitpid(m_group, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_group = -1;
+        return status;
     }
 
 private:
@@ -97,12 +102,11 @@ namespace {
 // The shell's exit status, or -1 when it did not end by itself.
 int RunShell(const std::string& line)
 {
-    const cToolGroup group(line);
+    cToolGroup group(line);
     if (group.Leader() < 0)
         return -1;
-    siginfo_t how;
-    group.HasEnded(true, how);
-    return how.si_code == CLD_EXITED ? how.si_status : -1;
+    const int status = group.StatusAtEnd();
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -139,8 +143,7 @@ pid_t cBackgroundTool::Pid() const
 
 bool cBackgroundTool::HasEnded()
 {
-    siginfo_t how;
-    return m_group->HasEnded(false, how);
+    return m_group->HasEnded();
 }
 
 std::string RunPython(std::string_view script, std::string_view input)

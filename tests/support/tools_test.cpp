@@ -3,6 +3,7 @@
 // that a tool keeps in its own.
 #include "support/ending.h"
 #include "support/files.h"
+#include "support/process_end.h"
 #include "support/tools.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/inotify.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -50,14 +50,8 @@ class cSignWait
 {
 public:
     cSignWait(const std::string& fifo, pid_t other)
-        : m_fifo(fifo), m_end(pidfd_open(other, 0)),
-          m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds))
+        : m_fifo(fifo), m_end(other), m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds))
     {}
-    ~cSignWait()
-    {
-        if (m_end >= 0)
-            close(m_end);
-    }
     cSignWait(const cSignWait&) = delete;
     cSignWait& operator=(const cSignWait&) = delete;
 
@@ -118,15 +112,16 @@ private:
                 .count();
         if (left <= 0)
             return eOutcome::TimeIsOver;
-        // Where it could not be held, it had ended already.
-        if (m_end < 0)
-            return eOutcome::Ended;
-        pollfd both[] = {{fifo, POLLIN, 0}, {m_end, POLLIN, 0}};
-        poll(both, 2, milliseconds < 0 ? static_cast<int>(left) : std::min<int>(milliseconds, static_cast<int>(left)));
-        if (both[0].revents != 0)
+        const int wait =
+            milliseconds < 0 ? static_cast<int>(left) : std::min<int>(milliseconds, static_cast<int>(left));
+        switch (m_end.AwaitReadyOrEnd(fifo, wait)) {
+        case cProcessEnd::eWoken::Ready:
             return eOutcome::Ready;
-        if (both[1].revents != 0)
+        case cProcessEnd::eWoken::Ended:
             return eOutcome::Ended;
+        case cProcessEnd::eWoken::TimeIsOver:
+            break;
+        }
         return eOutcome::Again;
     }
 
@@ -152,7 +147,7 @@ private:
     }
 
     std::string m_fifo;
-    int m_end;
+    cProcessEnd m_end;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
@@ -425,8 +420,7 @@ bool StoppedWhileRemoving(pid_t test, const std::string& removed, const std::str
     const bool seen = watching && poll(&wait, 1, kSeconds * 1000) == 1;
     close(changes);
     kill(test, SIGSTOP);
-    siginfo_t state = {};
-    const bool stopped = waitid(P_PID, test, &state, WSTOPPED | WEXITED | WNOWAIT) == 0 && state.si_code == CLD_STOPPED;
+    const bool stopped = AwaitChildStopOrEnd(test);
     // Each folder within counts as a link to it.
     struct stat left = {};
     const bool someLeft = stat(removed.c_str(), &left) == 0 && left.st_nlink > 2;
@@ -803,9 +797,8 @@ TEST(Tools, AnEndedToolKeepsItsIdUntilItGoes)
         for (int tries = 0; tries < kSeconds * 50 && !tool.HasEnded(); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(tool.HasEnded());
-        siginfo_t kept = {};
-        EXPECT_EQ(waitid(P_PID, shell, &kept, WEXITED | WNOHANG | WNOWAIT), 0) << std::strerror(errno);
-        EXPECT_EQ(kept.si_pid, shell);
+        // Ended, and still there to be reaped.
+        EXPECT_EQ(kill(shell, 0), 0) << std::strerror(errno);
     }
     EXPECT_EQ(waitpid(shell, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

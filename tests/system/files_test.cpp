@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fnmatch.h>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -156,7 +157,8 @@ TEST_F(FileSystem, GivesADirectPathToWhereTheKernelLeads)
 }
 
 // Every path of a few names over a tree of links, to the root, to folders, relative ones, chains, a loop, and links to
-// nowhere and to a file, is put where the kernel puts it.
+// nowhere and to a file, is put where the kernel puts it. An install runs as root; run by another user, the test leaves
+// out the paths whose way the kernel refuses that user, as through /root, and says how many it compared.
 TEST_F(FileSystem, DirectPathsOverATreeOfLinksAgreeWithTheKernel)
 {
     Shell("mkdir -p real/sub other && touch file && ln -s / root && ln -s ../../../../../../../../../../.. rootrel && "
@@ -166,15 +168,24 @@ TEST_F(FileSystem, DirectPathsOverATreeOfLinksAgreeWithTheKernel)
     const std::vector<std::string> names = {"real",    "sub",     "root",     "rootrel", "alias", "chain",
                                             "odd",     "up",      "dangling", "tofile",  "file",  "loop",
                                             "outside", "missing", "..",       ".",       "",      inner};
-    size_t compared = 0;
+    size_t compared = 0, refused = 0;
     for (const std::string& first : names)
         for (const std::string& second : names)
             for (const std::string& third : names) {
                 const std::string path = folder / (first + '/' + second + '/' + third + "/x");
-                ASSERT_EQ(DisagreementWithTheKernel(path, DirectPathOf(path), folder.Path()), "") << path;
+                const sDirectPath direct = DirectPathOf(path);
+                if (KernelRefusesTheWay(path, direct, folder.Path())) {
+                    ++refused;
+                    continue;
+                }
+                ASSERT_EQ(DisagreementWithTheKernel(path, direct, folder.Path()), "") << path;
                 ++compared;
             }
-    EXPECT_EQ(compared, names.size() * names.size() * names.size());
+    std::cout << "compared " << compared << " paths with the kernel's; it refused the way of " << refused
+              << " to this user\n";
+    EXPECT_EQ(compared + refused, names.size() * names.size() * names.size());
+    // Only the ways through a folder closed to the user, as /root, can be refused: a few of the names lead there.
+    EXPECT_LT(refused * 10, compared);
 }
 
 // A short spelling may reach a folder whose own path is longer than a path may be: no path without ".." names it.

@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/process_end.h"
 #include "support/tools.h"
 #include "system/files/file_system.h"
 #include "system/process/command_line.h"
@@ -133,8 +134,7 @@ TEST(ChildProcess, ForgottenChildrenAreReapedLater)
     while ((id = OutputOf(process)).empty())
         SleepMs(1);
     process.Close();
-    siginfo_t information;
-    ASSERT_EQ(waitid(P_PID, std::stoi(id), &information, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(AwaitChildEnd(std::stoi(id)));
     EXPECT_TRUE(RunCommandLine("true"));
     EXPECT_EQ(kill(std::stoi(id), 0), -1);
 }
