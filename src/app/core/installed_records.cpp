@@ -218,6 +218,11 @@ std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sReco
     return paths;
 }
 
+std::string_view FieldText(const sConfigNode& record, const char* field)
+{
+    return TextOf(record.children.Find(field));
+}
+
 _guardchar<char> DirectListedPath(const _guardchar<char>& path)
 {
     const std::string_view text = path.View();
