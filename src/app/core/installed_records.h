@@ -83,6 +83,8 @@ private:
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.
 std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list);
 
+// How many items the list of a record's node has, bounded by the fields that the record has.
+uint64_t ListedCount(const sConfigNode& record, const sRecordList& list);
 // A field of a record's node as GetString reads it, up to its first zero; empty where it is missing.
 std::string_view FieldText(const sConfigNode& record, const char* field);
 

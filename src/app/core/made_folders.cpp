@@ -1,10 +1,12 @@
 #include "app/core/made_folders.h"
 
+#include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/own_paths.h"
 #include "system/files/direct_path.h"
 #include "system/files/file_system.h"
+#include "system/settings/full_config.h"
 
 #include <algorithm>
 #include <ranges>
@@ -18,6 +20,43 @@ bool StillStands(const sMadeFolder& folder)
     return IsSameFile(folder.identity, FolderIdentityText(folder.path.c_str()));
 }
 
+// A folder whose identity is lost can't be told from one made at its path since.
+void AddMadeFolder(std::string_view path, std::string_view identity, tMadeFolders& folders)
+{
+    if (!path.empty() && !identity.empty())
+        folders.push_back({std::string(path), std::string(identity)});
+}
+
+// Read from the store's nodes, each record once: the getters would count the thousands of fields of a record for each.
+void AddMadeFoldersOfOtherRecords(cWIAppConfig& store, std::string_view codename, tMadeFolders& folders)
+{
+    store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
+        for (const auto& [name, record] : records.children) {
+            if (name.ToText().View() == codename)
+                continue;
+            for (uint64_t index = 0, count = ListedCount(record, kMadeFolders); index < count; ++index) {
+                const std::string number = std::to_string(index);
+                AddMadeFolder(FieldText(record, (kMadeFolders.itemField + number).c_str()),
+                              FieldText(record, (kMadeFolderIdentityField + number).c_str()), folders);
+            }
+        }
+    });
+}
+
+// Of the records in both stores but the package's own.
+tMadeFolders MadeFoldersOfOtherRecords(std::string_view codename)
+{
+    tMadeFolders folders;
+    cApplicationConfig* const settings = AppSettings();
+    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
+        AddMadeFoldersOfOtherRecords(both->GetSharedConfig(), codename, folders);
+        AddMadeFoldersOfOtherRecords(both->GetUserConfig(), codename, folders);
+    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
+        AddMadeFoldersOfOtherRecords(*one, codename, folders);
+    }
+    return folders;
+}
+
 } // namespace
 
 std::optional<tMadeFolders> ReadMadeFolders(const cInstalledRecord& record)
@@ -27,11 +66,8 @@ std::optional<tMadeFolders> ReadMadeFolders(const cInstalledRecord& record)
         return record.Exists() ? std::nullopt : std::optional(tMadeFolders());
     tMadeFolders folders;
     for (uint64_t index = 0, listed = record.CountOf(kMadeFolders); index < listed; ++index) {
-        const _guardchar<char> path = record.GetString(kMadeFolders.itemField, index);
-        const _guardchar<char> identity = record.GetString(kMadeFolderIdentityField, index);
-        // A folder whose identity is lost can't be told from one made at its path since.
-        if (!path.IsEmpty() && !identity.IsEmpty())
-            folders.push_back({path.Text(), identity.Text()});
+        AddMadeFolder(record.GetString(kMadeFolders.itemField, index).View(),
+                      record.GetString(kMadeFolderIdentityField, index).View(), folders);
     }
     return folders;
 }
@@ -54,14 +90,10 @@ tMadeFolders SharedMadeFolders(const char* codename, const std::set<std::string>
 {
     const std::vector<sFileIdentity> onTheWay = FolderIdentitiesOnTheWay(folders);
     tMadeFolders shared;
-    for (const _guardchar<char>& other : ListRecordedPackages()) {
-        if (other.View() == codename)
-            continue;
-        for (const sMadeFolder& folder : ReadMadeFolders(cInstalledRecord(other.Text())).value_or(tMadeFolders())) {
-            const std::optional<sFileIdentity> identity = IdentityOf(folder.path.c_str());
-            if (identity && std::ranges::binary_search(onTheWay, *identity) && StillStands(folder))
-                shared.push_back(folder);
-        }
+    for (const sMadeFolder& folder : MadeFoldersOfOtherRecords(codename)) {
+        const std::optional<sFileIdentity> identity = IdentityOf(folder.path.c_str());
+        if (identity && std::ranges::binary_search(onTheWay, *identity) && StillStands(folder))
+            shared.push_back(folder);
     }
     return shared;
 }
