@@ -2,6 +2,7 @@
 
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -51,12 +52,16 @@ def test_the_example_gets_its_record_and_menu_entries(packager):
     assert abs(struct.unpack("<I", record.pop("utime"))[0] - time.time()) < 600
     assert sorted(recorded_files(record)) == sorted(f"/usr/lib/hello/{name}" for name in (
         "hello", "hello.png", "doc/about.txt", "doc/changes.txt", "greeting.txt"))
+    # Which folders the install made, each with its device, inode and birth time where the file system keeps one.
+    identities = [record.pop(f"dirid{index}") for index in range(2)]
+    assert all(re.fullmatch(rb"\d+:\d+(:\d+\.\d+)?", identity) for identity in identities), identities
     assert {field: value for field, value in record.items() if not field.startswith("file")} == {
         "ver": packed_version(1, 2), "lang": b"\0\0", "path": b"/usr/lib/hello", "name": b"Hello",
         "updates": b"https://example.org/hello/releases", "support": b"https://example.org/hello/support",
         "publisher": b"https://example.org/hello", "icon": b"/usr/lib/hello/hello.png",
         "shortc": b"\1\0\0\0", "shortc0": b"/usr/share/applications//pyx-hello.desktop",
-        "cplns0": b"Say hello now", "cplcs0": b"/usr/lib/hello/hello"}
+        "cplns0": b"Say hello now", "cplcs0": b"/usr/lib/hello/hello",
+        "dirs": b"\2\0\0\0", "dir0": b"/usr/lib/hello", "dir1": b"/usr/lib/hello/doc"}
     settings = read_settings()
     assert (settings["lang/current"], settings["installer/app"]) == (b"\0\0", b"/usr/bin/pkgdeck")
     assert settings["installer/shortcut"] == b"/usr/share/applications//pyx-software-packages-management.desktop"

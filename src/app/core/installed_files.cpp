@@ -59,7 +59,18 @@ bool IsStandardFolder(const std::string& folder)
            (GetHomeDirectory(home) && folder == RealPathOf(home.Text()));
 }
 
-void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
+// Whether the folder, which a removal left empty, goes too: one in the install folder, and that folder itself unless
+// the caller keeps it.
+bool IsEmptiedFolderToRemove(const std::string& folder, const std::string& top, bool withInstallFolder)
+{
+    if (!(folder + '/').starts_with(top + '/'))
+        return false;
+    if (folder == top && !withInstallFolder)
+        return false;
+    return !IsStandardFolder(folder);
+}
+
+void RemoveEmptyFoldersAbove(std::string path, const char* installFolder, bool withInstallFolder = true)
 {
     // One that names no one place would be taken in the folder that we run in, or as this process sees itself.
     if (!installFolder || !NamesOnePlace(installFolder))
@@ -70,7 +81,7 @@ void RemoveEmptyFoldersAbove(std::string path, const char* installFolder)
         // A folder that is gone was just removed under another spelling, as "bin/." is.
         if (folder.empty())
             continue;
-        if (!(folder + '/').starts_with(top + '/') || IsStandardFolder(folder) ||
+        if (!IsEmptiedFolderToRemove(folder, top, withInstallFolder) ||
             GetOwnPathType(path.c_str()) != ePathType::Directory || !RemoveDirectory(folder.c_str()))
             return;
     }
@@ -178,24 +189,24 @@ std::optional<sFileIdentity> IdentityOf(const char* path)
 
 namespace {
 
-std::string IdentityTextOf(const struct stat& status)
+std::string IdentityTextOf(const struct stat& status, mode_t type)
 {
-    if (!S_ISREG(status.st_mode))
+    if ((status.st_mode & S_IFMT) != type)
         return {};
     return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
 }
 
 // Where statx is missing, as under an old kernel or emulator, the device and inode must do.
-std::string IdentityTextOf(int folder, const char* path, int flags)
+std::string IdentityTextOf(int folder, const char* path, int flags, mode_t type = S_IFREG)
 {
     struct statx status;
     if (statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &status) != 0) {
         struct stat fallback;
         const bool found =
             *path ? fstatat(folder, path, &fallback, AT_SYMLINK_NOFOLLOW) == 0 : fstat(folder, &fallback) == 0;
-        return found ? IdentityTextOf(fallback) : std::string();
+        return found ? IdentityTextOf(fallback, type) : std::string();
     }
-    if (!S_ISREG(status.stx_mode))
+    if ((status.stx_mode & S_IFMT) != type)
         return {};
     std::string text =
         std::to_string(makedev(status.stx_dev_major, status.stx_dev_minor)) + ':' + std::to_string(status.stx_ino);
@@ -214,6 +225,11 @@ std::string FileIdentityText(const char* path)
 std::string FileIdentityText(int descriptor)
 {
     return IdentityTextOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+std::string FolderIdentityText(const char* path)
+{
+    return *path ? IdentityTextOf(AT_FDCWD, path, 0, S_IFDIR) : std::string();
 }
 
 bool IsSameFile(std::string_view noted, std::string_view now)
@@ -304,11 +320,12 @@ bool DeleteFileIfRegular(const char* path)
     return type == ePathType::None || (type == ePathType::File && RemoveFile(path));
 }
 
-void RemoveEmptyInstallFolder(const char* installFolder)
+bool RemoveEmptyMadeFolder(const char* path)
 {
-    // The folder is the parent of its own ".".
-    if (installFolder && *installFolder)
-        RemoveEmptyFoldersAbove(std::string(installFolder) + "/.", installFolder);
+    if (!NamesOnePlace(path) || GetOwnPathType(path) != ePathType::Directory)
+        return false;
+    const std::string folder = RealPathOf(path);
+    return !folder.empty() && !IsStandardFolder(folder) && RemoveDirectory(folder.c_str());
 }
 
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder)
@@ -318,5 +335,15 @@ bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder)
     if (!DeleteFileIfRegular(path))
         return false;
     RemoveEmptyFoldersAbove(path, installFolder);
+    return true;
+}
+
+bool RemoveDroppedFile(const char* path, const char* installFolder)
+{
+    if (GetPathType(path) == ePathType::None)
+        return true;
+    if (!DeleteFileIfRegular(path))
+        return false;
+    RemoveEmptyFoldersAbove(path, installFolder, false);
     return true;
 }

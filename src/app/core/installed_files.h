@@ -40,6 +40,8 @@ std::optional<sFileIdentity> IdentityOf(const char* path);
 std::string FileIdentityText(const char* path);
 // The same of an open file.
 std::string FileIdentityText(int descriptor);
+// The same of the folder at the path itself.
+std::string FolderIdentityText(const char* path);
 // Whether the file now at a path, as FileIdentityText gives it, is the one noted. A text noted by earlier versions
 // had no birth time, and then the device and inode decide.
 bool IsSameFile(std::string_view noted, std::string_view now);
@@ -76,6 +78,9 @@ bool DeleteFileIfRegular(const char* path);
 // The same, and then removes the folders that this leaves empty: the install folder and those in it, but no standard
 // folder of the system. Without an install folder, as for desktop entries and the manager, all folders stay.
 bool RemoveFileAndEmptyFolders(const char* path, const char* installFolder = nullptr);
-// Removes the install folder where it is empty, as an uninstall of a package whose files all lie elsewhere, as
-// "../elsewhere/x" does, leaves it; a standard folder stays, as above.
-void RemoveEmptyInstallFolder(const char* installFolder);
+// The same for a file of the previous version that an upgrade drops, but the install folder stays, however empty: the
+// new version's record names it, and its next upgrade finds it there.
+bool RemoveDroppedFile(const char* path, const char* installFolder);
+// Removes the folder at the path, not one that a link there leads to, where it is empty and no standard folder of the
+// system. A path that names no one place stays, as it would be taken in the folder that we run in.
+bool RemoveEmptyMadeFolder(const char* path);

@@ -205,10 +205,14 @@ bool cInstalledRecord::StopListingIn(cApplicationConfig& store, const _ordtree<c
     return false;
 }
 
+uint64_t ListedCount(const sConfigNode& record, const sRecordList& list)
+{
+    return std::min<uint64_t>(IntegerOf(record.children.Find(list.countField)), record.children.Count());
+}
+
 std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list)
 {
-    const uint64_t count =
-        std::min<uint64_t>(IntegerOf(record.children.Find(list.countField)), record.children.Count());
+    const uint64_t count = ListedCount(record, list);
     std::vector<std::string_view> paths;
     for (uint64_t index = 0; index < count; ++index) {
         const std::string field = list.itemField + std::to_string(index);
@@ -216,6 +220,11 @@ std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sReco
             paths.emplace_back(path);
     }
     return paths;
+}
+
+std::string_view FieldText(const sConfigNode& record, const char* field)
+{
+    return TextOf(record.children.Find(field));
 }
 
 _guardchar<char> DirectListedPath(const _guardchar<char>& path)

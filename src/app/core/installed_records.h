@@ -37,6 +37,9 @@ struct sRecordList {
 };
 inline constexpr sRecordList kRecordedFiles = {"files", "file"};
 inline constexpr sRecordList kRecordedShortcuts = {"shortc", "shortc"};
+// The folders that the package's installs made (made_folders.h), each with its identity, numbered as they are.
+inline constexpr sRecordList kMadeFolders = {"dirs", "dir"};
+inline constexpr char kMadeFolderIdentityField[] = "dirid";
 
 // One package's record in the application's settings. A codename that is not valid has none.
 class cInstalledRecord
@@ -57,6 +60,8 @@ public:
     // The first path of the files or the menu entries that IsActionablePath does not take, as packages made by earlier
     // versions could list them, or an empty text.
     _guardchar<char> FirstPathBeyondReach() const;
+    // Bounded by the fields that the record has.
+    uint64_t CountOf(const sRecordList& list) const;
 
     // Whether the record that the getters read is the machine's, rather than one of the user's own, which hides it.
     bool IsShared() const;
@@ -69,8 +74,6 @@ public:
     bool StopListing(const _chainlist<std::string>& paths) const;
 
 private:
-    // Bounded by the fields that the record has.
-    uint64_t CountOf(const sRecordList& list) const;
     bool StopListingIn(cApplicationConfig& store, const _ordtree<cStrKey, bool>& paths) const;
 
     std::string m_base; // empty for a codename that is not valid
@@ -79,6 +82,11 @@ private:
 // The paths of a record's list, in its order, from the record's node as a store holds it, and valid as long as the node
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.
 std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list);
+
+// How many items the list of a record's node has, bounded by the fields that the record has.
+uint64_t ListedCount(const sConfigNode& record, const sRecordList& list);
+// A field of a record's node as GetString reads it, up to its first zero; empty where it is missing.
+std::string_view FieldText(const sConfigNode& record, const char* field);
 
 // Where a listed path holds ".", ".." or doubled slashes, the direct path (DirectPathOf) of the file that it names now,
 // and otherwise the path as it is. Earlier versions recorded each target as its package spelt it, which stops naming

@@ -3,6 +3,7 @@
 #include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
+#include "app/core/made_folders.h"
 #include "app/core/own_paths.h"
 #include "app/core/package_turn.h"
 #include "base/ordtree.h"
@@ -108,7 +109,8 @@ bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& recor
         listed[places.Of(path.View())] = true;
     for (const sPackageJournal::sDropped& dropped : journal.dropped)
         if (!listed.Contains(places.Of(dropped.path)) && IsOwnToChange(dropped.path.c_str(), dropped.identity, others))
-            finished &= Remove(dropped.path, journal.folder);
+            finished &=
+                RemoveDroppedFile(dropped.path.c_str(), journal.folder.empty() ? nullptr : journal.folder.c_str());
     return finished;
 }
 
@@ -136,12 +138,15 @@ bool UndoUninstall(const sPackageJournal& journal, const cInstalledRecord& recor
     return (taken.IsEmpty() || record.StopListing(taken)) && undone;
 }
 
-bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& record)
+// The record stays until the end, and says which folders to take, as the uninstall that was cut short read it.
+bool FinishUninstall(const sPackageJournal& journal, const cInstalledRecord& record, const char* codename)
 {
+    const std::optional<tMadeFolders> made = ReadMadeFolders(record);
     bool finished = true;
     for (const sPackageJournal::sFile& file : journal.files)
-        finished &= Remove(file.aside, journal.folder);
-    RemoveEmptyInstallFolder(journal.folder.c_str());
+        finished &= Remove(file.aside, made ? "" : journal.folder);
+    if (made)
+        RemoveEmptyMadeFolders(*made, cOtherPackagesPaths(codename));
     for (const std::string& shortcut : journal.shortcuts)
         finished &= Remove(shortcut, "");
     return finished && record.Delete();
@@ -151,7 +156,7 @@ bool Settle(const sPackageJournal& journal, const char* codename)
 {
     const cInstalledRecord record(codename);
     if (journal.work == Uninstall)
-        return journal.committed ? FinishUninstall(journal, record) : UndoUninstall(journal, record);
+        return journal.committed ? FinishUninstall(journal, record, codename) : UndoUninstall(journal, record);
     if (IsRecordOf(journal, record))
         return FinishInstall(journal, record, cOtherPackagesPaths(codename));
     return UndoInstall(journal, codename);
@@ -207,12 +212,18 @@ void RemoveInterruptedSavesOfStores()
 
 bool UndoInstall(const sPackageJournal& journal, const char* codename)
 {
+    const cOtherPackagesPaths others(codename);
+    // Where the journal says which folders the install made, those go and no other; else those in the install folder
+    // that the undo empties.
+    const std::string emptied = journal.madeFolders ? std::string() : journal.folder;
     bool undone = UndoEntries(journal.entries);
-    undone &= UndoReplacements(journal.files, journal.folder, cOtherPackagesPaths(codename));
+    undone &= UndoReplacements(journal.files, emptied, others);
     for (const std::string& shortcut : journal.shortcuts)
         undone &= Remove(shortcut, "");
     for (const std::string& path : journal.leftovers)
         undone &= Remove(path, "");
+    if (journal.madeFolders)
+        RemoveEmptyMadeFolders(*journal.madeFolders, others);
     return undone;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <set>
 
 namespace {
 
@@ -29,6 +30,22 @@ void AddOtherRecords(cWIAppConfig& store, std::string_view codename, cPlaces& pl
                 else
                     unanchored.push_back({std::move(named.name), other.Text()});
             }
+        }
+    });
+}
+
+// The install folder of each record but the package's own, and the folder of each file that it lists, as the store
+// spells them.
+void AddFoldersOfOtherRecords(cWIAppConfig& store, std::string_view codename, std::set<std::string>& folders)
+{
+    store.LookAt(kRecordsKey, [&](const sConfigNode& records) {
+        for (const auto& [name, record] : records.children) {
+            if (name.ToText().View() == codename)
+                continue;
+            if (const std::string_view folder = FieldText(record, kFolderField); !folder.empty())
+                folders.emplace(folder);
+            for (const std::string_view path : ListedPaths(record, kRecordedFiles))
+                folders.emplace(FolderOf(path));
         }
     });
 }
@@ -103,9 +120,52 @@ const std::string* cOtherPackagesPaths::FindUnanchoredName(std::string_view path
     return nullptr;
 }
 
+std::vector<sFileIdentity> FolderIdentitiesOnTheWay(const std::set<std::string>& folders)
+{
+    std::vector<sFileIdentity> identities;
+    std::set<std::string> walked;
+    for (const std::string& folder : folders) {
+        // One relative to no folder names none that we could tell.
+        if (!IsAbsolutePath(folder))
+            continue;
+        // The folders above one that was walked were walked with it.
+        for (std::string at = DirectListedPath(_guardchar<char>(folder.c_str())).Text(); walked.insert(at).second;
+             at = std::string(FolderOf(at))) {
+            if (const std::optional<sFileIdentity> identity = IdentityOf(at.c_str()))
+                identities.push_back(*identity);
+            if (at == "/")
+                break;
+        }
+    }
+    std::ranges::sort(identities);
+    return identities;
+}
+
+void cOtherPackagesPaths::ReadNamedFolders() const
+{
+    std::set<std::string> folders;
+    cApplicationConfig* const settings = AppSettings();
+    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
+        AddFoldersOfOtherRecords(both->GetSharedConfig(), m_codename, folders);
+        AddFoldersOfOtherRecords(both->GetUserConfig(), m_codename, folders);
+    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
+        AddFoldersOfOtherRecords(*one, m_codename, folders);
+    }
+    m_namedFolders = FolderIdentitiesOnTheWay(folders);
+}
+
+bool cOtherPackagesPaths::NamesFolder(const char* folder) const
+{
+    if (!m_namedFolders)
+        ReadNamedFolders();
+    const std::optional<sFileIdentity> identity = IdentityOf(folder);
+    return identity && std::ranges::binary_search(*m_namedFolders, *identity);
+}
+
 void cOtherPackagesPaths::LookAgain()
 {
     m_listed.reset();
+    m_namedFolders.reset();
     // A folder or a link to one may have been made or replaced meanwhile.
     m_places = cPlaces();
     m_views = cProcessViewFolders();

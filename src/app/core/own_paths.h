@@ -11,6 +11,7 @@
 
 #include <compare>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     // a link to /proc/self/root, or "app/x". Every path does of one whose last name is no name, as "/proc/self/cwd/..".
     sListing WhoLists(std::string_view path) const;
     bool Lists(std::string_view path) const { return WhoLists(path).by != sListing::eBy::Nobody; }
+    // Whether another package's record names the folder, by whatever spelling, as its install folder or as one on the
+    // way to that or to a file that it lists: then it stays for that package, however empty.
+    bool NamesFolder(const char* folder) const;
     // Whether a path names one file from every process, as the records are judged (NamesOneFileFromEveryProcess).
     bool NamesOneFile(std::string_view path) const;
     // The next question reads the records again.
@@ -75,6 +79,7 @@ public:
 
 private:
     void Read() const;
+    void ReadNamedFolders() const;
     const std::string* FindUnanchoredName(std::string_view path) const;
 
     // The last name that a path of another record gives of its file where its place can't be told, empty where it may
@@ -91,7 +96,13 @@ private:
     // Sorted, and read when first asked: most installs never ask, as they meet no file in their way.
     mutable std::optional<std::vector<sPlace>> m_listed;
     mutable std::vector<sUnanchored> m_unanchored;
+    // Sorted, and read when first asked, as only an uninstall asks.
+    mutable std::optional<std::vector<sFileIdentity>> m_namedFolders;
 };
+
+// Of each folder that stands on the way to these folders, themselves included, by device and inode, in order. A folder
+// spelt with ".." is taken by its direct path, and one relative to no folder gives none.
+std::vector<sFileIdentity> FolderIdentitiesOnTheWay(const std::set<std::string>& folders);
 
 // A path that is not absolute, or that leads into the process views by its text, a link or a mount, is never the
 // package's: taken relative to the folder that we run in, or to this process, it could name any file. `known` is the

@@ -17,7 +17,9 @@
 namespace {
 
 // Fields end with a zero byte, which no path holds. Every list is preceded by its length.
-constexpr std::string_view kSignature = "pkgdeck journal 5";
+constexpr std::string_view kSignature = "pkgdeck journal 6";
+// Without the folders that the install made.
+constexpr std::string_view kFifthSignature = "pkgdeck journal 5";
 // Dropped files without identities.
 constexpr std::string_view kFourthSignature = "pkgdeck journal 4";
 // Files without drafts and identities: they were written beside their path at fixed names.
@@ -58,6 +60,11 @@ private:
         Number(file.existed);
         Text(file.draft);
         Text(file.placed.value_or(""));
+    }
+    void Item(const sMadeFolder& folder)
+    {
+        Text(folder.path);
+        Text(folder.identity);
     }
     void Item(const sPackageJournal::sDropped& dropped)
     {
@@ -133,6 +140,17 @@ public:
         }
         return true;
     }
+    // Whether the install said, and then what.
+    bool MadeFolders(std::optional<tMadeFolders>& folders)
+    {
+        const auto said = Number(1);
+        tMadeFolders made;
+        if (!said || !List(made) || (*said == 0 && !made.empty()))
+            return false;
+        if (*said == 1)
+            folders = std::move(made);
+        return true;
+    }
     bool IsAtEnd() const { return m_rest.empty(); }
 
 private:
@@ -160,6 +178,15 @@ private:
         if (!draft || !placed)
             return false;
         file = {std::move(*path), std::move(*aside), *existed == 1, std::move(*draft), std::move(*placed)};
+        return true;
+    }
+    bool Item(sMadeFolder& folder)
+    {
+        auto path = Text();
+        auto identity = Text();
+        if (!path || path->empty() || !identity || identity->empty())
+            return false;
+        folder = {std::move(*path), std::move(*identity)};
         return true;
     }
     bool Item(sPackageJournal::sDropped& dropped)
@@ -251,6 +278,8 @@ std::string EncodeJournal(const sPackageJournal& journal)
     fields.List(journal.shortcuts);
     fields.List(journal.entries);
     fields.List(journal.leftovers);
+    fields.Number(journal.madeFolders.has_value());
+    fields.List(journal.madeFolders.value_or(tMadeFolders()));
     return std::move(fields).Bytes();
 }
 
@@ -259,12 +288,14 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
     cFieldReader fields(bytes);
     sPackageJournal journal;
     const auto signature = fields.Text();
-    if (signature != kSignature && signature != kFourthSignature && signature != kThirdSignature &&
+    const bool newest = signature == kSignature;
+    const bool withDroppedIdentities = newest || signature == kFifthSignature;
+    if (!withDroppedIdentities && signature != kFourthSignature && signature != kThirdSignature &&
         signature != kSecondSignature && signature != kFirstSignature)
         return std::nullopt;
-    if (signature != kSignature && signature != kFourthSignature)
+    if (!withDroppedIdentities && signature != kFourthSignature)
         fields.ReadEarlierFormFiles();
-    if (signature != kSignature)
+    if (!withDroppedIdentities)
         fields.ReadDroppedWithoutIdentities();
     const auto work = fields.Number(2);
     const auto version = fields.Number(UINT64_MAX);
@@ -282,8 +313,10 @@ std::optional<sPackageJournal> DecodeJournal(std::string_view bytes)
         return std::nullopt;
     if (signature == kSecondSignature && !(fields.SecondFormEntries(journal.entries) && fields.List(journal.leftovers)))
         return std::nullopt;
-    const bool withDrafts = signature == kSignature || signature == kFourthSignature || signature == kThirdSignature;
+    const bool withDrafts = withDroppedIdentities || signature == kFourthSignature || signature == kThirdSignature;
     if (withDrafts && !(fields.List(journal.entries) && fields.List(journal.leftovers)))
+        return std::nullopt;
+    if (newest && !fields.MadeFolders(journal.madeFolders))
         return std::nullopt;
     if (!fields.IsAtEnd())
         return std::nullopt;

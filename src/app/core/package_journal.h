@@ -3,6 +3,8 @@
 // work that an interruption cut short (interrupted_work.h). One thread uses an object at a time.
 #pragma once
 
+#include "app/core/made_folders.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +72,10 @@ struct sPackageJournal {
     std::vector<sEntry> entries;
     // Install: what it may make beside other files on its way, and what goes whether it is undone or finished.
     std::vector<std::string> leftovers;
+    // Install: the folders that it made for the install folder and the files, which an undo takes where they are
+    // empty, once all are made. Until then, and in a journal of the earlier forms, it did not say: the folders in the
+    // install folder that an undo leaves empty go.
+    std::optional<tMadeFolders> madeFolders;
 };
 
 // The digest of an entry's text as a journal keeps it.
@@ -78,7 +84,7 @@ std::string EntryDigest(std::string_view text);
 std::string EncodeJournal(const sPackageJournal& journal);
 // Nothing for bytes that are not a whole journal. Also reads the earlier forms: the first had no entries and leftovers,
 // the second no drafts and digests of the entries, the third no drafts and identities of the files, the fourth no
-// identities of the dropped files.
+// identities of the dropped files, and none the folders that the install made.
 std::optional<sPackageJournal> DecodeJournal(std::string_view bytes);
 
 // The journal's file. Without a path, where no record can be kept either, there is nothing to write down.

@@ -27,6 +27,7 @@ sPackageJournal SomeUninstall()
                        {"/usr/share/applications/pyx-b.desktop", "/usr/share/applications/pyx-b.desktop.02.tmp",
                         "/usr/share/applications/pyx-b.desktop.02.bkp", false, ""}};
     journal.leftovers = {"/usr/bin/pkgdeck.tmp"};
+    journal.madeFolders = {{{"/opt/tool", "2049:10:1700000000.5"}, {"/opt/tool/bin", "2049:11"}}};
     return journal;
 }
 
@@ -54,6 +55,7 @@ TEST(PackageJournal, ReadsBackWhatItWrote)
     EXPECT_EQ(read.files, written.files);
     EXPECT_EQ(std::tie(read.dropped, read.shortcuts), std::tie(written.dropped, written.shortcuts));
     EXPECT_EQ(std::tie(read.entries, read.leftovers), std::tie(written.entries, written.leftovers));
+    EXPECT_EQ(read.madeFolders, written.madeFolders);
     EXPECT_TRUE(file.Remove());
     EXPECT_EQ(file.Read(read), cJournalFile::eRead::Missing);
 }
@@ -153,6 +155,34 @@ TEST(PackageJournal, ReadsTheFourthForm)
     const sPackageJournal::sDropped dropped{"/opt/tool/old", std::nullopt};
     EXPECT_EQ(read->dropped, std::vector{dropped});
     EXPECT_FALSE(DecodeJournal(std::string(fourth).replace(16, 1, "5")));
+}
+
+// An install that has not yet said which folders it made says so, and a journal of the fifth form said nothing.
+TEST(PackageJournal, TellsAJournalThatNamesNoMadeFoldersFromOneThatSaysNone)
+{
+    sPackageJournal journal = SomeUninstall();
+    for (const std::optional<tMadeFolders>& made : {std::optional<tMadeFolders>(), std::optional(tMadeFolders())}) {
+        journal.madeFolders = made;
+        const auto read = DecodeJournal(EncodeJournal(journal));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->madeFolders, made);
+    }
+    const std::string fifth = OlderInstallJournal(5, "0\0"
+                                                     "0\0"
+                                                     "0\0"
+                                                     "0\0"
+                                                     "0\0"s);
+    const auto read = DecodeJournal(fifth);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->madeFolders, std::nullopt);
+    // The sixth form says it, and a list that it says nothing of must be empty.
+    EXPECT_FALSE(DecodeJournal(std::string(fifth).replace(16, 1, "6")));
+    EXPECT_TRUE(DecodeJournal(std::string(fifth).replace(16, 1, "6") + "0\0"
+                                                                       "0\0"s));
+    EXPECT_FALSE(DecodeJournal(std::string(fifth).replace(16, 1, "6") + "0\0"
+                                                                        "1\0"
+                                                                        "/opt/tool\0"
+                                                                        "1:2\0"s));
 }
 
 // What a journal says is done with root's rights, so one that another user could have written is not believed.

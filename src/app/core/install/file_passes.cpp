@@ -89,8 +89,8 @@ eInstallResult cFilePasses::CheckNamesApart()
 
 eInstallResult cFilePasses::ReplaceFiles()
 {
-    for (auto pass : {&cFilePasses::Recover, &cFilePasses::WriteDown, &cFilePasses::Unpack, &cFilePasses::NoteDrafts,
-                      &cFilePasses::BackUp, &cFilePasses::Apply})
+    for (auto pass : {&cFilePasses::Recover, &cFilePasses::WriteDown, &cFilePasses::MakeFolders, &cFilePasses::Unpack,
+                      &cFilePasses::NoteDrafts, &cFilePasses::BackUp, &cFilePasses::Apply})
         if (const eInstallResult result = (this->*pass)(); result != Done)
             return result;
     return Done;
@@ -157,6 +157,8 @@ eInstallResult cFilePasses::WriteDown()
     journal.version = m_context.GetVersion();
     journal.installTime = NewInstallTime(m_context);
     journal.folder = m_context.GetTargetFolder();
+    // None yet: an undo before the folders are written down takes no folder.
+    journal.madeFolders.emplace();
     m_journalFiles.Clear();
     for (const Item& item : m_context.installItems) {
         const char* const path = item.target.Text();
@@ -196,11 +198,11 @@ bool cFilePasses::IsTakenSinceTheComparison(const Item& item) const
 
 eInstallResult cFilePasses::Unpack()
 {
-    eInstallResult result = MakeInstallFolder();
-    if (result == Done)
-        result = ForEachItem(&cFilePasses::UnpackItem);
+    eInstallResult result = ForEachItem(&cFilePasses::UnpackItem);
     if (result == Done)
         result = SyncBeforeReplacing();
+    if (result == Done)
+        m_context.madeFolders = NoteMadeFolders(m_newFolders);
     // The last moment to stop: a stop asked for while the files were synced must not be ignored.
     if (result == Done && !m_listener.OnProgress(100))
         result = Aborted;
@@ -220,9 +222,10 @@ void cFilePasses::RemoveUnpackedFiles() const
 }
 
 // Each draft becomes the file at its path, which an undo then knows for this install's own. The unpack pass has noted
-// which file each is.
+// which file each is, and which folders it made.
 eInstallResult cFilePasses::NoteDrafts()
 {
+    m_context.journal.madeFolders = m_context.madeFolders;
     if (cJournalFile(m_context.turn.JournalPath()).Write(m_context.journal))
         return Done;
     m_listener.ShowLastStep();
@@ -230,14 +233,30 @@ eInstallResult cFilePasses::NoteDrafts()
     return Fail(CannotWrite, m_context.turn.JournalPath());
 }
 
-// Where the package names it, though its files may all lie elsewhere, as "../elsewhere/x" does: an upgrade finds the
-// installed version by its folder.
-eInstallResult cFilePasses::MakeInstallFolder()
+// The install folder, where the package names it though its files may all lie elsewhere, as "../elsewhere/x" does (an
+// upgrade finds the installed version by its folder), and the folder of every file to write, before any draft: the
+// journal names those that this install made, so that an undo takes them, and no folder that stood before.
+eInstallResult cFilePasses::MakeFolders()
 {
     const char* const folder = m_context.GetTargetFolder();
-    if (!folder || MakeDirectories(folder, m_newFolders))
+    if (folder && !MakeDirectories(folder, m_newFolders))
+        return FailToMakeFolder(folder);
+    for (const Item& item : m_context.installItems)
+        if (!item.unchanged && !MakeFolderOf(JournalFileOf(item).draft.c_str()))
+            return FailToMakeFolder(JournalFileOf(item).draft);
+    if (m_newFolders.IsEmpty())
         return Done;
-    return Fail(BadFolder, _guardchar<char>(folder));
+    m_context.journal.madeFolders = NoteMadeFolders(m_newFolders);
+    if (cJournalFile(m_context.turn.JournalPath()).Write(m_context.journal))
+        return Done;
+    RemoveMadeFolders(m_newFolders);
+    return Fail(CannotWrite, m_context.turn.JournalPath());
+}
+
+eInstallResult cFilePasses::FailToMakeFolder(const std::string& path)
+{
+    RemoveMadeFolders(m_newFolders);
+    return Fail(BadFolder, path);
 }
 
 eInstallResult cFilePasses::UnpackItem(const Item& item)
@@ -426,7 +445,7 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
             continue;
         if (!IsOwnToChange(path, file.identity, others))
             NoteWhyKept(path, others);
-        else if (!RemoveFileAndEmptyFolders(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
+        else if (!RemoveDroppedFile(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
             undeleted.Append(_guardchar<char>(path));
     }
     return undeleted;

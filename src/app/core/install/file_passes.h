@@ -12,10 +12,10 @@ class cFileIO;
 // them, then every old file gets a second name aside, then the new ones replace them. The old files keep their paths
 // all the while, so that no other package finds one free; where the file system has no links they are moved aside.
 // Drafts and set-aside names are this install's own, "<file>.<random>.tmp" and "<file>.<random>.bkp", so that no other
-// install meets them. Before the first draft is made, the package's journal lists them and what will change; once all
-// are made, it says which file each is, so that an undo removes a file only while it is the one that this install put
-// there. A new file goes where nothing stands, and fails the install when another package has put a file there
-// meanwhile.
+// install meets them. Before the first draft is made, the package's journal lists them and what will change, and then
+// which folders this install made for them; once all are made, it says which file each is, so that an undo removes a
+// file only while it is the one that this install put there, and a folder only where this install made it. A new file
+// goes where nothing stands, and fails the install when another package has put a file there meanwhile.
 class cFilePasses
 {
 public:
@@ -36,6 +36,7 @@ private:
 
     eInstallResult Recover();
     eInstallResult WriteDown();
+    eInstallResult MakeFolders();
     eInstallResult Unpack();
     void RemoveUnpackedFiles() const;
     eInstallResult NoteDrafts();
@@ -48,7 +49,7 @@ private:
     bool IsTakenSinceTheComparison(const Item& item) const;
     bool StillLeadsNowhere(const Item& item) const;
     eInstallResult RecoverItem(const Item& item);
-    eInstallResult MakeInstallFolder();
+    eInstallResult FailToMakeFolder(const std::string& path);
     eInstallResult UnpackItem(const Item& item);
     bool MakeFolderOf(const char* path);
     eInstallResult WriteContents(cFileIOTarget& data, cFileIO& file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/install/results.h"
+#include "app/core/made_folders.h"
 #include "app/core/package_journal.h"
 #include "app/core/package_turn.h"
 #include "app/core/self/version.h"
@@ -102,6 +103,8 @@ public:
     cPackageTurn turn;
     // What the install job has written down before it changes the first file.
     sPackageJournal journal;
+    // The folders that the install job made for the install folder and the files, once they are all unpacked.
+    tMadeFolders madeFolders;
 
 private:
     // By the path that the package spells, the direct path at which PlaceItemsDirectly put that install item.

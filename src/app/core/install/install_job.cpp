@@ -6,8 +6,12 @@
 #include "app/core/install/menu_entries.h"
 #include "app/core/install/record_writer.h"
 #include "app/core/installed_files.h"
+#include "app/core/installed_records.h"
 #include "app/core/interrupted_work.h"
+#include "app/core/made_folders.h"
+#include "system/files/paths.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -28,12 +32,26 @@ void Undo(cInstallContext& context)
         cJournalFile(context.turn.JournalPath()).Remove();
 }
 
+// The installed version's record is still the one in the settings.
+std::optional<tMadeFolders> FoldersToRecord(const cInstallContext& context)
+{
+    std::set<std::string> places;
+    if (const char* const folder = context.GetTargetFolder())
+        places.emplace(folder);
+    for (const sVUZUVInstallItem& item : context.installItems)
+        places.emplace(FolderOf(item.target.View()));
+    const char* const codename = context.codename.Text();
+    return MadeFoldersToRecord(ReadMadeFolders(cInstalledRecord(codename)), SharedMadeFolders(codename, places),
+                               context.madeFolders);
+}
+
 // Once the record is saved, whatever happens, the old files go. Those that cannot are listed in the record again. The
 // journal stays for a backup that could not be deleted, which the next operation of the package then finishes; a
 // journal of an install whose record could not be saved would undo it.
 bool SaveRecordAndCleanUp(cInstallContext& context, const cFilePasses& files, const cMenuEntries& entries,
                           sRecordExtras& extras, cInstallListener& shown)
 {
+    extras.madeFolders = FoldersToRecord(context);
     const bool saved = SaveInstalledRecord(context, extras);
     shown.ShowLastStep();
     extras.undeletedFiles = files.RemoveDroppedFiles();

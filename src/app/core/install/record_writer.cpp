@@ -48,6 +48,15 @@ _chainlist<_guardchar<char>> ListFiles(const cInstallContext& context, const sRe
     return paths;
 }
 
+void WriteMadeFolders(const tMadeFolders& folders, cFieldWriter& fields)
+{
+    fields.U32(kMadeFolders.countField, static_cast<uint32_t>(folders.size()));
+    for (uint32_t index = 0; const sMadeFolder& folder : folders) {
+        fields.Text(kMadeFolders.itemField, index, folder.path.c_str());
+        fields.Text(kMadeFolderIdentityField, index++, folder.identity.c_str());
+    }
+}
+
 void WriteLaunchers(const cInstallContext& context, cFieldWriter& fields)
 {
     _chainlist<sVUZUVRunItem> items;
@@ -99,6 +108,8 @@ void WriteInstalledRecord(const cInstallContext& context, const sRecordExtras& e
     fields.List(kRecordedFiles, ListFiles(context, extras));
     fields.List(kRecordedShortcuts, context.newShortcuts);
     WriteLaunchers(context, fields);
+    if (extras.madeFolders)
+        WriteMadeFolders(*extras.madeFolders, fields);
 }
 
 bool SaveInstalledRecord(const cInstallContext& context, const sRecordExtras& extras)

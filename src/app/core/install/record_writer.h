@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/core/install/install_context.h"
+#include "app/core/made_folders.h"
+
+#include <optional>
 
 class cApplicationConfig;
 
@@ -10,6 +13,8 @@ struct sRecordExtras {
     _guardchar<char> managerShortcut; // null when none was written
     // Files of the previous version that could not be deleted. They stay listed, so that they are not forgotten.
     _chainlist<_guardchar<char>> undeletedFiles;
+    // The folders that this install and the earlier ones made, where the record says so (MadeFoldersToRecord).
+    std::optional<tMadeFolders> madeFolders;
 };
 
 // Neither deletes the old record nor saves.

@@ -3,6 +3,7 @@
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/interrupted_work.h"
+#include "app/core/made_folders.h"
 #include "app/core/own_paths.h"
 #include "app/core/package_turn.h"
 #include "app/core/uninstall/uninstaller_process.h"
@@ -211,8 +212,12 @@ eUninstallResult RemoveRecorded(const cInstalledRecord& record, const char* code
     if (!journalFile.Write(journal))
         return Failed;
 
-    bool allGone = files.DeleteAll(journal.folder.c_str());
-    RemoveEmptyInstallFolder(journal.folder.c_str());
+    // A record of an earlier version says nothing of the folders that its install made: those that its files leave
+    // empty in the install folder go, as they always went.
+    const std::optional<tMadeFolders> made = ReadMadeFolders(record);
+    bool allGone = files.DeleteAll(made ? nullptr : journal.folder.c_str());
+    if (made)
+        RemoveEmptyMadeFolders(*made, cOtherPackagesPaths(codename));
     for (const std::string& shortcut : journal.shortcuts)
         allGone &= RemoveFileAndEmptyFolders(shortcut.c_str());
     if (!allGone || !record.Delete())
