@@ -187,6 +187,38 @@ def test_an_upgrade_that_moves_every_file_out_of_the_folder_keeps_the_folder(pac
     assert state_of(OPT) == before
 
 
+@pytest.mark.parametrize("road", ["as it runs", "finished by the next run"])
+def test_an_upgrade_that_drops_files_takes_only_the_folders_that_an_install_made(packager, road):
+    """A user's folder holds the install folder's "sub" already; the first version puts a file there and one in a folder
+    that it makes, and the second drops both: "sub" stays, the folder that the install made goes. The next upgrade
+    finishes one killed as it drops the file in "sub", once its record is saved."""
+    mine = STOOD["a user's own folder"]()
+    folder_of(mine / "sub", USER, USER, 0o700)
+    before = state_of(OPT)
+    first = package(packager, mine, ["sub/x", "made/z", "y"])
+    upgrade = package(packager, mine, ["y"], version="2.0")
+    assert install(first) == 0
+    if road == "as it runs":
+        assert install(upgrade) == 0
+    else:
+        drop = unlink_of(upgrade, mine / "sub/x")
+        assert uninstall() == 0 and install(first) == 0
+        assert install(upgrade, ["strace", "-o", "/dev/null", "-e", f"inject=unlink:signal=KILL:when={drop}"]) == -9
+        assert read_record("tool")["ver"] == packed_version(2, 0) and (mine / "sub/x").exists()
+        assert install(package(packager, mine, ["y"], version="3.0")) == 0
+    assert (mine / "sub").is_dir() and not (mine / "sub/x").exists() and not (mine / "made").exists()
+    assert uninstall() == 0
+    assert state_of(OPT) == before
+
+
+def unlink_of(program, path):
+    """Which unlink call of the silent install, counted from 1, removes the path."""
+    TRACE.unlink(missing_ok=True)
+    assert install(program, ["strace", "-o", TRACE, "-e", "trace=unlink"]) == 0
+    calls = [line for line in TRACE.read_text().splitlines() if line.startswith("unlink(")]
+    return next(when for when, line in enumerate(calls, 1) if line.startswith(f'unlink("{path}")'))
+
+
 def test_an_install_that_fails_leaves_the_folders_as_they_were(packager):
     """It fails as it puts its new files in place, and undoes itself."""
     mine = STOOD["a user's own folder"]()

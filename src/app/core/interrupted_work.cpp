@@ -107,10 +107,13 @@ bool FinishInstall(const sPackageJournal& journal, const cInstalledRecord& recor
     _ordtree<sPlace, bool> listed;
     for (const _guardchar<char>& path : record.GetExistingFiles(kRecordedFiles))
         listed[places.Of(path.View())] = true;
+    const char* const installFolder = journal.folder.empty() ? nullptr : journal.folder.c_str();
+    const std::optional<tMadeFolders> made = ReadMadeFolders(record);
     for (const sPackageJournal::sDropped& dropped : journal.dropped)
         if (!listed.Contains(places.Of(dropped.path)) && IsOwnToChange(dropped.path.c_str(), dropped.identity, others))
-            finished &=
-                RemoveDroppedFile(dropped.path.c_str(), journal.folder.empty() ? nullptr : journal.folder.c_str());
+            finished &= RemoveDroppedFile(dropped.path.c_str(), installFolder, made);
+    if (made)
+        RemoveEmptyMadeFolders(*made, others, installFolder);
     return finished;
 }
 

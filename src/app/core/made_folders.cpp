@@ -57,6 +57,11 @@ tMadeFolders MadeFoldersOfOtherRecords(std::string_view codename)
     return folders;
 }
 
+bool IsKept(const sMadeFolder& folder, const std::optional<sFileIdentity>& kept)
+{
+    return kept && IdentityOf(folder.path.c_str()) == kept;
+}
+
 } // namespace
 
 std::optional<tMadeFolders> ReadMadeFolders(const cInstalledRecord& record)
@@ -112,13 +117,21 @@ std::optional<tMadeFolders> MadeFoldersToRecord(const std::optional<tMadeFolders
     return folders;
 }
 
-void RemoveEmptyMadeFolders(const tMadeFolders& folders, const cOtherPackagesPaths& others)
+void RemoveEmptyMadeFolders(const tMadeFolders& folders, const cOtherPackagesPaths& others, const char* kept)
 {
+    const std::optional<sFileIdentity> keptIdentity = kept ? IdentityOf(kept) : std::nullopt;
     // A folder lies deeper than those on its way, which its direct path names before it.
     const auto depth = [](const sMadeFolder& folder) { return std::ranges::count(folder.path, '/'); };
     tMadeFolders deepestFirst = folders;
     std::ranges::stable_sort(deepestFirst, std::ranges::greater(), depth);
     for (const sMadeFolder& folder : deepestFirst)
-        if (StillStands(folder) && !others.NamesFolder(folder.path.c_str()))
+        if (StillStands(folder) && !IsKept(folder, keptIdentity) && !others.NamesFolder(folder.path.c_str()))
             RemoveEmptyMadeFolder(folder.path.c_str());
+}
+
+bool RemoveDroppedFile(const char* path, const char* installFolder, const std::optional<tMadeFolders>& made)
+{
+    if (made)
+        return DeleteFileIfRegular(path);
+    return RemoveDroppedFile(path, installFolder);
 }

@@ -41,5 +41,11 @@ std::optional<tMadeFolders> MadeFoldersToRecord(const std::optional<tMadeFolders
                                                 const tMadeFolders& shared, const tMadeFolders& madeNow);
 
 // Removes each of them that is empty, those deeper in first, unless another folder stands at its path now or another
-// package's record names it.
-void RemoveEmptyMadeFolders(const tMadeFolders& folders, const cOtherPackagesPaths& others);
+// package's record names it. The folder `kept` stays, as the install folder that a new version's record names does.
+void RemoveEmptyMadeFolders(const tMadeFolders& folders, const cOtherPackagesPaths& others, const char* kept = nullptr);
+
+// A file of the previous version that an upgrade drops, or the finish of an interrupted one. Where the record says
+// which folders the installs made, the file goes alone, and RemoveEmptyMadeFolders takes those folders once all are
+// dropped: a folder that stood before stays, however empty. Else the folders that it leaves empty in the install
+// folder go, but not that folder itself, as they always went.
+bool RemoveDroppedFile(const char* path, const char* installFolder, const std::optional<tMadeFolders>& made);

@@ -424,7 +424,7 @@ bool cFilePasses::StillLeadsNowhere(const Item& item) const
            GetPathType(path) == ePathType::None;
 }
 
-_chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
+_chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles(const std::optional<tMadeFolders>& made) const
 {
     _chainlist<_guardchar<char>> undeleted;
     if (m_context.installedFiles.IsEmpty())
@@ -445,9 +445,11 @@ _chainlist<_guardchar<char>> cFilePasses::RemoveDroppedFiles() const
             continue;
         if (!IsOwnToChange(path, file.identity, others))
             NoteWhyKept(path, others);
-        else if (!RemoveDroppedFile(path, m_context.GetTargetFolder()) && GetPathType(path) == ePathType::File)
+        else if (!RemoveDroppedFile(path, m_context.GetTargetFolder(), made) && GetPathType(path) == ePathType::File)
             undeleted.Append(_guardchar<char>(path));
     }
+    if (made)
+        RemoveEmptyMadeFolders(*made, others, m_context.GetTargetFolder());
     return undeleted;
 }
 

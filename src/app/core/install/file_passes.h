@@ -2,9 +2,11 @@
 
 #include "app/core/install/install_context.h"
 #include "app/core/install/install_listener.h"
+#include "app/core/made_folders.h"
 #include "app/core/own_paths.h"
 
 #include <memory>
+#include <optional>
 
 class cFileIO;
 
@@ -26,7 +28,9 @@ public:
     eInstallResult ReplaceFiles();
     // Those of the previous version that the package no longer has. Gives the ones that could not be deleted. The first
     // that stays because another package's record may name it becomes the failure path, with that package.
-    _chainlist<_guardchar<char>> RemoveDroppedFiles() const;
+    // The files of the previous version that the new one lacks, and then the folders that the record's installs made
+    // and that are left empty, where it says which (RemoveDroppedFile); gives those that could not be deleted.
+    _chainlist<_guardchar<char>> RemoveDroppedFiles(const std::optional<tMadeFolders>& made) const;
     void NoteWhyKept(const char* path, const cOtherPackagesPaths& others) const;
     // False when one stays.
     bool RemoveBackups() const;

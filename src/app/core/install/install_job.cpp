@@ -54,7 +54,7 @@ bool SaveRecordAndCleanUp(cInstallContext& context, const cFilePasses& files, co
     extras.madeFolders = FoldersToRecord(context);
     const bool saved = SaveInstalledRecord(context, extras);
     shown.ShowLastStep();
-    extras.undeletedFiles = files.RemoveDroppedFiles();
+    extras.undeletedFiles = files.RemoveDroppedFiles(extras.madeFolders);
     if (saved && !extras.undeletedFiles.IsEmpty())
         SaveInstalledRecord(context, extras);
     const bool backupsRemoved = files.RemoveBackups();
