@@ -6,9 +6,11 @@
 #include "app/core/own_paths.h"
 #include "system/files/direct_path.h"
 #include "system/files/file_system.h"
+#include "system/files/open_folder.h"
 #include "system/settings/full_config.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <ranges>
 #include <set>
 
@@ -60,6 +62,13 @@ tMadeFolders MadeFoldersOfOtherRecords(std::string_view codename)
 bool IsKept(const sMadeFolder& folder, const std::optional<sFileIdentity>& kept)
 {
     return kept && IdentityOf(folder.path.c_str()) == kept;
+}
+
+// Asked before the other packages' records, which take far longer to read: a folder that holds anything stays anyway.
+bool IsEmptyFolder(const sMadeFolder& folder)
+{
+    cOpenFolder listing(AT_FDCWD, folder.path.c_str(), false);
+    return listing.IsOpen() && !listing.NextName() && !listing.HasFailed();
 }
 
 } // namespace
@@ -125,7 +134,8 @@ void RemoveEmptyMadeFolders(const tMadeFolders& folders, const cOtherPackagesPat
     tMadeFolders deepestFirst = folders;
     std::ranges::stable_sort(deepestFirst, std::ranges::greater(), depth);
     for (const sMadeFolder& folder : deepestFirst)
-        if (StillStands(folder) && !IsKept(folder, keptIdentity) && !others.NamesFolder(folder.path.c_str()))
+        if (StillStands(folder) && !IsKept(folder, keptIdentity) && IsEmptyFolder(folder) &&
+            !others.NamesFolder(folder.path.c_str()))
             RemoveEmptyMadeFolder(folder.path.c_str());
 }
 
