@@ -222,6 +222,16 @@ std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sReco
     return paths;
 }
 
+std::vector<cWIAppConfig*> RecordStores()
+{
+    cApplicationConfig* const settings = AppSettings();
+    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings))
+        return {&both->GetSharedConfig(), &both->GetUserConfig()};
+    if (auto* const one = dynamic_cast<cWIAppConfig*>(settings))
+        return {one};
+    return {};
+}
+
 std::string_view FieldText(const sConfigNode& record, const char* field)
 {
     return TextOf(record.children.Find(field));

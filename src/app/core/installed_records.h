@@ -13,6 +13,7 @@
 #include <vector>
 
 class cApplicationConfig;
+class cWIAppConfig;
 struct sConfigNode;
 
 inline constexpr char kRecordsKey[] = "install";
@@ -82,6 +83,10 @@ private:
 // The paths of a record's list, in its order, from the record's node as a store holds it, and valid as long as the node
 // is. A damaged count is bounded by the fields that the record has; a missing or empty field is passed over.
 std::vector<std::string_view> ListedPaths(const sConfigNode& record, const sRecordList& list);
+
+// The stores that hold records, each to be read on its own: the machine's and then the user's, or the one store that
+// the program has. None outside the application's run.
+std::vector<cWIAppConfig*> RecordStores();
 
 // How many items the list of a record's node has, bounded by the fields that the record has.
 uint64_t ListedCount(const sConfigNode& record, const sRecordList& list);

@@ -1,13 +1,12 @@
 #include "app/core/made_folders.h"
 
-#include "app/core/app_settings.h"
 #include "app/core/installed_files.h"
 #include "app/core/installed_records.h"
 #include "app/core/own_paths.h"
 #include "system/files/direct_path.h"
 #include "system/files/file_system.h"
 #include "system/files/open_folder.h"
-#include "system/settings/full_config.h"
+#include "system/settings/folder_config.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -49,13 +48,8 @@ void AddMadeFoldersOfOtherRecords(cWIAppConfig& store, std::string_view codename
 tMadeFolders MadeFoldersOfOtherRecords(std::string_view codename)
 {
     tMadeFolders folders;
-    cApplicationConfig* const settings = AppSettings();
-    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddMadeFoldersOfOtherRecords(both->GetSharedConfig(), codename, folders);
-        AddMadeFoldersOfOtherRecords(both->GetUserConfig(), codename, folders);
-    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
-        AddMadeFoldersOfOtherRecords(*one, codename, folders);
-    }
+    for (cWIAppConfig* const store : RecordStores())
+        AddMadeFoldersOfOtherRecords(*store, codename, folders);
     return folders;
 }
 

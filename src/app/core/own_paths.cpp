@@ -1,10 +1,9 @@
 #include "app/core/own_paths.h"
 
-#include "app/core/app_settings.h"
 #include "app/core/installed_records.h"
 #include "system/files/paths.h"
 #include "system/files/process_views.h"
-#include "system/settings/full_config.h"
+#include "system/settings/folder_config.h"
 
 #include <algorithm>
 #include <ranges>
@@ -90,13 +89,8 @@ void cOtherPackagesPaths::Read() const
 {
     std::vector<sPlace>& listed = m_listed.emplace();
     m_unanchored.clear();
-    cApplicationConfig* const settings = AppSettings();
-    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddOtherRecords(both->GetSharedConfig(), m_codename, m_places, m_views, listed, m_unanchored);
-        AddOtherRecords(both->GetUserConfig(), m_codename, m_places, m_views, listed, m_unanchored);
-    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
-        AddOtherRecords(*one, m_codename, m_places, m_views, listed, m_unanchored);
-    }
+    for (cWIAppConfig* const store : RecordStores())
+        AddOtherRecords(*store, m_codename, m_places, m_views, listed, m_unanchored);
     std::ranges::sort(listed);
 }
 
@@ -144,13 +138,8 @@ std::vector<sFileIdentity> FolderIdentitiesOnTheWay(const std::set<std::string>&
 void cOtherPackagesPaths::ReadNamedFolders() const
 {
     std::set<std::string> folders;
-    cApplicationConfig* const settings = AppSettings();
-    if (auto* const both = dynamic_cast<cWIAppFullConfig*>(settings)) {
-        AddFoldersOfOtherRecords(both->GetSharedConfig(), m_codename, folders);
-        AddFoldersOfOtherRecords(both->GetUserConfig(), m_codename, folders);
-    } else if (auto* const one = dynamic_cast<cWIAppConfig*>(settings)) {
-        AddFoldersOfOtherRecords(*one, m_codename, folders);
-    }
+    for (cWIAppConfig* const store : RecordStores())
+        AddFoldersOfOtherRecords(*store, m_codename, folders);
     m_namedFolders = FolderIdentitiesOnTheWay(folders);
 }
 
